@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# One entry point for developers and CI:
+#   ./build.sh run        install what is missing, build, start Quillon
+#   ./build.sh test       install what is missing, build, run every test
+#   ./build.sh sanitize   the tests again, built with AddressSanitizer + UBSan
+#   ./build.sh build      build only
+# Idempotent: packages are installed only when missing, builds are incremental.
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools
+  libtag1-dev libexiv2-dev libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev libimagequant-dev
+  libsqlite3-dev libgumbo-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation2 xvfb xauth
+)
+
+install_deps() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# ccache shares objects between work trees of the same repository.
+export CCACHE_BASEDIR="$(dirname "$ROOT")"
+export CCACHE_NOHASHDIR=1
+JOBS=${JOBS:-$(nproc)}
+
+build() { # dir extra-cmake-args...
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" -j "$JOBS"
+}
+
+run_tests() { # dir
+  ctest --test-dir "$1" --output-on-failure -j "$JOBS" --timeout 600
+}
+
+cmd=${1:-test}
+case "$cmd" in
+  run)
+    install_deps
+    build build
+    shift || true
+    exec "$ROOT/build/quillon" "$@"
+    ;;
+  build)
+    install_deps
+    build build
+    ;;
+  test)
+    install_deps
+    build build
+    run_tests build
+    ;;
+  sanitize)
+    install_deps
+    build build-asan -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    run_tests build-asan
+    ;;
+  *)
+    echo "usage: $0 run|test|sanitize|build" >&2
+    exit 2
+    ;;
+esac

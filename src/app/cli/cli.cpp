@@ -1,0 +1,120 @@
+#include "app/cli/cli.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+#include "core/scriptedprompts.h"
+#include "core/textrules.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(CliContext&);
+  const char* usage;
+};
+
+const Command kCommands[] = {
+    {"titles", RunTitlesCli, "titles clean|op|reformat|rename-tracks ...  track title clean-up"},
+    {"list", RunListCli, "list browse|dedupe|order ...                file lists"},
+    {"match", RunMatchCli, "match close A B [--threshold N]            name matching"},
+    {"playlist", RunPlaylistCli, "playlist vdj LIST OUT.m3u ...             Virtual DJ playlists"},
+    {"search", RunSearchCli, "search --source LIST --wanted FILE ...     search in a collection"},
+    {"fetch", RunFetchCli, "fetch URL [--batch]                        retrieve a web page as text"},
+    {"check-connection", RunCheckConnectionCli, "check-connection                           test the internet connection"},
+    {"check-updates", RunCheckUpdatesCli, "check-updates                              look for a newer version"},
+    {"tag", RunTagCli, "tag [options] FILES...                     ID3 tags from file names"},
+    {"photos", RunPhotosCli, "photos rename|case|resize|thumbs ...       photo tools"},
+    {"rules", RunRulesCli, "rules show|defaults LIST                   the rule lists"},
+};
+
+void PrintHelp(QTextStream& out) {
+  out << "Usage: quillon                 open the window (needs a display)\n"
+      << "       quillon <command> ...   run a tool without a window\n"
+      << "       quillon --help | --version\n\n"
+      << "Commands:\n";
+  for (const Command& c : kCommands) out << "  " << c.usage << "\n";
+  out << "\nThe program keeps its settings and working folders in its home folder:\n"
+      << "$QUILLON_HOME when set, else the program's folder when it holds quillon.ini,\n"
+      << "else $XDG_DATA_HOME/quillon (~/.local/share/quillon).\n";
+}
+
+// Commands answer dialogs the way a batch user expects: messages are printed,
+// questions take their default answer.
+class ConsolePrompts : public ScriptedPrompts {
+ public:
+  explicit ConsolePrompts(QTextStream& err) : err_(err) {}
+  void Message(const QString& text, const QString& caption, MsgKind kind) override {
+    ScriptedPrompts::Message(text, caption, kind);
+    err_ << text << "\n";
+    err_.flush();
+  }
+
+ private:
+  QTextStream& err_;
+};
+
+}  // namespace
+
+QString CliContext::ReadStdin() const {
+  QFile in;
+  if (!in.open(stdin, QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(in.readAll());
+}
+
+std::optional<QString> CliArgs::Take(const QString& name) {
+  for (int i = 0; i < args_.size(); ++i) {
+    if (args_[i] == name && i + 1 < args_.size()) {
+      const QString v = args_[i + 1];
+      args_.remove(i, 2);
+      return v;
+    }
+    if (args_[i].startsWith(name + "=")) {
+      const QString v = args_[i].mid(name.size() + 1);
+      args_.removeAt(i);
+      return v;
+    }
+  }
+  return std::nullopt;
+}
+
+bool CliArgs::TakeFlag(const QString& name) { return args_.removeOne(name); }
+
+QString CliArgs::UnknownOption() const {
+  for (const QString& a : args_)
+    if (a.startsWith("--")) return a;
+  return {};
+}
+
+bool IsCliInvocation(const QStringList& args) { return !args.isEmpty(); }
+
+int RunCli(const QStringList& args) {
+  QTextStream out(stdout), err(stderr);
+  if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    PrintHelp(out);
+    return 0;
+  }
+  if (args[0] == "--version" || args[0] == "-v") {
+    out << QCoreApplication::applicationName() << " " << GetAppVersion() << "\n";
+    return 0;
+  }
+  for (const Command& c : kCommands) {
+    if (args[0] != c.name) continue;
+    ConsolePrompts prompts(err);
+    AppState app(HomeFolder::Resolve(), prompts);
+    app.Debug = app.settings.LoadGeneral().Debug;
+    if (app.Debug) {
+      app.DebugDir = app.home.debug();
+      ForceDirectories(app.DebugDir);
+    }
+    app.LoadRuleLists();
+    CliContext ctx{app, args.mid(1), out, err};
+    const int rc = c.run(ctx);
+    out.flush();
+    err.flush();
+    return rc;
+  }
+  err << "quillon: unknown command \"" << args[0] << "\" (see quillon --help)\n";
+  return 2;
+}

@@ -1,0 +1,6 @@
+#include "app/cli/cli.h"
+
+int RunTitlesCli(CliContext& c) {
+  c.err << "quillon: this command is not available yet\n";
+  return 2;
+}

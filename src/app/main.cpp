@@ -1,0 +1,53 @@
+// Quillon: a desktop organiser for a home media collection.
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/cli/cli.h"
+#include "app/tfrmcoverimage.h"
+#include "app/tfrmmain.h"
+#include "core/ui/qtprompts.h"
+
+namespace {
+
+bool HasDisplay() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int RunWindow(int argc, char** argv) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr,
+                 "quillon: no display found; the window needs an X11 or Wayland session.\n"
+                 "  Without one, start it as:   xvfb-run -a quillon\n"
+                 "  The tools also run without a window: quillon --help\n");
+    return 1;
+  }
+  QApplication a(argc, argv);
+  QApplication::setApplicationName("Quillon");
+  QApplication::setApplicationVersion(GetAppVersion());
+  QtPrompts prompts;
+  AppState state(HomeFolder::Resolve(), prompts);
+  TfrmMain w(state);
+  prompts.SetParent(&w);
+  TfrmCoverImage cover;
+  cover.hide();
+  w.show();
+  return a.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  if (!IsCliInvocation(args)) return RunWindow(argc, argv);
+
+  // Commands run without a display; picture work still needs a GUI application.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication a(argc, argv);
+  QGuiApplication::setApplicationName("Quillon");
+  QGuiApplication::setApplicationVersion(GetAppVersion());
+  return RunCli(args);
+}

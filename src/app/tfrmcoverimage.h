@@ -1,0 +1,12 @@
+#pragma once
+// The borderless cover preview shown beside the song-title grid.
+
+#include <QLabel>
+#include <QWidget>
+
+class TfrmCoverImage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TfrmCoverImage(QWidget* parent = nullptr);
+  QLabel* imgCover = nullptr;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The main window: the tab shell that composes one page widget per tool and
+// holds the shared state.
+
+#include <QMainWindow>
+#include <QToolButton>
+
+#include "app/connectionpanel.h"
+#include "core/appstate.h"
+#include "core/ui/pagecontrol.h"
+
+class TTitlerTab;
+class TBrowseTab;
+class TTagTab;
+class TSearchTab;
+class TSongTitlesTab;
+class TAboutImagesTab;
+class TPhotosTab;
+class TTabPage;
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmMain(AppState& state, QWidget* parent = nullptr);
+
+  // Start-up, in its fixed order; the constructor calls it.
+  void FormCreate();
+  // Reads the whole settings file and applies it to the tabs.
+  void LoadSettings();
+  // Empties CoversTemp of *.jpg.
+  void ClearCoversTemp();
+
+  AppState& app;
+  bool AutoUpd = true;
+  bool AutoIECheck = true;
+  bool ChkUpd = false;
+
+  TPageControl* PageControl2 = nullptr;
+  TPageControl* PageControl3 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  TConnectionPanel* pnlIE = nullptr;
+
+  TTitlerTab* TabSheet5 = nullptr;
+  TBrowseTab* tsBrowse = nullptr;
+  TTagTab* tsTagMP3s = nullptr;
+  TSearchTab* tsSearchCollection = nullptr;
+  TSongTitlesTab* tsSongTitles = nullptr;
+  TAboutImagesTab* tsAboutImages = nullptr;
+  TPhotosTab* tsPhotos = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void PageControl3Change(int index);
+  void SpeedButton1Click();
+  void EnableTabs();
+};

@@ -1,0 +1,51 @@
+#include "core/appstate.h"
+
+#include "core/textrules.h"
+
+QStringList FileListAccess::NonBlankLines() const { return txt::NonBlankLines(Lines()); }
+
+int FileListAccess::CountNonBlankLines() const { return txt::CountNonBlank(Lines()); }
+
+bool FileListAccess::ListHasItems() const {
+  for (const QString& l : Lines())
+    if (!txt::IsBlank(l)) return true;
+  return false;
+}
+
+void FileListAccess::ReplaceLine(const QString& oldLine, const QString& newLine) {
+  QStringList l = Lines();
+  const qsizetype i = l.indexOf(oldLine);
+  if (i < 0) return;
+  l[i] = newLine;
+  SetLines(l);
+}
+
+void FileListAccess::RemoveLine(const QString& line) {
+  QStringList l = Lines();
+  if (l.removeOne(line)) SetLines(l);
+}
+
+bool JobFlags::LocksTabs() const {
+  return CreateAboutImageRunning || CreateFolderForEachMovieRunning || RecreateImagesLocalDataRunning ||
+         FileNameCleanupRunning || SongTitleCleanupRunning || PhotoActionRunning;
+}
+
+bool JobFlags::LocksAboutPages() const {
+  return CreateAboutImageRunning || CreateFolderForEachMovieRunning || RecreateImagesLocalDataRunning ||
+         FileNameCleanupRunning;
+}
+
+AppState::AppState(const HomeFolder& h, Prompts& p) : home(h), settings(h), prompts(p) { AppVer = GetAppVersion(); }
+
+void AppState::LoadRuleLists() {
+  settings.LoadRuleLists(rules, ruleCounts);
+  ApplyStartupDefaults(rules);
+}
+
+QString GetAppVersion() {
+#ifdef QUILLON_VERSION
+  return QStringLiteral(QUILLON_VERSION);
+#else
+  return QString();
+#endif
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The program's home folder: where the settings file and the working folders
+// live. $QUILLON_HOME when set; else the executable's folder when writable
+// (portable use); else $XDG_DATA_HOME/quillon.
+
+#include <QString>
+
+class HomeFolder {
+ public:
+  static HomeFolder Resolve();
+  explicit HomeFolder(const QString& root);
+
+  // The folder with a trailing separator.
+  const QString& root() const { return root_; }
+  QString path(const QString& relative) const { return root_ + relative; }
+
+  QString settingsFile() const { return path("quillon.ini"); }
+  QString registryFile() const { return path("registry.ini"); }
+  QString trackInfo() const { return path("TrackInfo/"); }
+  QString coversTemp() const { return path("CoversTemp/"); }
+  QString aboutTemplates() const { return path("AboutImageTemplates/"); }
+  QString movieDetail() const { return path("MovieDetail/"); }
+  QString debug() const { return path("Debug/"); }
+  QString yearData() const { return path("YearData.txt"); }
+
+ private:
+  QString root_;
+};

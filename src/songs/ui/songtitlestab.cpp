@@ -1,0 +1,34 @@
+#include "songs/ui/songtitlestab.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+TSongTitlesTab::TSongTitlesTab(AppState& state, QWidget* parent) : TTabPage(state, parent) {
+  auto* layout = new QVBoxLayout(this);
+  sgSongTitles = new QTableWidget(1, 8, this);
+  sgSongTitles->setObjectName("sgSongTitles");
+  sgSongTitles->setHorizontalHeaderLabels(
+      {"Exists", "Image", "Img URL", "Folder", "Filename (Before)", "Filename (After)", "<>", "Year"});
+  sgSongTitles->verticalHeader()->hide();
+  sgSongTitles->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(sgSongTitles, 1);
+  lblSongTitleCnt = new QLabel("0", this);
+  lblSongTitleCnt->setObjectName("lblSongTitleCnt");
+  layout->addWidget(lblSongTitleCnt);
+}
+
+void TSongTitlesTab::TabShown() {
+  const int n = app.fileList->CountNonBlankLines();
+  UpdateSongTitleGrid = true;
+  if (n == 0) {
+    sgSongTitles->clearContents();
+    sgSongTitles->setRowCount(1);
+    sgSongTitles->setItem(0, 3, new QTableWidgetItem("Please browse"));
+    sgSongTitles->setItem(0, 4, new QTableWidgetItem("or open a list of files by using the first tab."));
+    sgSongTitles->setToolTip(QString());
+  }
+  app.BrowseVisitedSongTitles = false;
+  UpdateSongTitleGrid = false;
+  lblSongTitleCnt->setText(n < 1 ? "0" : QString::number(sgSongTitles->rowCount()));
+  sgSongTitles->setFocus();
+}
