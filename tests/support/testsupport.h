@@ -35,3 +35,7 @@ class TempHome {
 QString FixturePath(const QString& rel);
 // ../shared/fixtures/<rel>
 QString SharedFixturePath(const QString& rel);
+
+// Readable QString values in failed expectations.
+#include <ostream>
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

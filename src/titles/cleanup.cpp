@@ -1,0 +1,182 @@
+#include "titles/cleanup.h"
+
+#include "core/textrules.h"
+
+bool IsWordDelimiter(QChar c) {
+  switch (c.unicode()) {
+    case ' ':
+    case '-':
+    case '.':
+    case ',':
+    case '(':
+    case '[':
+    case '{':
+    case '\\':
+    case '#':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsIllegalChar(QChar c) {
+  switch (c.unicode()) {
+    case '\\':
+    case '/':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsTrackNumberChar(QChar c) {
+  const char16_t u = c.unicode();
+  return u == ' ' || u == '-' || u == '.' || u == '_' || (u >= '0' && u <= '9');
+}
+
+static bool IsAsciiLetter(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+QString TrimTitle(const QString& s) { return txt::Trim(s); }
+
+QString RemoveIllegalChars(const QString& s) {
+  if (s.isEmpty()) return s;
+  QString r;
+  r.reserve(s.size());
+  for (QChar c : s)
+    if (!IsIllegalChar(c)) r.append(c);
+  return r;
+}
+
+QString RemoveIllegalCharsAndTrim(const QString& s) { return txt::Trim(RemoveIllegalChars(s)); }
+
+QString RemoveTrackNumber(const QString& s, const QStringList& ArtistExc) {
+  if (s.isEmpty()) return s;
+  const QString lowered = txt::LowerAscii(s);
+  for (const QString& artist : ArtistExc) {
+    const int p = txt::Pos(txt::LowerAscii(artist), lowered);
+    if (p <= 0) continue;
+    bool letterBefore = false;
+    for (int k = 0; k < p && !letterBefore; ++k) letterBefore = IsAsciiLetter(s.at(k));
+    if (!letterBefore) return txt::Trim(txt::CopyFrom(s, p));
+  }
+  if (!IsTrackNumberChar(s.at(0))) return s;
+  qsizetype i = 0;
+  while (i < s.size() && IsTrackNumberChar(s.at(i))) ++i;
+  return txt::Trim(s.mid(i));
+}
+
+QString ApplyTitleCase(const QString& s, bool useExceptions, const QStringList& TCExc) {
+  if (txt::IsBlank(s)) return {};
+  QString w;
+  w.reserve(s.size());
+  bool wordStart = true;
+  for (QChar c : s) {
+    w.append(wordStart ? c.toUpper() : c.toLower());
+    wordStart = IsWordDelimiter(c);
+  }
+  if (!useExceptions) return w;
+
+  for (const QString& entry : TCExc) {
+    const Rule rule = SplitRule(entry);
+    const QString& f = rule.find;
+    if (f.isEmpty()) continue;
+    // The search continues after each inserted replacement, so a rule whose
+    // replacement contains its own find text cannot repeat forever.
+    qsizetype from = 0;
+    for (;;) {
+      const qsizetype at = w.indexOf(f, from, Qt::CaseSensitive);
+      if (at < 0) break;
+      const qsizetype after = at + f.size();  // 0-based index just past the occurrence
+      const bool startsWord = at == 0 || IsWordDelimiter(w.at(at - 1));
+      const bool endsWord = after < w.size() && IsWordDelimiter(w.at(after));
+      // An occurrence that ends at the last or second-to-last character also
+      // counts ("oks" -> "OKs").
+      const bool nearEnd = after + 1 >= w.size();
+      if (!((startsWord && endsWord) || nearEnd)) break;
+      w.replace(at, f.size(), rule.replace);
+      from = at + rule.replace.size();
+    }
+  }
+  return w;
+}
+
+QString RemoveExtraSpaces(const QString& s) {
+  QString r = txt::Trim(s);
+  while (r.contains(QLatin1String("  "))) r = txt::Trim(r.replace(QLatin1String("  "), QLatin1String(" ")));
+  return r;
+}
+
+QString ApplyReplaceRules(const QString& s, const QStringList& RepExc) {
+  QString r = s;
+  for (const QString& entry : RepExc) {
+    const Rule rule = SplitRule(entry);
+    r = txt::Trim(txt::ReplaceAll(r, rule.find, rule.replace));
+  }
+  return r;
+}
+
+// Replaces every occurrence, comparing the letters a-z without case.
+static QString ReplaceAsciiNoCase(const QString& s, const QString& from, const QString& to) {
+  const QString hay = txt::LowerAscii(s);
+  const QString needle = txt::LowerAscii(from);
+  QString r;
+  qsizetype start = 0;
+  for (;;) {
+    const qsizetype at = hay.indexOf(needle, start, Qt::CaseSensitive);
+    if (at < 0) break;
+    r += s.mid(start, at - start);
+    r += to;
+    start = at + needle.size();
+  }
+  r += s.mid(start);
+  return r;
+}
+
+QString ReplaceText(const QString& s, const QString& oldText, const QString& newText, bool ignoreCase) {
+  if (oldText.isEmpty()) return txt::Trim(s);
+  if (ignoreCase) return txt::Trim(ReplaceAsciiNoCase(s, oldText, newText));
+  return txt::Trim(txt::ReplaceAll(s, oldText, newText));
+}
+
+QString AddText(const QString& s, const QString& text, bool before) {
+  if (before) return text + txt::Trim(s);
+  return txt::Trim(s + text);
+}
+
+QString RemoveEnclosedText(const QString& s, const QString& startText, const QString& endText) {
+  const QString t = txt::Trim(s);
+  const int a = txt::Pos(startText, t);
+  if (a <= 0) return t;
+  // The end marker is looked for after the start marker: an end marker that
+  // comes first would otherwise duplicate the text between the two.
+  const int b = txt::PosEx(endText, t, a + static_cast<int>(startText.size()));
+  if (b <= 0) return t;
+  const QString before = txt::Copy(t, 1, a - 1);
+  const QString after = txt::CopyFrom(t, b + static_cast<int>(endText.size()));
+  // "Song (Live) Edit" -> "Song Edit": the blanks on both sides of the removed
+  // text become one.
+  if (!before.isEmpty() && !after.isEmpty() && before.back().unicode() <= 32 && after.front().unicode() <= 32)
+    return txt::Trim(txt::TrimRight(before) + u' ' + txt::TrimLeft(after));
+  return txt::Trim(before + after);
+}
+
+QString CleanupStageOne(const QString& line, const QStringList& ArtistExc) {
+  QString t = txt::Trim(line);
+  t = RemoveTrackNumber(t, ArtistExc);
+  t = RemoveExtraSpaces(t);
+  return RemoveIllegalChars(t);
+}
+
+QString CleanupStageTwo(const QString& line, const QStringList& TCExc, const QStringList& RepExc) {
+  return ApplyReplaceRules(ApplyTitleCase(line, true, TCExc), RepExc);
+}
