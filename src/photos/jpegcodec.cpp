@@ -1,0 +1,123 @@
+#include "photos/jpegcodec.h"
+
+#include <turbojpeg.h>
+
+#include <memory>
+
+namespace {
+
+struct TjHandle {
+  tjhandle h;
+  explicit TjHandle(tjhandle handle) : h(handle) {}
+  ~TjHandle() {
+    if (h) tjDestroy(h);
+  }
+  TjHandle(const TjHandle&) = delete;
+  TjHandle& operator=(const TjHandle&) = delete;
+};
+
+bool HasSoi(const QByteArray& data) {
+  return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 && uchar(data[2]) == 0xFF;
+}
+
+QString TjError(tjhandle h) { return QString::fromLocal8Bit(tjGetErrorStr2(h)).trimmed(); }
+
+JpegDecodeResult Header(tjhandle h, const QByteArray& data) {
+  JpegDecodeResult res;
+  if (!HasSoi(data)) {
+    res.error = JpegError::NotJpeg;
+    res.message = QStringLiteral("Not a JPEG file");
+    return res;
+  }
+  int w = 0, hgt = 0, subsamp = 0, colorspace = 0;
+  if (tjDecompressHeader3(h, reinterpret_cast<const unsigned char*>(data.constData()),
+                          static_cast<unsigned long>(data.size()), &w, &hgt, &subsamp, &colorspace) != 0) {
+    res.error = JpegError::Corrupt;
+    res.message = TjError(h);
+    return res;
+  }
+  res.width = w;
+  res.height = hgt;
+  return res;
+}
+
+}  // namespace
+
+JpegDecodeResult JpegReadSize(const QByteArray& data) {
+  TjHandle h(tjInitDecompress());
+  if (!h.h) return {JpegError::Corrupt, QStringLiteral("JPEG decoder unavailable"), 0, 0, {}};
+  return Header(h.h, data);
+}
+
+JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth, int minHeight) {
+  TjHandle h(tjInitDecompress());
+  if (!h.h) return {JpegError::Corrupt, QStringLiteral("JPEG decoder unavailable"), 0, 0, {}};
+  JpegDecodeResult res = Header(h.h, data);
+  if (res.error != JpegError::None || res.width < 1 || res.height < 1) return res;
+
+  int outW = res.width, outH = res.height;
+  if (minWidth > 0 && minHeight > 0) {
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; ++i) {
+      const int sw = TJSCALED(res.width, factors[i]);
+      const int sh = TJSCALED(res.height, factors[i]);
+      if (sw >= minWidth && sh >= minHeight && qint64(sw) * sh < qint64(outW) * outH) {
+        outW = sw;
+        outH = sh;
+      }
+    }
+  }
+
+  QImage img(outW, outH, QImage::Format_RGB888);
+  if (img.isNull()) {
+    res.error = JpegError::Corrupt;
+    res.message = QStringLiteral("Not enough memory for a %1 x %2 picture").arg(outW).arg(outH);
+    return res;
+  }
+  const int rc = tjDecompress2(h.h, reinterpret_cast<const unsigned char*>(data.constData()),
+                               static_cast<unsigned long>(data.size()), img.bits(), outW, int(img.bytesPerLine()), outH,
+                               TJPF_RGB, TJFLAG_ACCURATEDCT);
+  // Warnings (a truncated scan, for example) still give a usable picture.
+  if (rc != 0 && tjGetErrorCode(h.h) != TJERR_WARNING) {
+    // Colour spaces the fast decoder cannot convert (CMYK) go through
+    // the general image reader instead.
+    QImage fallback;
+    if (fallback.loadFromData(data, "JPG") && !fallback.isNull()) {
+      res.image = fallback.convertToFormat(QImage::Format_RGB888);
+      return res;
+    }
+    res.error = JpegError::Corrupt;
+    res.message = TjError(h.h);
+    return res;
+  }
+  res.image = std::move(img);
+  return res;
+}
+
+QByteArray JpegEncode(const QImage& image, int quality, QString* error) {
+  if (image.isNull()) {
+    if (error) *error = QStringLiteral("No picture to encode");
+    return {};
+  }
+  const QImage rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
+  TjHandle h(tjInitCompress());
+  if (!h.h) {
+    if (error) *error = QStringLiteral("JPEG encoder unavailable");
+    return {};
+  }
+  quality = qBound(1, quality, 100);
+  // Full chroma resolution at high qualities, as other tools do.
+  const int subsamp = quality >= 90 ? TJSAMP_444 : TJSAMP_420;
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  if (tjCompress2(h.h, rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(), TJPF_RGB, &out, &outSize,
+                  subsamp, quality, TJFLAG_ACCURATEDCT) != 0) {
+    if (error) *error = TjError(h.h);
+    if (out) tjFree(out);
+    return {};
+  }
+  QByteArray result(reinterpret_cast<const char*>(out), qsizetype(outSize));
+  tjFree(out);
+  return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// JPEG decoding and encoding for the photo jobs. The codec library stays
+// behind these functions.
+
+enum class JpegError {
+  None,
+  NotJpeg,  // the data does not start like a JPEG stream
+  Corrupt,  // a JPEG stream the decoder could not read
+};
+
+struct JpegDecodeResult {
+  JpegError error = JpegError::None;
+  QString message;  // decoder text when error != None
+  int width = 0;    // true size of the photo
+  int height = 0;
+  QImage image;  // 24-bit RGB, possibly at a reduced scale
+};
+
+// Reads only the frame header: width and height of the photo.
+JpegDecodeResult JpegReadSize(const QByteArray& data);
+
+// Decodes the photo. When minWidth and minHeight are given, the decoder may
+// use its DCT scaling to return the smallest scaled picture that is still at
+// least minWidth x minHeight; width/height always report the true size.
+JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth = 0, int minHeight = 0);
+
+// Encodes a picture at quality 1..100. Returns an empty array on failure
+// (with the reason in *error when given).
+QByteArray JpegEncode(const QImage& image, int quality, QString* error = nullptr);

@@ -1,0 +1,285 @@
+#include "photos/photoresize.h"
+
+#include <QFile>
+#include <QImage>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "aboutimages/imagehelpers.h"
+#include "core/batchlog.h"
+#include "core/fileops.h"
+#include "core/prompts.h"
+#include "core/textrules.h"
+#include "photos/jpegcodec.h"
+#include "photos/jpegsegments.h"
+#include "photos/photoexif.h"
+
+namespace {
+
+// Removes the characters a file name cannot hold and trims the rest.
+QString RemoveIllegalCharsAndTrim(const QString& s) {
+  QString r = s;
+  for (QChar ch : QStringLiteral("\\/:*?\"<>|")) r.remove(ch);
+  return txt::Trim(r);
+}
+
+struct JobTexts {
+  QString onlyJpg;
+  QString zeroOriginal;
+  QString zeroTarget;
+  QString failPrefix;  // "Unable to resize photo - "
+};
+
+const JobTexts& ResizeTexts() {
+  static const JobTexts t{
+      QStringLiteral("Unable to resize photo - Only JPG images are supported."),
+      QStringLiteral("Photo resizing skipped - The original photo has a width and/or height of 0 pixels."),
+      QStringLiteral("Photo resizing skipped - The resized photo will have a width and/or height of 0 pixels."),
+      QStringLiteral("Unable to resize photo - ")};
+  return t;
+}
+
+const JobTexts& ThumbTexts() {
+  static const JobTexts t{
+      QStringLiteral("Unable to create thumbnail - Only JPG images are supported."),
+      QStringLiteral("Thumbnail creation skipped - The original photo has a width and/or height of 0 pixels."),
+      QStringLiteral("Thumbnail creation skipped - The thumbnail will have a width and/or height of 0 pixels."),
+      QStringLiteral("Unable to create thumbnail - ")};
+  return t;
+}
+
+QString NotSupported(const JobTexts& t) {
+  return t.failPrefix + QStringLiteral("The photo is not a supported JPEG image.");
+}
+
+QString Failed(const JobTexts& t, const QString& message) { return t.failPrefix + txt::Trim(message); }
+
+bool IsJpegName(const QString& path) {
+  const QString ext = txt::UpperAscii(txt::ExtractFileExt(path));
+  return ext == QStringLiteral(".JPG") || ext == QStringLiteral(".JPEG");
+}
+
+// A photo read and measured, ready to be resampled.
+struct SourcePhoto {
+  QByteArray data;
+  int width = 0;
+  int height = 0;
+  QList<QByteArray> segments;
+};
+
+// Reads the file and its frame header. An empty result is success; a
+// non-empty one is the reason to log.
+QString LoadPhoto(const QString& path, const JobTexts& t, SourcePhoto& photo) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return Failed(t, f.errorString());
+  photo.data = f.readAll();
+  if (f.error() != QFileDevice::NoError) return Failed(t, f.errorString());
+  const JpegDecodeResult head = JpegReadSize(photo.data);
+  if (head.error == JpegError::NotJpeg) return NotSupported(t);
+  if (head.error != JpegError::None) return Failed(t, head.message);
+  photo.width = head.width;
+  photo.height = head.height;
+  if (photo.width < 1 || photo.height < 1) return t.zeroOriginal;
+  const JpegSegments segs = ExtractMetadataSegments(photo.data);
+  if (!segs.ok) return Failed(t, QStringLiteral("The photo's segment structure is damaged"));
+  photo.segments = segs.items;
+  return {};
+}
+
+// The new JPEG of size wt x ht with the photo's metadata and EXIF size.
+QString MakeResized(const SourcePhoto& photo, int wt, int ht, int quality, const JobTexts& t, QByteArray& out) {
+  // The decoder may scale down by a DCT factor as long as the picture stays
+  // at least as large as the target; the final step is always SmoothResize.
+  JpegDecodeResult dec = JpegDecode(photo.data, wt, ht);
+  if (dec.error == JpegError::NotJpeg) return NotSupported(t);
+  if (dec.error != JpegError::None) return Failed(t, dec.message);
+  QImage dst(wt, ht, QImage::Format_RGB888);
+  if (dst.isNull()) return Failed(t, QStringLiteral("Not enough memory for a %1 x %2 picture").arg(wt).arg(ht));
+  if (!SmoothResize(dec.image, dst)) return Failed(t, QStringLiteral("The photo could not be resampled"));
+  QString err;
+  QByteArray encoded = JpegEncode(dst, quality, &err);
+  if (encoded.isEmpty()) return Failed(t, err);
+  out = InjectMetadataSegments(encoded, photo.segments);
+  if (out.isEmpty()) return Failed(t, QStringLiteral("The metadata could not be added"));
+  if (!SetExifPixelDimensions(out, wt, ht, &err)) return Failed(t, err);
+  return {};
+}
+
+QString WriteFile(const QString& path, const QByteArray& data, const JobTexts& t) {
+  // Written beside the target and renamed over it only when complete.
+  const FileResult w = WriteFileAtomically(path, data);
+  return w.ok ? QString() : Failed(t, w.error);
+}
+
+QString Backup(const QString& path) {
+  const QString dir = txt::ExtractFilePath(path) + QStringLiteral("Backup");
+  FileResult r =
+      ForceDirectories(dir) ? FileResult::Ok() : FileResult::Fail(QString::fromLocal8Bit(std::strerror(EACCES)));
+  if (r.ok) r = CopyFileTo(path, txt::IncludeTrailingSeparator(dir) + txt::ExtractFileName(path), false);
+  return r.ok ? QString() : QStringLiteral("Unable to create backup of file - ") + r.error + ".";
+}
+
+template <typename PerPhoto>
+PhotoJobResult RunOverList(const QStringList& lines, BatchLog& log, const PhotoJobHooks& hooks, PerPhoto perPhoto) {
+  PhotoJobResult res;
+  const int total = txt::CountNonBlank(lines);
+  int pos = 0;
+  for (const QString& line : lines) {
+    if (!hooks.IsRunning()) {
+      res.stopped = true;
+      break;
+    }
+    const QString path = txt::Trim(line);
+    if (path.isEmpty()) continue;
+    const QString reason = perPhoto(path);
+    if (reason.isEmpty())
+      ++res.done;
+    else
+      log.Append(PhotoLogLine(path, reason));
+    hooks.Progress(++pos, total);
+  }
+  return res;
+}
+
+}  // namespace
+
+TargetSize ComputeTargetSize(const ResizeOptions& o, int w, int h) {
+  qint64 wt, ht;
+  if (o.percent) {
+    const double p = o.keepAspect ? o.wPerc : o.hPerc;
+    wt = std::llround(o.wPerc / 100.0 * w);
+    ht = std::llround(p / 100.0 * h);
+  } else {
+    wt = o.wPx;
+    ht = o.hPx;
+  }
+  if (o.keepAspect && w > 0 && h > 0) {
+    if (ht * w < wt * h)
+      wt = ht * w / h;
+    else
+      ht = wt * h / w;
+  }
+  TargetSize t;
+  t.width = int(std::clamp<qint64>(wt, 0, INT_MAX));
+  t.height = int(std::clamp<qint64>(ht, 0, INT_MAX));
+  t.sameSize = o.keepAspect ? ((wt >= w && ht == h) || (wt == w && ht >= h)) : (wt == w && ht == h);
+  return t;
+}
+
+QString ResizeOnePhoto(const QString& path, const ResizeOptions& o) {
+  const JobTexts& t = ResizeTexts();
+  if (!IsJpegName(path)) return t.onlyJpg;
+  SourcePhoto photo;
+  QString reason = LoadPhoto(path, t, photo);
+  if (!reason.isEmpty()) return reason;
+  const TargetSize ts = ComputeTargetSize(o, photo.width, photo.height);
+  if (ts.width < 1 || ts.height < 1) return t.zeroTarget;
+  if (ts.sameSize) return QStringLiteral("File skipped - resized image will be the same same as the original.");
+  // A write-protected photo stays as it is (and gets no back-up).
+  if (IsReadOnly(path)) return Failed(t, QString::fromLocal8Bit(std::strerror(EACCES)));
+  if (o.backup) {
+    reason = Backup(path);
+    if (!reason.isEmpty()) return reason;
+  }
+  QByteArray out;
+  reason = MakeResized(photo, ts.width, ts.height, o.quality, t, out);
+  if (!reason.isEmpty()) return reason;
+  return WriteFile(path, out, t);
+}
+
+QString ThumbnailPath(const QString& photoPath, const ResizeOptions& o) {
+  QString name = txt::ExtractFileName(photoPath);
+  if (o.thumbAddText) {
+    const QString text = RemoveIllegalCharsAndTrim(o.thumbText);
+    if (o.thumbAfter) {
+      const QString ext = txt::ExtractFileExt(name);
+      name = name.left(name.size() - ext.size()) + text + ext;
+    } else {
+      name = text + name;
+    }
+  }
+  QString folder = txt::ExtractFilePath(photoPath);
+  if (o.thumbAddFolder) folder += txt::IncludeTrailingSeparator(RemoveIllegalCharsAndTrim(txt::Trim(o.thumbFolder)));
+  return folder + name;
+}
+
+QString CreateOneThumbnail(const QString& path, const ResizeOptions& o) {
+  const JobTexts& t = ThumbTexts();
+  if (!IsJpegName(path)) return t.onlyJpg;
+  SourcePhoto photo;
+  QString reason = LoadPhoto(path, t, photo);
+  if (!reason.isEmpty()) return reason;
+  const TargetSize ts = ComputeTargetSize(o, photo.width, photo.height);
+  if (ts.width < 1 || ts.height < 1) return t.zeroTarget;
+
+  const QString thumb = ThumbnailPath(path, o);
+  if (txt::SameTextAscii(thumb, path))
+    return QStringLiteral(
+        "Thumbnail creation skipped - The Thumbnail's filename and location is the same as the filename and location "
+        "of the original file.");
+  const QString folder = txt::ExtractFileDir(thumb);
+  if (!DirExists(folder) && !ForceDirectories(folder))
+    return Failed(t, QStringLiteral("Unable to create folder %1").arg(folder));
+
+  if (!ts.sameSize) {
+    QByteArray out;
+    reason = MakeResized(photo, ts.width, ts.height, o.quality, t, out);
+    if (!reason.isEmpty()) return reason;
+    return WriteFile(thumb, out, t);
+  }
+
+  const FileResult c = CopyFileTo(path, thumb, false);
+  if (!c.ok) return QStringLiteral("Thumbnail is the same size os original, but file copy failed - ") + c.error + ".";
+  // The copy keeps the photo's bytes; only its EXIF size may need setting.
+  const ExifDimensions dims = ReadExifPixelDimensions(photo.data);
+  if (dims.width != photo.width || dims.height != photo.height) {
+    QByteArray data = photo.data;
+    QString err;
+    if (!SetExifPixelDimensions(data, photo.width, photo.height, &err)) return Failed(t, err);
+    return WriteFile(thumb, data, t);
+  }
+  return {};
+}
+
+bool ConfirmResizeStart(int count, const ResizeOptions& o, Prompts& prompts) {
+  if (count == 0) {
+    prompts.Message(PhotoEmptyListMessage());
+    return false;
+  }
+  if (!o.backup &&
+      !prompts.Question(QStringLiteral("You have not selected to create back-ups of the original files.\n\r"
+                                       "Do you want to continue with the resize process?"),
+                        QStringLiteral("Resize Photos?"), false))
+    return false;
+  return true;
+}
+
+int CheckThumbnailStart(int count, const ResizeOptions& o, Prompts& prompts) {
+  if (count == 0) {
+    prompts.Message(PhotoEmptyListMessage());
+    return -1;
+  }
+  if (o.thumbAddFolder && txt::IsBlank(o.thumbFolder)) {
+    prompts.Message(QStringLiteral("Please specify a name for the Sub-folder or de-select the option."));
+    return 1;
+  }
+  if (o.thumbAddText && txt::IsBlank(o.thumbText)) {
+    prompts.Message(
+        QStringLiteral("Please specify some text to add to the Thumb filename(s) or de-select the option."));
+    return 2;
+  }
+  return 0;
+}
+
+PhotoJobResult RunResizePhotos(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
+                               const PhotoJobHooks& hooks) {
+  return RunOverList(lines, log, hooks, [&o](const QString& path) { return ResizeOnePhoto(path, o); });
+}
+
+PhotoJobResult RunCreateThumbnails(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
+                                   const PhotoJobHooks& hooks) {
+  return RunOverList(lines, log, hooks, [&o](const QString& path) { return CreateOneThumbnail(path, o); });
+}

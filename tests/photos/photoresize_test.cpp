@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "core/batchlog.h"
+#include "core/fileops.h"
+#include "core/scriptedprompts.h"
+#include "photofixtures.h"
+#include "photos/jpegcodec.h"
+#include "photos/jpegsegments.h"
+#include "photos/photoexif.h"
+#include "photos/photoresize.h"
+
+using namespace photofix;
+
+namespace {
+
+ResizeOptions Pixels(int w, int h, bool aspect = true) {
+  ResizeOptions o;
+  o.percent = false;
+  o.wPx = w;
+  o.hPx = h;
+  o.keepAspect = aspect;
+  return o;
+}
+
+ResizeOptions Percent(double w, double h, bool aspect) {
+  ResizeOptions o;
+  o.wPerc = w;
+  o.hPerc = h;
+  o.keepAspect = aspect;
+  return o;
+}
+
+// The metadata segments of a file other than EXIF (which gets new sizes).
+QList<QByteArray> NonExifSegments(const QByteArray& jpeg) {
+  QList<QByteArray> out;
+  for (const QByteArray& s : ExtractMetadataSegments(jpeg).items)
+    if (!(uchar(s[1]) == 0xE1 && s.mid(4, 6) == QByteArray("Exif\0\0", 6))) out.append(s);
+  return out;
+}
+
+struct Folder {
+  QTemporaryDir dir;
+  QString Path(const QString& name) const { return dir.path() + "/" + name; }
+  QString Add(const QString& name, const QByteArray& data) {
+    WriteBytes(Path(name), data);
+    return Path(name);
+  }
+};
+
+QSize SizeOf(const QString& path) { return QImage(path).size(); }
+
+}  // namespace
+
+TEST(ComputeTargetSize, PercentAndPixelBoxes) {
+  struct Case {
+    ResizeOptions o;
+    int w, h;
+    int wt, ht;
+    bool same;
+  } cases[] = {
+      {Percent(50, 10, true), 4000, 3000, 2000, 1500, false}, {Percent(50, 10, false), 4000, 3000, 2000, 300, false},
+      {Percent(33.33, 50, false), 100, 3, 33, 2, false},  // 1.5 rounds away from zero
+      {Pixels(1920, 1080), 4000, 3000, 1440, 1080, false},    {Pixels(1920, 1080), 3000, 4000, 810, 1080, false},
+      {Pixels(1920, 1080), 1920, 1080, 1920, 1080, true},     {Pixels(2400, 1080), 1920, 1080, 1920, 1080, true},
+      {Pixels(1600, 1200), 800, 600, 1600, 1200, false},      {Pixels(800, 600, false), 800, 600, 800, 600, true},
+      {Pixels(801, 600, false), 800, 600, 801, 600, false},   {Percent(1, 1, true), 40, 30, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    const TargetSize t = ComputeTargetSize(c.o, c.w, c.h);
+    EXPECT_EQ(t.width, c.wt) << c.w << "x" << c.h;
+    EXPECT_EQ(t.height, c.ht) << c.w << "x" << c.h;
+    EXPECT_EQ(t.sameSize, c.same) << c.w << "x" << c.h;
+  }
+}
+
+TEST(JpegSegments, CarriesEveryMetadataSegmentByteForByte) {
+  const QByteArray photo = PhotoWithMetadata(64, 48, QDateTime(QDate(2020, 2, 2), QTime(2, 2)));
+  const JpegSegments src = ExtractMetadataSegments(photo);
+  ASSERT_TRUE(src.ok);
+  QList<uchar> markers;
+  for (const QByteArray& s : src.items) markers.append(uchar(s[1]));
+  EXPECT_TRUE(markers.contains(0xE1));  // EXIF and XMP
+  EXPECT_TRUE(markers.contains(0xE2));  // ICC
+  EXPECT_TRUE(markers.contains(0xED));  // IPTC
+  EXPECT_TRUE(markers.contains(0xFE));  // comment
+
+  const QByteArray fresh = Jpeg(Pattern(16, 12));
+  const QByteArray joined = InjectMetadataSegments(fresh, src.items);
+  EXPECT_EQ(ExtractMetadataSegments(joined).items, src.items);
+  EXPECT_EQ(QImage::fromData(joined).size(), QSize(16, 12));
+}
+
+TEST(JpegSegments, BrokenStreamsAreRejectedWithoutReadingPastTheEnd) {
+  const QByteArray good = PhotoWithMetadata(16, 16);
+  const QByteArray cases[] = {
+      QByteArray(),
+      QByteArray("\xFF\xD8", 2),
+      good.left(30),                                  // cut inside a segment
+      QByteArray("\xFF\xD8\xFF\xE1\x00\x01", 6),      // length below 2
+      QByteArray("\xFF\xD8\xFF\xE1\xFF\xFF\x00", 7),  // length past the end
+      QByteArray("\xFF\xD8\x00\x00", 4),              // no marker
+      QByteArray("GIF89a........"),
+  };
+  for (const QByteArray& c : cases) {
+    EXPECT_FALSE(ExtractMetadataSegments(c).ok) << c.toHex().toStdString();
+    EXPECT_TRUE(InjectMetadataSegments(c, {QByteArray("\xFF\xFE\x00\x03x", 5)}).isEmpty());
+  }
+}
+
+TEST(JpegCodec, ScaledDecodeKeepsTrueSizeAndNotJpegIsTyped) {
+  const QByteArray data = Jpeg(Pattern(800, 600));
+  const JpegDecodeResult full = JpegDecode(data);
+  EXPECT_EQ(full.image.size(), QSize(800, 600));
+  const JpegDecodeResult scaled = JpegDecode(data, 190, 140);
+  EXPECT_EQ(scaled.width, 800);
+  EXPECT_EQ(scaled.height, 600);
+  EXPECT_EQ(scaled.image.size(), QSize(200, 150));  // 1/4 is the smallest scale still large enough
+  EXPECT_EQ(JpegDecode("this is text").error, JpegError::NotJpeg);
+  // A stream cut inside its header has no frame: no size, no picture.
+  const JpegDecodeResult cut = JpegDecode(data.left(100));
+  EXPECT_EQ(cut.width, 0);
+  EXPECT_TRUE(cut.image.isNull());
+}
+
+TEST(ResizePhoto, ReplacesThePhotoKeepingMetadataAndABackup) {
+  Folder f;
+  const QByteArray original = PhotoWithMetadata(400, 300, QDateTime(QDate(2019, 5, 4), QTime(3, 2, 1)));
+  const QString path = f.Add("Beach.jpg", original);
+  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "");
+  const QByteArray resized = ReadBytes(path);
+  EXPECT_EQ(SizeOf(path), QSize(200, 150));
+  EXPECT_EQ(ReadBytes(f.Path("Backup/Beach.jpg")), original);
+  EXPECT_EQ(NonExifSegments(resized), NonExifSegments(original));
+  const ExifDimensions dims = ReadExifPixelDimensions(resized);
+  EXPECT_EQ(dims.width, 200);
+  EXPECT_EQ(dims.height, 150);
+  EXPECT_EQ(ReadExifDateTimeOriginal(path).original, QDateTime(QDate(2019, 5, 4), QTime(3, 2, 1)));
+  EXPECT_FALSE(QDir(f.dir.path()).entryList(QDir::Files).join(",").contains("tmp"));
+
+  // Resampled, not just re-encoded: the left edge stays dark, the right light.
+  const QImage img(path);
+  EXPECT_LT(qRed(img.pixel(0, 75)), 20);
+  EXPECT_GT(qRed(img.pixel(199, 75)), 235);
+}
+
+TEST(ResizePhoto, SkipsAndFailuresLeaveThePhotoAlone) {
+  Folder f;
+  const QByteArray photo = PhotoWithMetadata(40, 30);
+  QByteArray png;
+  {
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    Pattern(40, 30).save(&b, "PNG");
+  }
+  struct Case {
+    QString name;
+    QByteArray data;
+    ResizeOptions o;
+    QString reason;
+  } cases[] = {
+      {"pic.png", png, Percent(50, 50, true), "Unable to resize photo - Only JPG images are supported."},
+      {"pic.tif", photo, Percent(50, 50, true), "Unable to resize photo - Only JPG images are supported."},
+      {"text.jpg", "hello", Percent(50, 50, true), "Unable to resize photo - The photo is not a supported JPEG image."},
+      {"png.JPEG", png, Percent(50, 50, true), "Unable to resize photo - The photo is not a supported JPEG image."},
+      {"tiny.jpg", photo, Percent(1, 1, true),
+       "Photo resizing skipped - The resized photo will have a width and/or height of 0 pixels."},
+      {"same.jpg", photo, Pixels(40, 30), "File skipped - resized image will be the same same as the original."},
+      {"cut.jpg", photo.left(200), Percent(50, 50, true),
+       "Photo resizing skipped - The original photo has a width and/or height of 0 pixels."},
+  };
+  for (const Case& c : cases) {
+    const QString path = f.Add(c.name, c.data);
+    const QString reason = ResizeOnePhoto(path, c.o);
+    EXPECT_EQ(reason, c.reason) << c.name.toStdString();
+    EXPECT_EQ(ReadBytes(path), c.data) << c.name.toStdString();
+  }
+  EXPECT_FALSE(QDir(f.Path("Backup")).exists());
+}
+
+TEST(ResizePhoto, FailedBackupOrReadOnlyPhotoIsNotTouched) {
+  Folder f;
+  const QByteArray photo = PhotoWithMetadata(40, 30);
+  const QString path = f.Add("a.jpg", photo);
+  QDir().mkpath(f.Path("Backup"));
+  f.Add("Backup/a.jpg", "earlier back-up");
+  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "Unable to create backup of file - File exists.");
+  EXPECT_EQ(ReadBytes(path), photo);
+  EXPECT_EQ(ReadBytes(f.Path("Backup/a.jpg")), QByteArray("earlier back-up"));
+
+  const QString locked = f.Add("locked.jpg", photo);
+  ASSERT_TRUE(SetReadOnly(locked, true).ok);
+  EXPECT_EQ(ResizeOnePhoto(locked, Percent(50, 50, true)), "Unable to resize photo - Permission denied");
+  EXPECT_EQ(ReadBytes(locked), photo);
+  EXPECT_FALSE(QFile::exists(f.Path("Backup/locked.jpg")));
+}
+
+TEST(Thumbnails, NamesFoldersAndSameSizeCopies) {
+  Folder f;
+  const QByteArray photo = PhotoWithMetadata(80, 60);
+  const QString path = f.Add("Beach.jpg", photo);
+
+  ResizeOptions o = Pixels(40, 40);
+  o.thumbAddFolder = false;
+  o.thumbAddText = true;
+  o.thumbText = " _tmb ";
+  EXPECT_EQ(ThumbnailPath(path, o), f.Path("Beach_tmb.jpg"));
+  o.thumbAfter = false;
+  EXPECT_EQ(ThumbnailPath(path, o), f.Path("_tmbBeach.jpg"));
+  o.thumbAddText = false;
+  EXPECT_EQ(CreateOneThumbnail(path, o),
+            "Thumbnail creation skipped - The Thumbnail's filename and location is the same as the filename and "
+            "location of the original file.");
+
+  o.thumbAddFolder = true;
+  o.thumbFolder = " Thumbs ";
+  EXPECT_EQ(CreateOneThumbnail(path, o), "");
+  const QString thumb = f.Path("Thumbs/Beach.jpg");
+  EXPECT_EQ(SizeOf(thumb), QSize(40, 30));
+  EXPECT_EQ(NonExifSegments(ReadBytes(thumb)), NonExifSegments(photo));
+  EXPECT_EQ(ReadExifPixelDimensions(ReadBytes(thumb)).width, 40);
+  EXPECT_EQ(ReadBytes(path), photo);
+
+  // Same size: a copy with the EXIF size set; an existing file is not replaced.
+  QByteArray stale = photo;
+  ASSERT_TRUE(WriteMetadataTags(stale, {{"Exif.Photo.PixelXDimension", "999"}}, {}, {}));
+  const QString second = f.Add("Second.jpg", stale);
+  o.thumbFolder = "Same";
+  const ResizeOptions same = [&] {
+    ResizeOptions s = o;
+    s.wPx = 80;
+    s.hPx = 60;
+    return s;
+  }();
+  EXPECT_EQ(CreateOneThumbnail(second, same), "");
+  EXPECT_EQ(ReadExifPixelDimensions(ReadBytes(f.Path("Same/Second.jpg"))).width, 80);
+  EXPECT_TRUE(CreateOneThumbnail(second, same)
+                  .startsWith("Thumbnail is the same size os original, but file copy failed - File exists"));
+}
+
+TEST(ResizeJobs, StartChecksAndLogLines) {
+  ScriptedPrompts p;
+  ResizeOptions o;
+  EXPECT_FALSE(ConfirmResizeStart(0, o, p));
+  o.backup = false;
+  EXPECT_FALSE(ConfirmResizeStart(3, o, p));
+  EXPECT_EQ(p.shown().last().caption, "Resize Photos?");
+  o.thumbFolder = "  ";
+  EXPECT_EQ(CheckThumbnailStart(3, o, p), 1);
+  EXPECT_EQ(p.lastText(), "Please specify a name for the Sub-folder or de-select the option.");
+  o.thumbAddFolder = false;
+  o.thumbAddText = true;
+  o.thumbText = "";
+  EXPECT_EQ(CheckThumbnailStart(3, o, p), 2);
+  o.thumbText = "_t";
+  EXPECT_EQ(CheckThumbnailStart(3, o, p), 0);
+
+  Folder f;
+  const QStringList lines{f.Add("a.jpg", PhotoWithMetadata(40, 30)), " ", f.Path("b.png")};
+  BatchLog log;
+  const PhotoJobResult r = RunCreateThumbnails(lines, o, log, {});
+  EXPECT_EQ(r.done, 1);
+  EXPECT_EQ(log.lines(),
+            QStringList{"• " + f.Path("b.png") + ": Unable to create thumbnail - Only JPG images are supported."});
+  EXPECT_TRUE(QFile::exists(f.Path("a_t.jpg")));
+}
