@@ -1,19 +1,267 @@
 #include "collection/ui/browsetab.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "collection/fileactions.h"
+#include "collection/filegather.h"
+#include "collection/namematching.h"
+#include "collection/playlists.h"
+#include "core/fileops.h"
 #include "core/textrules.h"
+#include "core/ui/busyjob.h"
 
-TBrowseTab::TBrowseTab(AppState& state, QWidget* parent) : TTabPage(state, parent) {
-  auto* layout = new QVBoxLayout(this);
-  Memo3 = new QPlainTextEdit(this);
-  Memo3->setObjectName("Memo3");
-  Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
-  layout->addWidget(Memo3);
-  app.fileList = this;
+using namespace collection;
+
+namespace {
+
+const JobCaptions kBrowseCaptions{"&Browse for Files", "Browse to location and start search",
+                                  "Cancel Browse",     "Cancel Browse",
+                                  "Cancelling Browse", "Cancelling Browse"};
+const JobCaptions kActionCaptions{"Execute Action",    "Execute File Action on the Files in the List",
+                                  "Cancel Action",     "Cancel Current Action",
+                                  "Cancelling Action", "Cancelling Action"};
+const char* const kMemoHint = "Browse for files OR Open a list of files to be processed in a batch";
+const char* const kOverwrite = "A file with the same name already exists. Do you want to overwrite the existing file?";
+const char* const kVirtualDJSite = "https://www.virtualdj.com/";
+
+// The "hide paths" box cycles unchecked, checked, grayed ("Display Paths only").
+class TTriStateBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override {
+    switch (checkState()) {
+      case Qt::Unchecked:
+        setCheckState(Qt::Checked);
+        break;
+      case Qt::Checked:
+        setCheckState(Qt::PartiallyChecked);
+        break;
+      default:
+        setCheckState(Qt::Unchecked);
+        break;
+    }
+  }
+};
+
+int NoFoldersOf(const QCheckBox* box) {
+  switch (box->checkState()) {
+    case Qt::Checked:
+      return nfNamesOnly;
+    case Qt::PartiallyChecked:
+      return nfPathsOnly;
+    default:
+      return nfFullPaths;
+  }
 }
 
-void TBrowseTab::LoadSettings() {}
+Qt::CheckState CheckStateOf(int noFolders) {
+  return noFolders == nfNamesOnly ? Qt::Checked : noFolders == nfPathsOnly ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+template <class W>
+W* Named(W* w, const char* name, const QString& hint = {}) {
+  w->setObjectName(name);
+  if (!hint.isEmpty()) w->setToolTip(hint);
+  return w;
+}
+
+}  // namespace
+
+TBrowseTab::TBrowseTab(AppState& state, QWidget* parent) : TTabPage(state, parent) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(4, 4, 4, 4);
+  // Everything on this page sits in one group so that a running search can
+  // freeze the whole list at once.
+  GroupBox9 = Named(new QGroupBox(this), "GroupBox9");
+  GroupBox9->setFlat(true);
+  outer->addWidget(GroupBox9);
+  auto* main = new QVBoxLayout(GroupBox9);
+  main->setContentsMargins(0, 0, 0, 0);
+  BuildFileListGroup(GroupBox9);
+  auto* bottom = new QHBoxLayout;
+  BuildFileActions(GroupBox9);
+  BuildPlaylistExtras(GroupBox9);
+  bottom->addWidget(grpFileActions);
+  bottom->addWidget(grpPlaylistExtras, 1);
+  main->addLayout(bottom);
+
+  OpenFolderRules = [] {};
+  app.fileList = this;
+  UpdateDisplayOptions();
+  EnableBrowseControls();
+}
+
+void TBrowseTab::BuildFileListGroup(QWidget* parent) {
+  auto* grid = new QGridLayout;
+  static_cast<QVBoxLayout*>(parent->layout())->addLayout(grid, 1);
+
+  cmbTypes = Named(new TCheckedComboBox(parent), "cmbTypes", "Select the file types to search for");
+  Button14 = Named(new QPushButton("Add Type", parent), "Button14", "Add a new file type to the list");
+  chkInclSubDirs = Named(new QCheckBox("Search in Sub-directories", parent), "chkInclSubDirs");
+  chkInclSubDirs->setChecked(true);
+  chkNoFolders = Named(new TTriStateBox("Display Filenames only - Hide Paths", parent), "chkNoFolders");
+  chkNoFolders->setTristate(true);
+  chkHideExt = Named(new QCheckBox("Hide File Extensions", parent), "chkHideExt");
+  chkSwap = Named(new QCheckBox("Swap Filenames && Paths", parent), "chkSwap");
+  btnBrowse = Named(new QPushButton(kBrowseCaptions.start, parent), "btnBrowse", kBrowseCaptions.startHint);
+  btnOpenList =
+      Named(new QPushButton("&Open List / Playlist", parent), "btnOpenList", "Open a list of files or a playlist");
+  lblFileCount = Named(new QLabel("Items: 0", parent), "lblFileCount");
+  Memo3 = Named(new QPlainTextEdit(parent), "Memo3", "List of Files");
+  Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo3->setFocusPolicy(Qt::ClickFocus);
+  Memo3->viewport()->setMouseTracking(true);
+  Memo3->viewport()->installEventFilter(this);
+  Button15 = Named(new QPushButton("Order Files In List", parent), "Button15");
+  Button16 = Named(new QPushButton("Remove Duplicate Files", parent), "Button16");
+  Button17 = Named(new QPushButton("Copy List to Clipboard", parent), "Button17");
+  Button18 = Named(new QPushButton("Export Results To File", parent), "Button18");
+  Button35 = Named(new QPushButton("Bulk Folder Renaming", parent), "Button35",
+                   "Rename Folders for all Files in search results");
+
+  cmbTypes->SetItems(BuiltInSearchTypes());
+  cmbTypes->setMinimumWidth(160);
+  grid->addWidget(new QLabel("File Types:", parent), 0, 0);
+  grid->addWidget(cmbTypes, 0, 1);
+  grid->addWidget(Button14, 0, 2);
+  grid->addWidget(chkInclSubDirs, 0, 3);
+  grid->addWidget(chkNoFolders, 1, 0, 1, 2);
+  grid->addWidget(chkHideExt, 1, 2);
+  grid->addWidget(chkSwap, 1, 3);
+  grid->addWidget(btnBrowse, 2, 0, 1, 2);
+  grid->addWidget(btnOpenList, 2, 2);
+  grid->addWidget(lblFileCount, 2, 3);
+  grid->addWidget(Memo3, 3, 0, 1, 4);
+  auto* extras = new QHBoxLayout;
+  for (QPushButton* b : {Button15, Button16, Button17, Button18, Button35}) extras->addWidget(b);
+  grid->addLayout(extras, 4, 0, 1, 4);
+  grid->setRowStretch(3, 1);
+
+  connect(btnBrowse, &QPushButton::clicked, this, &TBrowseTab::btnBrowseClick);
+  connect(btnOpenList, &QPushButton::clicked, this, &TBrowseTab::btnOpenListClick);
+  connect(Button14, &QPushButton::clicked, this, &TBrowseTab::Button14Click);
+  connect(Button15, &QPushButton::clicked, this, &TBrowseTab::Button15Click);
+  connect(Button16, &QPushButton::clicked, this, &TBrowseTab::Button16Click);
+  connect(Button17, &QPushButton::clicked, this, &TBrowseTab::Button17Click);
+  connect(Button18, &QPushButton::clicked, this, &TBrowseTab::Button18Click);
+  connect(Button35, &QPushButton::clicked, this, &TBrowseTab::Button35Click);
+  connect(chkNoFolders, &QCheckBox::clicked, this, &TBrowseTab::chkNoFoldersClick);
+  connect(Memo3, &QPlainTextEdit::textChanged, this, &TBrowseTab::Memo3Change);
+}
+
+void TBrowseTab::BuildFileActions(QWidget* parent) {
+  grpFileActions = Named(new QGroupBox(" File Actions ", parent), "grpFileActions");
+  auto* lay = new QVBoxLayout(grpFileActions);
+  radCopyFiles =
+      Named(new QRadioButton("Copy Files to Folder", grpFileActions), "radCopyFiles",
+            "COPY Files in list above to the selected folder - the original folder-structure will be preserved");
+  radMoveFiles =
+      Named(new QRadioButton("Move Files to Folder", grpFileActions), "radMoveFiles",
+            "MOVE Files in list above to the selected folder - the original folder-structure will be preserved");
+  radDeleteFiles =
+      Named(new QRadioButton("Delete Files", grpFileActions), "radDeleteFiles", "DELETE Files in list above");
+  radCopyFiles->setChecked(true);
+  chkFileActionAttribs = Named(new QCheckBox("Ignore File Attributes", grpFileActions), "chkFileActionAttribs",
+                               "Ignore Read Only & Archive file attributes");
+  chkFileActionAttribs->setChecked(true);
+  btnExecAction =
+      Named(new QPushButton(kActionCaptions.start, grpFileActions), "btnExecAction", kActionCaptions.startHint);
+  pb4 = Named(new QProgressBar(grpFileActions), "pb4");
+  pb4->setTextVisible(false);
+  pb4->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{radCopyFiles, radMoveFiles, radDeleteFiles, chkFileActionAttribs,
+                                                    btnExecAction, pb4})
+    lay->addWidget(w);
+  lay->addStretch();
+  connect(btnExecAction, &QPushButton::clicked, this, &TBrowseTab::btnExecActionClick);
+}
+
+void TBrowseTab::BuildPlaylistExtras(QWidget* parent) {
+  grpPlaylistExtras = Named(new QGroupBox(" Playlist extras ", parent), "grpPlaylistExtras");
+  auto* lay = new QGridLayout(grpPlaylistExtras);
+  Button19 = Named(new QPushButton("Save list as Virtual DJ Playlist", grpPlaylistExtras), "Button19");
+  Button20 = Named(new QPushButton("Remove deleted files from Playlist", grpPlaylistExtras), "Button20");
+  Button21 = Named(new QPushButton("Remove duplicates from Playlist", grpPlaylistExtras), "Button21");
+  rgMatch = Named(new TRadioGroup(" Match Options (Filenames) ", MatchOptionCaptions(), grpPlaylistExtras), "rgMatch");
+  Label48 = Named(new QLabel("Relevance (%):", grpPlaylistExtras), "Label48");
+  edtMatchRel = Named(new QLineEdit("100", grpPlaylistExtras), "edtMatchRel", "Select match relevance");
+  edtMatchRel->setMaximumWidth(50);
+  chkIgnoreTypes = Named(new QCheckBox("Ignore File Types", grpPlaylistExtras), "chkIgnoreTypes");
+
+  auto* vdj = new QGroupBox(" Virtual DJ Playlist Options ", grpPlaylistExtras);
+  auto* vlay = new QGridLayout(vdj);
+  rgMix = Named(new TRadioGroup(" Automix Type ", MixTypeCaptions(), vdj), "rgMix");
+  rgAMLength = Named(new TRadioGroup(" Automix Length ", MixLengthCaptions(), vdj), "rgAMLength");
+  rgAMLength->SetItemIndex(3);
+  chkRepeat = Named(new QCheckBox("Repeat", vdj), "chkRepeat");
+  Image3 = Named(new QLabel("<b><i>Virtual DJ</i></b>", vdj), "Image3", "Open the Virtual DJ web site");
+  Image3->setCursor(Qt::PointingHandCursor);
+  Image3->setFrameShape(QFrame::Box);
+  Image3->setAlignment(Qt::AlignCenter);
+  Image3->installEventFilter(this);
+  vlay->addWidget(rgMix, 0, 0, 2, 1);
+  vlay->addWidget(rgAMLength, 0, 1, 2, 1);
+  vlay->addWidget(chkRepeat, 2, 0);
+  vlay->addWidget(Image3, 2, 1);
+
+  auto* rel = new QHBoxLayout;
+  rel->addWidget(Label48);
+  rel->addWidget(edtMatchRel);
+  rel->addStretch();
+  lay->addWidget(Button19, 0, 0);
+  lay->addWidget(Button20, 1, 0);
+  lay->addWidget(Button21, 2, 0);
+  lay->addWidget(rgMatch, 3, 0);
+  lay->addLayout(rel, 4, 0);
+  lay->addWidget(chkIgnoreTypes, 5, 0);
+  lay->addWidget(vdj, 0, 1, 6, 1);
+
+  connect(Button19, &QPushButton::clicked, this, &TBrowseTab::Button19Click);
+  connect(Button20, &QPushButton::clicked, this, &TBrowseTab::Button20Click);
+  connect(Button21, &QPushButton::clicked, this, &TBrowseTab::Button21Click);
+  connect(rgMix, &TRadioGroup::Clicked, this, &TBrowseTab::rgMixClick);
+  connect(rgMatch, &TRadioGroup::Clicked, this, &TBrowseTab::rgMatchClick);
+}
+
+// ---- Settings and list access -------------------------------------------
+
+void TBrowseTab::LoadSettings() {
+  const GeneralSettings g = app.settings.LoadGeneral();
+  LastBrowseDir = g.LastBrowseDir;
+  LastOpenListDir = g.LastOpenListDir;
+  LastTypes = g.LastTypes;
+  chkInclSubDirs->setChecked(g.InclSubDirs);
+  chkNoFolders->setCheckState(CheckStateOf(g.NoFolders));
+  chkHideExt->setChecked(g.HideExt);
+  chkSwap->setChecked(g.Swap);
+  UpdateDisplayOptions();
+  edtMatchRel->setText(QString::number(g.Relevance));
+  rgMatch->SetItemIndex(0);
+
+  QStringList types = app.settings.LoadSearchTypes();
+  if (types.isEmpty()) types = BuiltInSearchTypes();
+  cmbTypes->SetItems(types);
+  for (int i = 0; i < types.size(); ++i)
+    if (LastTypes.contains(types[i])) cmbTypes->SetChecked(i, true);
+  cmbTypes->SetText(LastTypes);
+  EnableBrowseControls();
+}
 
 void TBrowseTab::TabShown() {
   app.BrowseVisitedCovers = true;
@@ -21,9 +269,391 @@ void TBrowseTab::TabShown() {
   app.BrowseVisitedAbout = true;
 }
 
-QStringList TBrowseTab::Lines() const {
-  QStringList l = txt::SplitLines(Memo3->toPlainText());
-  return l;
-}
+QStringList TBrowseTab::Lines() const { return txt::SplitLines(Memo3->toPlainText()); }
 
 void TBrowseTab::SetLines(const QStringList& lines) { Memo3->setPlainText(lines.join(u'\n')); }
+
+void TBrowseTab::SetItemCount() {
+  int n = 0;
+  for (QTextBlock b = Memo3->document()->begin(); b.isValid(); b = b.next())
+    if (!txt::IsBlank(b.text())) ++n;
+  lblFileCount->setText(QStringLiteral("Items: ") + QString::number(n));
+}
+
+void TBrowseTab::WriteBrowseSettings() {
+  const Settings& s = app.settings;
+  s.WriteGeneralString("LastBrowseDir", LastBrowseDir);
+  s.WriteGeneralString("LastTypes", LastTypes);
+  s.WriteGeneralBool("InclSubDirs", chkInclSubDirs->isChecked());
+  s.WriteGeneralInt("NoFolders", NoFoldersOf(chkNoFolders));
+  s.WriteGeneralBool("HideExt", chkHideExt->isChecked());
+  s.WriteGeneralBool("Swap", chkSwap->isChecked());
+}
+
+// ---- Busy and idle states -----------------------------------------------
+
+void TBrowseTab::DisableBrowseControls() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbTypes,
+                                                    Button14,
+                                                    chkNoFolders,
+                                                    chkHideExt,
+                                                    chkSwap,
+                                                    chkInclSubDirs,
+                                                    btnBrowse,
+                                                    btnOpenList,
+                                                    Memo3,
+                                                    radCopyFiles,
+                                                    radMoveFiles,
+                                                    radDeleteFiles,
+                                                    chkFileActionAttribs,
+                                                    btnExecAction,
+                                                    Button15,
+                                                    Button16,
+                                                    Button17,
+                                                    Button35,
+                                                    Button18,
+                                                    Button19,
+                                                    Button20,
+                                                    Button21,
+                                                    rgMatch,
+                                                    rgMix,
+                                                    rgAMLength,
+                                                    chkRepeat,
+                                                    Label48,
+                                                    edtMatchRel,
+                                                    chkIgnoreTypes})
+    w->setEnabled(false);
+  BusyJob::Pump();
+}
+
+void TBrowseTab::EnableBrowseControls() {
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbTypes, Button14, chkNoFolders, chkHideExt, chkInclSubDirs})
+    w->setEnabled(true);
+  UpdateDisplayOptions();
+  for (QWidget* w : std::initializer_list<QWidget*>{btnBrowse, btnOpenList, Memo3, radCopyFiles, radMoveFiles,
+                                                    radDeleteFiles, chkFileActionAttribs})
+    w->setEnabled(true);
+  QString first;
+  for (QTextBlock b = Memo3->document()->begin(); b.isValid(); b = b.next())
+    if (!txt::IsBlank(b.text())) {
+      first = txt::Trim(b.text());
+      break;
+    }
+  const bool has = !first.isEmpty();
+  for (QWidget* w : std::initializer_list<QWidget*>{Button15, Button16, Button17, Button35, Button18, btnExecAction})
+    w->setEnabled(has);
+  const bool playlist = has && !txt::ExtractFilePath(first).isEmpty() && !txt::ExtractFileExt(first).isEmpty();
+  for (QWidget* w : std::initializer_list<QWidget*>{Button19, Button20, Button21}) w->setEnabled(playlist);
+  rgMix->setEnabled(true);
+  rgMatch->setEnabled(true);
+  chkIgnoreTypes->setEnabled(true);
+  chkRepeat->setEnabled(true);
+  rgAMLength->setEnabled(MixTypeHasLength(rgMix->ItemIndex()));
+  const bool close = rgMatch->ItemIndex() == moCloseMatch;
+  Label48->setEnabled(close);
+  edtMatchRel->setEnabled(close);
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void TBrowseTab::UpdateDisplayOptions() {
+  const Qt::CheckState st = chkNoFolders->checkState();
+  if (st != Qt::Unchecked) chkSwap->setChecked(false);
+  chkSwap->setEnabled(st == Qt::Unchecked);
+  if (st == Qt::PartiallyChecked) chkHideExt->setChecked(false);
+  chkHideExt->setEnabled(st != Qt::PartiallyChecked);
+  chkNoFolders->setText(st == Qt::PartiallyChecked ? "Display Paths only" : "Display Filenames only - Hide Paths");
+}
+
+void TBrowseTab::chkNoFoldersClick() { UpdateDisplayOptions(); }
+
+void TBrowseTab::Memo3Change() {
+  if (app.flags.FileBrowseRunning) return;
+  SetItemCount();
+  if (lblFileCount->text() == u"Items: 0") DisableBrowseControls();
+  EnableBrowseControls();
+}
+
+bool TBrowseTab::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Memo3->viewport() && e->type() == QEvent::MouseMove) {
+    // The hint follows the line under the pointer.
+    const QPoint pos = static_cast<QMouseEvent*>(e)->position().toPoint();
+    QString hint = kMemoHint;
+    const QTextCursor c = Memo3->cursorForPosition(pos);
+    if (Memo3->cursorRect(c).adjusted(-2000, -2, 2000, 2).contains(pos) && !c.block().text().isEmpty())
+      hint = c.block().text();
+    Memo3->setToolTip(hint);
+    QToolTip::showText(Memo3->viewport()->mapToGlobal(pos), hint, Memo3->viewport());
+  } else if (watched == Image3 && e->type() == QEvent::MouseButtonRelease) {
+    Image3Click();
+    return true;
+  }
+  return TTabPage::eventFilter(watched, e);
+}
+
+// ---- Browse and list extras --------------------------------------------
+
+void TBrowseTab::btnBrowseClick() {
+  if (BusyJob::CancelIfRunning(btnBrowse, app.flags.FileBrowseRunning, kBrowseCaptions)) {
+    BusyJob::Pump();
+    return;
+  }
+  if (txt::Trim(cmbTypes->Text()).isEmpty()) {
+    app.prompts.Message("Please select file type(s)");
+    cmbTypes->setFocus();
+    return;
+  }
+  const QString start = DirExists(LastBrowseDir) ? LastBrowseDir : app.home.root();
+  const QString dir = app.prompts.ChooseFolder("Select the folder to search", start);
+  if (dir.isEmpty()) return;
+  app.BrowseVisitedCovers = app.BrowseVisitedSongTitles = app.BrowseVisitedAbout = true;
+  BusyJob job(app, btnBrowse, app.flags.FileBrowseRunning, kBrowseCaptions,
+              [this](bool on) { on ? EnableBrowseControls() : DisableBrowseControls(); });
+  LastBrowseDir = dir;
+  LastTypes = cmbTypes->Text();
+  WriteBrowseSettings();
+  if (ListHasItems() &&
+      !app.prompts.Question("Append search results to files already in list?", "Append to list", false)) {
+    Memo3->clear();
+    lblFileCount->setText("Items: 0");
+  }
+  const QString kept = Memo3->toPlainText();
+  Memo3->clear();
+  LastBrowseDir = txt::IncludeTrailingSeparator(LastBrowseDir);
+
+  BrowseRequest req;
+  req.root = LastBrowseDir;
+  req.types = cmbTypes->CheckedItems();
+  req.recursive = chkInclSubDirs->isChecked();
+  req.display = DisplayOptions{NoFoldersOf(chkNoFolders), chkHideExt->isChecked(), chkSwap->isChecked()};
+  // Repainting the log costs more than the walk itself: show it a few times a
+  // second, but let the window handle its events at every progress point.
+  QElapsedTimer sinceShown;
+  sinceShown.start();
+  BrowseResult r = RunBrowse(req, app.flags.FileBrowseRunning, [&](const BrowseLog& log) {
+    if (sinceShown.elapsed() >= 150) {
+      Memo3->setPlainText(log.Text());
+      sinceShown.restart();
+    }
+    BusyJob::Pump();
+  });
+  Memo3->setPlainText(r.log.Text());
+
+  if (!r.cancelled) {
+    if (r.entries.isEmpty()) {
+      app.prompts.Message("No files of type(s): " + LastTypes + " found.");
+    } else {
+      const QString summary = "Search Summary:\n\n" + r.log.Text();
+      if (app.prompts.OkCancel(summary + "\n\nClick OK to copy to clipboard...", "Search Summary"))
+        app.prompts.SetClipboard(summary);
+    }
+  }
+  QString text = kept;
+  if (!r.entries.isEmpty()) {
+    if (!text.isEmpty() && !text.endsWith(u'\n')) text += u'\n';
+    text += r.entries.join(u'\n');
+  }
+  Memo3->setPlainText(text);
+  SetItemCount();
+  job.Finish();
+}
+
+void TBrowseTab::btnOpenListClick() {
+  DisableBrowseControls();
+  FileDialogOptions o;
+  o.defaultExt = ".txt";
+  o.fileName = "MP3.txt";
+  o.filter = "Text Files|*.txt|Virtual DJ Playlist|*.m3u|All Files|*.*";
+  o.title = "Load List / Playlist";
+  o.initialDir = GetVirtualDJPlaylistFolder();
+  const QString path = app.prompts.OpenFile(o);
+  if (!path.isEmpty() && QFileInfo::exists(path)) {
+    const ListFileResult r = ReadListFile(path);
+    if (!r.ok) {
+      app.prompts.Message("Could not open File", {}, MsgKind::Error);
+    } else {
+      SetLines(r.lines);
+      app.BrowseVisitedCovers = app.BrowseVisitedSongTitles = app.BrowseVisitedAbout = true;
+    }
+  }
+  SetItemCount();
+  EnableBrowseControls();
+}
+
+bool TBrowseTab::FileTypeInList(const QString& ext) const {
+  const QString want = "*." + ext.toLower();
+  for (const QString& item : cmbTypes->Items())
+    if (item.toLower() == want) return true;
+  return false;
+}
+
+void TBrowseTab::Button14Click() {
+  const auto answer = app.prompts.Input("Add new File Type to list", "Ext e.g. wav", QString());
+  if (!answer || txt::IsBlank(*answer)) return;
+  const QString value = txt::Trim(RemovePunctuation(*answer)).toLower();
+  if (value.isEmpty()) return;  // nothing but punctuation: no type to add
+  const QString quoted = "\"*." + value + "\"";
+  if (FileTypeInList(value)) {
+    app.prompts.Message("The file type: " + quoted + " is already in the list and cannot be added again.");
+    return;
+  }
+  if (!app.prompts.Question("Do you want to add the file type: " + quoted + " to the list?", "Confirm", true)) return;
+  // The selector's text is what LastTypes stands for; start from what it shows now.
+  LastTypes = cmbTypes->Text();
+  LastTypes += (LastTypes.isEmpty() ? "*." : ",*.") + value;
+  cmbTypes->AddItem("*." + value);
+  app.settings.WriteGeneralString("LastTypes", LastTypes);
+  app.settings.SaveSearchTypes(cmbTypes->Items());
+  const QStringList items = cmbTypes->Items();
+  for (int i = 0; i < items.size(); ++i)
+    if (LastTypes.contains(items[i])) cmbTypes->SetChecked(i, true);
+  cmbTypes->SetText(LastTypes);
+}
+
+void TBrowseTab::ChangeList(const std::function<QStringList(const QStringList&)>& change) {
+  DisableBrowseControls();
+  app.flags.FileBrowseRunning = true;
+  SetLines(change(Lines()));
+  SetItemCount();
+  app.flags.FileBrowseRunning = false;
+  EnableBrowseControls();
+}
+
+void TBrowseTab::Button15Click() { ChangeList(OrderLines); }
+
+void TBrowseTab::Button16Click() { ChangeList(RemoveDuplicateLines); }
+
+void TBrowseTab::Button17Click() {
+  DisableBrowseControls();
+  Memo3->selectAll();
+  app.prompts.SetClipboard(Memo3->toPlainText());
+  EnableBrowseControls();
+}
+
+bool TBrowseTab::ConfirmOverwrite(const QString& path) {
+  return !QFileInfo::exists(path) || app.prompts.Question(kOverwrite, "Overwrite existing file", false);
+}
+
+void TBrowseTab::Button18Click() {
+  DisableBrowseControls();
+  FileDialogOptions o;
+  o.defaultExt = ".txt";
+  o.fileName = "FileList.txt";
+  o.filter = "Text File|*.txt|All Files|*.*";
+  o.title = "Save File";
+  o.initialDir = LastOpenListDir;
+  const QString path = app.prompts.SaveFile(o);
+  if (!path.isEmpty() && ConfirmOverwrite(path)) {
+    const FileResult r = WriteListFile(path, Lines());
+    if (!r.ok) app.prompts.Message(r.error, "Save File", MsgKind::Error);
+  }
+  EnableBrowseControls();
+}
+
+// ---- Playlist extras -----------------------------------------------------
+
+void TBrowseTab::Button19Click() {
+  DisableBrowseControls();
+  FileDialogOptions o;
+  o.defaultExt = ".m3u";
+  o.fileName = "PlayList.m3u";
+  o.filter = "Virtual DJ PlayList|*.m3u|All Files|*.*";
+  o.title = "Save Virtual DJ PlayList";
+  o.initialDir = GetVirtualDJPlaylistFolder();
+  const QString path = app.prompts.SaveFile(o);
+  if (!path.isEmpty() && ConfirmOverwrite(path)) {
+    VdjOptions opt{rgMix->ItemIndex(), rgAMLength->ItemIndex(), chkRepeat->isChecked(), app.AppVer};
+    const FileResult r = WriteVirtualDJPlaylist(path, Lines(), opt);
+    if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
+  }
+  EnableBrowseControls();
+}
+
+void TBrowseTab::Button20Click() {
+  DisableBrowseControls();
+  SetLines(RemoveDeletedFiles(Lines()));
+  SetItemCount();
+  EnableBrowseControls();
+}
+
+void TBrowseTab::Button21Click() {
+  DisableBrowseControls();
+  bool valid = true;
+  const int threshold = ReadThreshold(edtMatchRel->text(), &valid);
+  if (!valid) edtMatchRel->setText("85");
+  app.settings.WriteGeneralInt("Relevance", threshold);
+  SetLines(RemovePlaylistDuplicates(Lines(), rgMatch->ItemIndex(), chkIgnoreTypes->isChecked(), threshold));
+  SetItemCount();
+  EnableBrowseControls();
+}
+
+void TBrowseTab::rgMixClick() { rgAMLength->setEnabled(MixTypeHasLength(rgMix->ItemIndex())); }
+
+void TBrowseTab::rgMatchClick() {
+  const bool close = rgMatch->ItemIndex() == moCloseMatch;
+  Label48->setEnabled(close);
+  edtMatchRel->setEnabled(close);
+}
+
+void TBrowseTab::Image3Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kVirtualDJSite))); }
+
+// ---- File actions ----------------------------------------------------------
+
+void TBrowseTab::btnExecActionClick() {
+  if (BusyJob::CancelIfRunning(btnExecAction, app.flags.FileBrowseRunning, kActionCaptions)) {
+    BusyJob::Pump();
+    return;
+  }
+  const int n = CountNonBlankLines();
+  if (n == 0) return;
+  const FileAction action = radMoveFiles->isChecked() ? faMove : radDeleteFiles->isChecked() ? faDelete : faCopy;
+  QString dest;
+  if (action == faDelete) {
+    if (!app.prompts.Question("Are you sure you want to permanently DELETE all the files in the list?", "Delete Files?",
+                              false))
+      return;
+  } else {
+    const QString start = DirExists(LastBrowseDir) ? LastBrowseDir : app.home.root();
+    dest = app.prompts.ChooseFolder("Select the destination folder", start);
+    if (dest.isEmpty()) return;
+    const QString verb = action == faCopy ? "COPY" : "MOVE";
+    if (!app.prompts.Question(
+            "Are you sure you want to " + verb + " all the files in the list to the selected folder: \"" + dest + "\"?",
+            action == faCopy ? "Copy Files?" : "Move Files?", false))
+      return;
+  }
+  BusyJob job(app, btnExecAction, app.flags.FileBrowseRunning, kActionCaptions,
+              [this](bool on) { on ? EnableBrowseControls() : DisableBrowseControls(); });
+  pb4->setMaximum(n);
+  pb4->setValue(0);
+  pb4->show();
+  int done = 0;
+  const FileActionResult r =
+      ExecuteFileAction(Lines(), action, dest, chkFileActionAttribs->isChecked(), app.flags.FileBrowseRunning, [&] {
+        pb4->setValue(++done);
+        BusyJob::Pump();
+      });
+  SetLines(r.lines);
+  SetItemCount();
+  if (!r.cancelled) {
+    if (r.errors.isEmpty()) {
+      app.prompts.Message("All Actions Executed successfully.");
+    } else {
+      const QString report = FileActionErrorReport(r.errors);
+      if (app.prompts.OkCancel(report + "\nClick OK to copy to clipboard...\n", "Execute Action"))
+        app.prompts.SetClipboard(report);
+    }
+  }
+  job.Finish();
+  pb4->hide();
+}
+
+void TBrowseTab::Button35Click() {
+  DisableBrowseControls();
+  app.flags.FileBrowseRunning = true;
+  OpenFolderRules();
+  app.rules.FolderRep.SortByLength();
+  SetItemCount();
+  app.flags.FileBrowseRunning = false;
+  EnableBrowseControls();
+}

@@ -1,9 +1,21 @@
 #pragma once
-// "Browse - Step 1": gathering the file list Memo3 that every batch tool uses.
+// "Browse - Step 1": gathering the file list Memo3 that every batch tool uses,
+// with its extras, the playlist tools and the file actions.
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
 
+#include "collection/ui/checkedcombobox.h"
+#include "collection/ui/radiogroup.h"
 #include "core/ui/tabpage.h"
+
+class QGroupBox;
 
 class TBrowseTab : public TTabPage, public FileListAccess {
   Q_OBJECT
@@ -16,5 +28,86 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   QStringList Lines() const override;
   void SetLines(const QStringList& lines) override;
 
+  void DisableBrowseControls();
+  void EnableBrowseControls();
+  void UpdateDisplayOptions();
+  bool FileTypeInList(const QString& ext) const;
+
+  // Handlers.
+  void btnBrowseClick();
+  void btnOpenListClick();
+  void Button14Click();
+  void Button15Click();
+  void Button16Click();
+  void Button17Click();
+  void Button18Click();
+  void Button19Click();
+  void Button20Click();
+  void Button21Click();
+  void Button35Click();
+  void btnExecActionClick();
+  void chkNoFoldersClick();
+  void rgMixClick();
+  void rgMatchClick();
+  void Image3Click();
+  void Memo3Change();
+
+  // Opens the folder rule window for the bulk folder renaming; the main
+  // window or a test may replace it. Returns after the window has closed.
+  std::function<void()> OpenFolderRules;
+
+  QString LastBrowseDir;
+  QString LastTypes;
+  QString LastOpenListDir;
+
+  QGroupBox* GroupBox9 = nullptr;
+  TCheckedComboBox* cmbTypes = nullptr;
+  QPushButton* Button14 = nullptr;
+  QCheckBox* chkNoFolders = nullptr;
+  QCheckBox* chkHideExt = nullptr;
+  QCheckBox* chkSwap = nullptr;
+  QCheckBox* chkInclSubDirs = nullptr;
+  QPushButton* btnBrowse = nullptr;
+  QPushButton* btnOpenList = nullptr;
   QPlainTextEdit* Memo3 = nullptr;
+  QLabel* lblFileCount = nullptr;
+  QPushButton* Button15 = nullptr;
+  QPushButton* Button16 = nullptr;
+  QPushButton* Button17 = nullptr;
+  QPushButton* Button18 = nullptr;
+  QPushButton* Button35 = nullptr;
+
+  QGroupBox* grpFileActions = nullptr;
+  QRadioButton* radCopyFiles = nullptr;
+  QRadioButton* radMoveFiles = nullptr;
+  QRadioButton* radDeleteFiles = nullptr;
+  QCheckBox* chkFileActionAttribs = nullptr;
+  QPushButton* btnExecAction = nullptr;
+  QProgressBar* pb4 = nullptr;
+
+  QGroupBox* grpPlaylistExtras = nullptr;
+  QPushButton* Button19 = nullptr;
+  QPushButton* Button20 = nullptr;
+  QPushButton* Button21 = nullptr;
+  TRadioGroup* rgMatch = nullptr;
+  QLabel* Label48 = nullptr;
+  QLineEdit* edtMatchRel = nullptr;
+  QCheckBox* chkIgnoreTypes = nullptr;
+  TRadioGroup* rgMix = nullptr;
+  TRadioGroup* rgAMLength = nullptr;
+  QCheckBox* chkRepeat = nullptr;
+  QLabel* Image3 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void BuildFileListGroup(QWidget* parent);
+  void BuildFileActions(QWidget* parent);
+  void BuildPlaylistExtras(QWidget* parent);
+  void SetItemCount();
+  void WriteBrowseSettings();
+  // Runs one quick list change with the busy state and the running flag set.
+  void ChangeList(const std::function<QStringList(const QStringList&)>& change);
+  bool ConfirmOverwrite(const QString& path);
 };

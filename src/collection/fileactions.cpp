@@ -1,0 +1,146 @@
+#include "collection/fileactions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "core/fileops.h"
+#include "core/textrules.h"
+#include "titles/rulelists.h"
+
+namespace collection {
+
+QString MirrorTarget(const QString& destFolder, const QString& source) {
+  // Work on the absolute, cleaned path so that ".." parts cannot climb out
+  // of the destination.
+  QString rel = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+  if (rel.size() >= 2 && rel.at(1) == u':' && rel.at(0).isLetter()) rel.remove(1, 1);
+  while (rel.startsWith(u'/') || rel.startsWith(u'\\')) rel.remove(0, 1);
+  return txt::IncludeTrailingSeparator(destFolder) + rel;
+}
+
+QString LinePath(const QString& line) {
+  const qsizetype bar = line.indexOf(u'|');
+  if (bar < 0) return line;
+  return line.mid(bar + 1) + line.left(bar);
+}
+
+FileActionResult ExecuteFileAction(const QStringList& lines, FileAction action, const QString& destFolder,
+                                   bool ignoreAttributes, const bool& running, const std::function<void()>& step) {
+  FileActionResult res;
+  QStringList work = lines;
+  for (qsizetype i = 0; i < work.size(); ++i) {
+    const QString line = txt::Trim(work[i]);
+    if (line.isEmpty() || !running) continue;
+    const QString path = LinePath(line);
+    if (!FileExists(path)) {
+      res.errors.append(QStringLiteral("• File: ") + path + QStringLiteral(" does not exist!"));
+    } else {
+      QString target;
+      if (action != faDelete) {
+        target = MirrorTarget(destFolder, path);
+        ForceDirectories(txt::ExtractFileDir(target));
+      }
+      const bool wasReadOnly = ignoreAttributes && IsReadOnly(path);
+      if (wasReadOnly) ClearReadOnly(path);
+      if (action == faCopy) {
+        const FileResult r = CopyFileTo(path, target, true);
+        if (!r.ok)
+          res.errors.append(QStringLiteral("• Copy Error: ") + path + QStringLiteral(" to ") + target +
+                            QStringLiteral(" - ") + r.error);
+      } else if (action == faMove) {
+        const FileResult r = MoveNoReplace(path, target);
+        if (r.ok)
+          work[i] = target;
+        else
+          res.errors.append(QStringLiteral("• Move Error: ") + path + QStringLiteral(" to ") + target +
+                            QStringLiteral(" - ") + r.error);
+      } else {
+        const FileResult r = DeleteFileAt(path);
+        if (r.ok)
+          work[i].clear();
+        else
+          res.errors.append(QStringLiteral("• Delete Error: ") + path + QStringLiteral(" - ") + r.error);
+      }
+      if (wasReadOnly && action != faDelete && FileExists(path)) SetReadOnly(path, true);
+    }
+    if (step) step();
+  }
+  for (const QString& l : work)
+    if (!txt::IsBlank(l)) res.lines.append(txt::Trim(l));
+  res.cancelled = !running;
+  return res;
+}
+
+QString FileActionErrorReport(const QStringList& errors) {
+  QString s = QStringLiteral("Execute Action errors:\n\n");
+  for (const QString& e : errors) s += e + u'\n';
+  return s;
+}
+
+static bool LessCaseIgnored(const QString& a, const QString& b) {
+  const int c = QString::compare(a, b, Qt::CaseInsensitive);
+  return c != 0 ? c < 0 : a < b;
+}
+
+FolderRenameResult RenameFoldersByRules(const QStringList& lines, const QStringList& folderRules, bool simulate) {
+  FolderRenameResult res;
+  res.lines = lines;
+  QList<QPair<QString, QString>> rules;
+  for (const QString& entry : folderRules) {
+    const Rule r = SplitRule(entry);
+    if (r.find.isEmpty()) continue;  // an empty find text changes nothing
+    rules.append({r.find, r.replace});
+  }
+  const QChar q(u'"');
+  for (qsizetype i = 0; i < res.lines.size(); ++i) {
+    const QString line = res.lines[i];
+    if (txt::IsBlank(line)) continue;
+    const QString name = txt::ExtractFileName(line);
+    const QString dir = txt::ExcludeTrailingSeparator(txt::ExtractFilePath(line));
+    QString renamed = dir;
+    for (const auto& [find, rep] : rules) renamed = txt::Trim(txt::ReplaceAll(renamed, find, rep, Qt::CaseInsensitive));
+    if (renamed == dir) continue;
+    if (simulate) {
+      res.results.append(q + dir + q + QStringLiteral(" will be changed to ") + q + renamed + q);
+      continue;
+    }
+    const QString from = dir + u'/' + name;
+    // A rule that empties the folder or makes it relative would move the
+    // file somewhere unrelated; such a line is reported instead.
+    if (renamed.isEmpty() || (QDir::isAbsolutePath(dir) && !QDir::isAbsolutePath(renamed))) {
+      res.errors.append(QStringLiteral("Unable to move File: ") + q + from + q +
+                        QStringLiteral(" - the renamed folder \"") + renamed + QStringLiteral("\" is not valid"));
+      continue;
+    }
+    if (!DirExists(renamed)) ForceDirectories(renamed);
+    const QString to = renamed + u'/' + name;
+    const FileResult r = MoveNoReplace(from, to);
+    if (r.ok) {
+      res.lines[i] = to;
+      res.results.append(q + dir + q + QStringLiteral(" changed to ") + q + renamed + q);
+    } else {
+      res.errors.append(QStringLiteral("Unable to move File: ") + q + from + q + QStringLiteral(" - ") + r.error);
+    }
+    QDir().rmdir(dir);  // only succeeds once the folder is empty
+  }
+  std::sort(res.results.begin(), res.results.end(), LessCaseIgnored);
+  res.results.erase(std::unique(res.results.begin(), res.results.end()), res.results.end());
+  return res;
+}
+
+QString FolderRenameResultText(const FolderRenameResult& r, bool simulate) {
+  if (r.results.isEmpty()) return QStringLiteral("No folders required renaming");
+  QString s = simulate ? QStringLiteral("Folders to be renamed:\n\n") : QStringLiteral("Folders renamed:\n\n");
+  for (const QString& l : r.results) s += l + u'\n';
+  return s;
+}
+
+QString FolderRenameErrorText(const FolderRenameResult& r) {
+  if (r.errors.isEmpty()) return {};
+  QString s = QStringLiteral("File move errors:\n\n");
+  for (const QString& l : r.errors) s += l + u'\n';
+  return s;
+}
+
+}  // namespace collection

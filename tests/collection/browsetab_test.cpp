@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "collection/ui/browsetab.h"
+#include "support/testsupport.h"
+
+namespace {
+
+struct BrowseFixture : ::testing::Test {
+  TempHome home;
+  std::unique_ptr<TBrowseTab> tab;
+  void SetUp() override {
+    home.WriteFile("music/a.mp3", "x");
+    home.WriteFile("music/sub/b.mp3", "x");
+    home.WriteFile("music/sub/c.wav", "x");
+    home.WriteFile("quillon.ini", "[General]\nLastTypes=*.mp3\n");
+    tab = std::make_unique<TBrowseTab>(home.app());
+    tab->LoadSettings();
+  }
+  QString Setting(const QString& key) {
+    return IniFile(home.app().settings.path()).ReadString("General", key, "<none>");
+  }
+};
+
+}  // namespace
+
+TEST_F(BrowseFixture, BrowseFillsListWritesSettingsAndOffersSummary) {
+  EXPECT_EQ(tab->cmbTypes->CheckedItems(), QStringList({"*.mp3"}));
+  home.prompts.Queue(home.path("music"));  // folder dialog
+  home.prompts.Queue(true);                // summary: copy
+  QTest::mouseClick(tab->btnBrowse, Qt::LeftButton);
+
+  EXPECT_EQ(tab->Lines(), QStringList({home.path("music/a.mp3"), home.path("music/sub/b.mp3")}));
+  EXPECT_EQ(tab->lblFileCount->text(), "Items: 2");
+  EXPECT_EQ(tab->btnBrowse->text(), "&Browse for Files");
+  EXPECT_FALSE(home.app().flags.FileBrowseRunning);
+  EXPECT_TRUE(home.app().BrowseVisitedAbout);
+  EXPECT_EQ(Setting("LastBrowseDir"), home.path("music"));
+  EXPECT_EQ(tab->LastBrowseDir, home.path("music/"));
+  const QString summary = home.prompts.Clipboard();
+  EXPECT_TRUE(summary.startsWith("Search Summary:\n\nCreating list of folders...\nFolders found: 2\n"));
+  EXPECT_TRUE(summary.endsWith("File Type: *.mp3\nFiles found: 2"));
+  EXPECT_TRUE(tab->Button19->isEnabled());
+
+  // A second browse with "No" to the append question replaces the list.
+  tab->cmbTypes->SetChecked(0, false);
+  tab->cmbTypes->SetChecked(1, true);
+  tab->cmbTypes->SetText("*.wav");
+  home.prompts.Queue(home.path("music"));
+  home.prompts.Queue(false);  // do not append
+  home.prompts.Queue(false);  // summary: cancel
+  QTest::mouseClick(tab->btnBrowse, Qt::LeftButton);
+  EXPECT_EQ(tab->Lines(), QStringList({home.path("music/sub/c.wav")}));
+  EXPECT_EQ(home.prompts.shown().at(home.prompts.shown().size() - 2).text,
+            "Append search results to files already in list?");
+}
+
+TEST_F(BrowseFixture, BrowseRefusesWithoutTypesAndReportsEmptyResult) {
+  tab->cmbTypes->SetText("  ");
+  QTest::mouseClick(tab->btnBrowse, Qt::LeftButton);
+  EXPECT_EQ(home.prompts.lastText(), "Please select file type(s)");
+
+  tab->cmbTypes->SetChecked(0, false);
+  tab->cmbTypes->SetChecked(13, true);  // *.txt
+  tab->cmbTypes->SetText("*.txt");
+  home.prompts.Queue(home.path("music"));
+  QTest::mouseClick(tab->btnBrowse, Qt::LeftButton);
+  EXPECT_EQ(home.prompts.lastText(), "No files of type(s): *.txt found.");
+  EXPECT_TRUE(tab->Lines().join("").isEmpty());
+  EXPECT_FALSE(tab->Button15->isEnabled());
+}
+
+TEST_F(BrowseFixture, DisplayOptionsCycleAndDisable) {
+  tab->chkSwap->setChecked(true);
+  tab->chkHideExt->setChecked(true);
+  QTest::mouseClick(tab->chkNoFolders, Qt::LeftButton);  // checked: names only
+  EXPECT_EQ(tab->chkNoFolders->checkState(), Qt::Checked);
+  EXPECT_FALSE(tab->chkSwap->isEnabled());
+  EXPECT_FALSE(tab->chkSwap->isChecked());
+  EXPECT_TRUE(tab->chkHideExt->isEnabled());
+  QTest::mouseClick(tab->chkNoFolders, Qt::LeftButton);  // grayed: paths only
+  EXPECT_EQ(tab->chkNoFolders->text(), "Display Paths only");
+  EXPECT_FALSE(tab->chkHideExt->isEnabled());
+  EXPECT_FALSE(tab->chkHideExt->isChecked());
+  QTest::mouseClick(tab->chkNoFolders, Qt::LeftButton);
+  EXPECT_EQ(tab->chkNoFolders->checkState(), Qt::Unchecked);
+  EXPECT_EQ(tab->chkNoFolders->text(), "Display Filenames only - Hide Paths");
+  EXPECT_TRUE(tab->chkSwap->isEnabled());
+}
+
+TEST_F(BrowseFixture, OpenPlaylistAndEnablingRules) {
+  const QString m3u = home.WriteFile("list.m3u", "#EXTM3U\n#EXTINF:1,x\n/music/a.mp3\n");
+  home.prompts.Queue(m3u);
+  QTest::mouseClick(tab->btnOpenList, Qt::LeftButton);
+  EXPECT_EQ(tab->Lines(), QStringList({"/music/a.mp3"}));
+  EXPECT_TRUE(tab->Button19->isEnabled());
+  EXPECT_TRUE(tab->Button35->isEnabled());
+
+  tab->SetLines({"", "bare-name.mp3"});  // no folder part
+  EXPECT_FALSE(tab->Button19->isEnabled());
+  EXPECT_TRUE(tab->Button15->isEnabled());
+  EXPECT_EQ(tab->lblFileCount->text(), "Items: 1");
+  tab->SetLines({"/music/noext"});
+  EXPECT_FALSE(tab->Button21->isEnabled());
+
+  tab->rgMix->Button(0)->click();
+  EXPECT_FALSE(tab->rgAMLength->isEnabled());
+  tab->rgMix->Button(2)->click();
+  EXPECT_TRUE(tab->rgAMLength->isEnabled());
+  tab->rgMatch->Button(2)->click();
+  EXPECT_TRUE(tab->edtMatchRel->isEnabled());
+}
+
+TEST_F(BrowseFixture, AddTypeAndDuplicateRemovalThreshold) {
+  home.prompts.Queue(QString("*.FLAC"));
+  home.prompts.Queue(true);
+  QTest::mouseClick(tab->Button14, Qt::LeftButton);
+  EXPECT_EQ(tab->cmbTypes->Items().last(), "*.flac");
+  EXPECT_TRUE(tab->cmbTypes->Checked(14));
+  EXPECT_EQ(tab->cmbTypes->Text(), "*.mp3,*.flac");
+  EXPECT_EQ(home.app().settings.LoadSearchTypes().size(), 15);
+
+  home.prompts.Queue(QString("mp3"));
+  QTest::mouseClick(tab->Button14, Qt::LeftButton);
+  EXPECT_EQ(home.prompts.lastText(), "The file type: \"*.mp3\" is already in the list and cannot be added again.");
+
+  tab->SetLines({"/a/Song.mp3", "/b/song.MP3"});
+  tab->edtMatchRel->setText("abc");
+  QTest::mouseClick(tab->Button21, Qt::LeftButton);
+  EXPECT_EQ(tab->edtMatchRel->text(), "85");
+  EXPECT_EQ(Setting("Relevance"), "85");
+  EXPECT_EQ(tab->Lines(), QStringList({"/b/song.MP3"}));
+}
+
+TEST_F(BrowseFixture, DeleteActionAndExportWithOverwriteQuestion) {
+  const QString a = home.path("music/a.mp3");
+  tab->SetLines({a, home.path("music/missing.mp3")});
+  tab->radDeleteFiles->setChecked(true);
+  home.prompts.Queue(true);  // confirm
+  home.prompts.Queue(true);  // copy error report
+  QTest::mouseClick(tab->btnExecAction, Qt::LeftButton);
+  EXPECT_FALSE(QFile::exists(a));
+  EXPECT_EQ(tab->Lines(), QStringList({home.path("music/missing.mp3")}));
+  EXPECT_EQ(home.prompts.Clipboard(),
+            "Execute Action errors:\n\n• File: " + home.path("music/missing.mp3") + " does not exist!\n");
+  EXPECT_EQ(tab->btnExecAction->text(), "Execute Action");
+  EXPECT_TRUE(tab->pb4->isHidden());
+
+  const QString out = home.WriteFile("out/FileList.txt", "old");
+  home.prompts.Queue(out);
+  home.prompts.Queue(false);  // keep the existing file
+  QTest::mouseClick(tab->Button18, Qt::LeftButton);
+  EXPECT_EQ(home.ReadFile("out/FileList.txt"), "old");
+  home.prompts.Queue(out);
+  home.prompts.Queue(true);
+  QTest::mouseClick(tab->Button18, Qt::LeftButton);
+  EXPECT_EQ(home.ReadFile("out/FileList.txt"), (home.path("music/missing.mp3") + "\n").toUtf8());
+}
