@@ -16,15 +16,9 @@
 #include "photos/jpegcodec.h"
 #include "photos/jpegsegments.h"
 #include "photos/photoexif.h"
+#include "titles/cleanup.h"
 
 namespace {
-
-// Removes the characters a file name cannot hold and trims the rest.
-QString RemoveIllegalCharsAndTrim(const QString& s) {
-  QString r = s;
-  for (QChar ch : QStringLiteral("\\/:*?\"<>|")) r.remove(ch);
-  return txt::Trim(r);
-}
 
 struct JobTexts {
   QString onlyJpg;

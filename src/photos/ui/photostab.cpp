@@ -508,9 +508,9 @@ bool RunPhotoJob(AppState& app, QPushButton* button, const JobCaptions& captions
   counter->setText("No. of files: 0 of " + QString::number(count));
   bar->setMaximum(qMax(1, count));
   bar->setValue(0);
-  const bool stopped = body(job);
+  const bool stopped = body(job) || job.Cancelled();
   job.Finish();
-  return stopped || job.Cancelled();
+  return stopped;
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "photofixtures.h"
+#include "photos/ui/photostab.h"
+#include "photos/ui/tfrmentryrename.h"
+#include "support/testsupport.h"
+
+using namespace photofix;
+
+TEST(PhotosTab, RenameJobUpdatesListReportsAndSavesSettings) {
+  TempHome home;
+  AppState& app = home.app();
+  const QString a = home.WriteFile("P/dscf0009.jpg", Jpeg(Pattern(8, 8)));
+  const QString b = home.WriteFile("P/dscf0007.jpg", Jpeg(Pattern(8, 8)));
+  app.fileList->SetLines({a, "", b});
+  TPhotosTab tab(app);
+  tab.LoadSettings();
+  tab.TabShown();
+  EXPECT_EQ(tab.lblPhotoCnt->text(), "No. of files: 2");
+  tab.edtFileName->setText("Trip ");
+  tab.valStart->setValue(7);
+  EXPECT_EQ(tab.Label83->text(), "TRIP 0007.JPG");
+
+  QTest::mouseClick(tab.btnRenamePhotos, Qt::LeftButton);
+  EXPECT_EQ(app.fileList->Lines(), (QStringList{home.path("P/TRIP 0008.JPG"), "", home.path("P/TRIP 0007.JPG")}));
+  EXPECT_EQ(home.prompts.lastText(), "Photo renaming completed successfully");
+  EXPECT_EQ(tab.btnRenamePhotos->text(), "&Start Renaming");
+  EXPECT_FALSE(app.flags.PhotoActionRunning);
+  EXPECT_TRUE(tab.btnUpdateCase->isEnabled());
+  EXPECT_EQ(tab.lblPhotoCnt->text(), "No. of files: 2");
+  EXPECT_EQ(app.settings.LoadPhotos().StartValue, 7);
+  EXPECT_EQ(app.settings.LoadPhotos().DefaultName, "Trip ");
+}
+
+TEST(PhotosTab, StopClickEndsTheJobWithoutTheSuccessMessage) {
+  TempHome home;
+  AppState& app = home.app();
+  const QByteArray photo = PhotoWithMetadata(64, 48);
+  const QString a = home.WriteFile("a.jpg", photo);
+  app.fileList->SetLines({a, home.WriteFile("b.jpg", photo)});
+  TPhotosTab tab(app);
+  tab.LoadSettings();
+  // Click again as soon as the job shows its stop caption.
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (tab.btnResizePhotos->text() != "&Stop Resizing") return;
+    poll.stop();
+    EXPECT_TRUE(tab.btnResizePhotos->isEnabled());
+    EXPECT_FALSE(tab.btnCreateThumbs->isEnabled());
+    tab.btnResizePhotos->click();
+    EXPECT_EQ(tab.btnResizePhotos->text(), "Stopping Resize");
+  });
+  poll.start();
+  tab.btnResizePhotos->click();
+  EXPECT_EQ(home.ReadFile("a.jpg"), photo);
+  EXPECT_TRUE(home.prompts.texts().isEmpty()) << home.prompts.texts().join("|").toStdString();
+  EXPECT_EQ(tab.btnResizePhotos->text(), "&Resize Photos");
+  EXPECT_FALSE(app.flags.PhotoActionRunning);
+}
+
+TEST(PhotosTab, ResizeOptionsKeepEachModesValues) {
+  TempHome home;
+  TPhotosTab tab(home.app());
+  tab.LoadSettings();
+  tab.show();
+  EXPECT_EQ(tab.lblResizeWidth->text(), "Width & Height:");
+  EXPECT_FALSE(tab.valResizeHeight->isVisible());
+  EXPECT_EQ(tab.valResizeWidth->value(), 50);
+
+  tab.radResizePx->setChecked(true);
+  EXPECT_EQ(tab.lblResizeWidth->text(), "Max Width:");
+  EXPECT_TRUE(tab.valResizeHeight->isVisible());
+  EXPECT_EQ(tab.valResizeWidth->value(), 1920);
+  tab.valResizeWidth->setValue(800);
+  tab.radResizePerc->setChecked(true);
+  EXPECT_EQ(tab.valResizeWidth->value(), 50);
+  tab.chkResizeKeepAspect->setChecked(false);
+  EXPECT_EQ(tab.lblResizeWidth->text(), "Width:");
+  tab.radResizePx->setChecked(true);
+  EXPECT_EQ(tab.valResizeWidth->value(), 800);
+  EXPECT_EQ(tab.lblResizeWUnit->text(), "px");
+
+  tab.chkThumbAddText->setChecked(false);
+  EXPECT_FALSE(tab.edtThumbText->isEnabled());
+  tab.chkThumbAddText->setChecked(true);
+  EXPECT_TRUE(tab.radThumbBefore->isEnabled());
+
+  tab.btnSavePhotoSettings->click();
+  const PhotoSettings s = home.app().settings.LoadPhotos();
+  EXPECT_EQ(s.ResizePercPx, 1);
+  EXPECT_EQ(s.LastResizeWPx, 800);
+  EXPECT_FALSE(s.KeepAspect);
+  EXPECT_TRUE(s.ThumbAddText);
+}
+
+TEST(PhotosTab, ThumbnailChecksFocusTheField) {
+  TempHome home;
+  home.app().fileList->SetLines({home.WriteFile("a.jpg", PhotoWithMetadata(40, 30))});
+  TPhotosTab tab(home.app());
+  tab.LoadSettings();
+  tab.show();
+  tab.edtThumbFolder->setText(" ");
+  tab.btnCreateThumbs->click();
+  EXPECT_EQ(home.prompts.lastText(), "Please specify a name for the Sub-folder or de-select the option.");
+  EXPECT_TRUE(tab.edtThumbFolder->hasFocus() || QApplication::focusWidget() == nullptr);
+  EXPECT_FALSE(QFile::exists(home.path("Backup")));
+}
+
+TEST(EntryRename, ProposedNameDimensionsAndRename) {
+  TempHome home;
+  const QString big = home.WriteFile("in/big.jpg", Jpeg(Pattern(2000, 1000)));
+  const QString small = home.WriteFile("in/small.jpg", Jpeg(Pattern(1600, 900)));
+  const QString exact = home.WriteFile("in/exact.jpg", Jpeg(Pattern(1920, 1080)));
+  TfrmEntryRename dlg(home.app());
+  dlg.cmbCategory->setCurrentText("Set");
+  EXPECT_TRUE(dlg.cmbCategory->toolTip().startsWith("Images entered must clearly portray"));
+  dlg.valImageNum->setText("2");
+  dlg.edtSurname->setText(" Doe ");
+  dlg.edtName->setText("Jane");
+  dlg.valPhotoName->setText("Red Door");
+  EXPECT_EQ(dlg.edtProposedTitle->text(), "s2-doe jane-red door.jpg");
+
+  dlg.OpenPhoto(big);
+  EXPECT_FALSE(dlg.cmdRenamePhoto->isEnabled());
+  EXPECT_EQ(dlg.lblWidth->text(), "2000");
+  EXPECT_TRUE(dlg.lblWidth->toolTip().startsWith("The Width of the photo is larger"));
+  EXPECT_TRUE(dlg.lblHeight->toolTip().isEmpty());
+
+  dlg.OpenPhoto(exact);
+  EXPECT_TRUE(dlg.cmdRenamePhoto->isEnabled());
+  EXPECT_TRUE(dlg.lblWidth->styleSheet().isEmpty());
+  EXPECT_TRUE(dlg.lblHeight->styleSheet().isEmpty());
+
+  dlg.OpenPhoto(small);
+  EXPECT_TRUE(dlg.cmdRenamePhoto->isEnabled());
+  EXPECT_TRUE(dlg.lblWidth->styleSheet().contains("red"));
+  EXPECT_TRUE(dlg.lblHeight->styleSheet().contains("red"));
+
+  dlg.valPhotoName->setText("");
+  dlg.cmdRenamePhoto->click();
+  EXPECT_EQ(home.prompts.lastText(), "Please enter a title for the photo.");
+  dlg.valPhotoName->setText("Red Door");
+  dlg.cmdRenamePhoto->click();
+  EXPECT_TRUE(QFile::exists(home.path("in/s2-doe jane-red door.jpg")));
+  EXPECT_FALSE(QFile::exists(small));
+  EXPECT_EQ(dlg.lblOpenedPhoto->text(), "Renamed photo: s2-doe jane-red door.jpg");
+  EXPECT_FALSE(dlg.cmdRenamePhoto->isEnabled());
+  const PhotoSettings s = home.app().settings.LoadPhotos();
+  EXPECT_EQ(s.KelvoClubLastSurname, "Doe");
+  EXPECT_EQ(s.KelvoClubLastPhotoDir, home.path("in/"));
+
+  // A name clash is reported, never overwritten.
+  dlg.OpenPhoto(exact);
+  dlg.edtProposedTitle->setText("big.jpg");
+  dlg.cmdRenamePhoto->click();
+  EXPECT_EQ(home.prompts.lastText(), "Rename failed with error: File exists");
+  EXPECT_TRUE(QFile::exists(exact));
+}
