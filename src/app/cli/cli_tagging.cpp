@@ -1,6 +1,133 @@
+#include <QElapsedTimer>
+#include <QFile>
+
 #include "app/cli/cli.h"
+#include "core/textrules.h"
+#include "tagging/tagjob.h"
+
+namespace {
+
+void PrintTagUsage(QTextStream& out) {
+  out << "Usage: quillon tag [options] (FILES... | --list FILE)\n"
+      << "       quillon tag --parse FORMAT NAME [--folder-album]\n\n"
+      << "Writes ID3 tags into MP3 files from their names and prints one line per file:\n"
+      << "\"OK - \" and the path, or \"Fail\" and every problem found. Exits with 1 when a tag failed.\n\n"
+      << "  --format F              the file-name format (default: the stored format, \"%A% - %T%\")\n"
+      << "  --v1 --v2               write the ID3v1 / ID3v2 tag\n"
+      << "  --clear-v1 --clear-v2   erase the ID3v1 / ID3v2 tag first\n"
+      << "                          (none of these four given: all four)\n"
+      << "  --folder-album          take the album from the parent folder (cleaned as stored:\n"
+      << "                          artist stripped, album replacement rules applied)\n"
+      << "  --default-artist X      use X instead of the artist from the name; likewise\n"
+      << "  --default-title X, --default-track X, --default-album X, --default-comment X\n"
+      << "  --keep-read-only        leave read-only files untagged (reported as failed)\n"
+      << "  --list FILE             tag the files named in FILE, one per line\n";
+}
+
+QStringList ReadListFile(const QString& path, QString& error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    error = "cannot read " + path + ": " + f.errorString();
+    return {};
+  }
+  return txt::SplitLines(QString::fromUtf8(f.readAll()));
+}
+
+void PrintFields(QTextStream& out, const TagFields& f) {
+  out << "Artist: " << f.artist << "\n"
+      << "Title: " << f.title << "\n"
+      << "Track: " << f.trackNr << "\n"
+      << "Album: " << f.album << "\n"
+      << "Comment: " << f.comment << "\n";
+}
+
+}  // namespace
 
 int RunTagCli(CliContext& c) {
-  c.err << "quillon: this command is not available yet\n";
-  return 2;
+  CliArgs a(c.args);
+  if (a.TakeFlag("--help") || a.TakeFlag("-h")) {
+    PrintTagUsage(c.out);
+    return 0;
+  }
+  const GeneralSettings g = c.app.settings.LoadGeneral();
+  TagJobSettings s;
+  s.format = a.Take("--format").value_or(g.Format);
+  s.folderForAlbum = a.TakeFlag("--folder-album");
+  s.album.stripArtist = g.StripArtistFromAlbumTag;
+  s.album.applyReplacements = g.ApplyReplacementsToAlbumTag;
+  s.album.albumRules = c.app.rules.AlbumRep.items();
+
+  const bool v1 = a.TakeFlag("--v1"), v2 = a.TakeFlag("--v2");
+  const bool cv1 = a.TakeFlag("--clear-v1"), cv2 = a.TakeFlag("--clear-v2");
+  const bool any = v1 || v2 || cv1 || cv2;
+  s.tag.writeV1 = !any || v1;
+  s.tag.writeV2 = !any || v2;
+  s.tag.clearV1 = !any || cv1;
+  s.tag.clearV2 = !any || cv2;
+  s.tag.ignoreAttrib = !a.TakeFlag("--keep-read-only");
+
+  const struct {
+    const char* option;
+    bool TagDefaultChoice::*use;
+    QString TagFields::*field;
+  } defaults[] = {
+      {"--default-artist", &TagDefaultChoice::artist, &TagFields::artist},
+      {"--default-title", &TagDefaultChoice::title, &TagFields::title},
+      {"--default-track", &TagDefaultChoice::trackNr, &TagFields::trackNr},
+      {"--default-album", &TagDefaultChoice::album, &TagFields::album},
+      {"--default-comment", &TagDefaultChoice::comment, &TagFields::comment},
+  };
+  for (const auto& d : defaults) {
+    if (const auto v = a.Take(d.option)) {
+      s.defaults.*d.use = true;
+      s.defaults.values.*d.field = *v;
+    }
+  }
+
+  if (const auto parseFormat = a.Take("--parse")) {
+    if (!a.UnknownOption().isEmpty() || a.rest().size() != 1) {
+      c.err << "quillon tag: --parse needs a format and one name (see quillon tag --help)\n";
+      return 2;
+    }
+    const QString name = a.rest().front();
+    TagFields f = ParseNameFormat(txt::ExtractFileName(name), *parseFormat, s.folderForAlbum,
+                                  txt::ExtractFilePath(name), s.album);
+    PrintFields(c.out, f);
+    return 0;
+  }
+
+  QStringList lines;
+  if (const auto list = a.Take("--list")) {
+    QString error;
+    lines = ReadListFile(*list, error);
+    if (!error.isEmpty()) {
+      c.err << "quillon tag: " << error << "\n";
+      return 2;
+    }
+  }
+  if (!a.UnknownOption().isEmpty()) {
+    c.err << "quillon tag: unknown option " << a.UnknownOption() << " (see quillon tag --help)\n";
+    return 2;
+  }
+  lines += a.rest();
+  if (txt::CountNonBlank(lines) == 0) {
+    c.err << "quillon tag: no files given (see quillon tag --help)\n";
+    return 2;
+  }
+
+  QElapsedTimer clock;
+  clock.start();
+  int logLines = 0, failed = 0;
+  for (const QString& line : lines) {
+    if (txt::IsBlank(line)) continue;
+    const TagLineOutcome o = TagListLine(line, s);
+    c.out << o.logLine << "\n";
+    c.out.flush();
+    ++logLines;
+    if (!o.ok) ++failed;
+  }
+  c.err << "No. of files: " << logLines << " of " << lines.size() << "\n"
+        << "No. of tags failed: " << failed << "\n"
+        << "Duration: " << clock.elapsed() / 1000 << " Seconds\n";
+  return failed > 0 ? 1 : 0;
 }

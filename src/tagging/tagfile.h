@@ -1,0 +1,51 @@
+#pragma once
+// Writing ID3v1 and ID3v2 tags into MP3 files. The tag library stays inside
+// tagfile.cpp; callers see plain Qt types.
+//
+// A file is never changed in place: the tags are written into a copy beside
+// it, the copy is checked, and only then does it replace the original, so a
+// failure at any point leaves the original as it was.
+
+#include <QString>
+#include <QStringList>
+
+#include "tagging/parsenameformat.h"
+
+struct TagOptions {
+  bool writeV1 = true;       // "Update ID3v1 Info"
+  bool writeV2 = true;       // "Update ID3v2 Info"
+  bool clearV1 = true;       // "Clear ID3v1 Info"
+  bool clearV2 = true;       // "Clear ID3v2 Info"
+  bool ignoreAttrib = true;  // "Ignore File Attributes": tag read-only files too
+};
+
+struct TagResult {
+  bool ok = true;
+  QString error;  // every problem found, each beginning with " - "
+};
+
+// Tags one file from its fields. Files whose extension is not .mp3 are left
+// alone and count as done.
+TagResult TagFile(const QString& path, const TagFields& fields, const TagOptions& options);
+
+// What a file holds, read back for checks and for the command line.
+struct Id3v1Info {
+  bool present = false;
+  QString title, artist, album, comment;  // as stored, up to the first NUL
+  int track = 0;                          // the track byte (0 when the tag has none)
+};
+struct Id3v2Info {
+  bool present = false;
+  int version = 0;  // 3 for ID3v2.3, ...
+  QStringList artists;
+  QString title, track, album, encodedBy;
+  QStringList frameIds;  // every frame, in tag order
+};
+Id3v1Info ReadId3v1(const QString& path);
+Id3v2Info ReadId3v2(const QString& path);
+
+// ID3v1 holds 8-bit text: characters outside ISO-8859-1 become "?".
+QString ToId3v1Text(const QString& s);
+// The track byte of ID3v1: the number truncated to one byte; blank is 0.
+// Returns false (with the message) when the text is not an integer.
+bool Id3v1TrackByte(const QString& trackNr, int& byte, QString& error);

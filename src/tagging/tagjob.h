@@ -1,0 +1,49 @@
+#pragma once
+// The tagging job's work on one line of the file list, shared by the tab and
+// the command line: fields from the name (or defaults), tags written, and the
+// log line that reports it.
+
+#include <QString>
+#include <QStringList>
+
+#include "settings/settings.h"
+#include "tagging/parsenameformat.h"
+#include "tagging/tagfile.h"
+
+// The default values and which of them replace the parsed fields.
+struct TagDefaultChoice {
+  TagFields values;
+  bool artist = false, title = false, trackNr = false, album = false, comment = false;
+
+  // At start-up a default is in use when its stored value is not blank.
+  static TagDefaultChoice FromStored(const TagDefaults& stored);
+};
+
+// Each field whose default is in use becomes the default (also when that is empty).
+void ApplyTagDefaults(TagFields& fields, const TagDefaultChoice& defaults);
+
+struct TagJobSettings {
+  QString format;               // the file-name format (NameFormat)
+  bool folderForAlbum = false;  // album from the parent folder
+  FolderAlbumOptions album;     // how that album is cleaned
+  TagDefaultChoice defaults;
+  TagOptions tag;
+};
+
+// The fields for one path of the list: its name parsed, then the defaults.
+TagFields FieldsForPath(const QString& path, const TagJobSettings& settings);
+
+struct TagLineOutcome {
+  bool ok = true;
+  QString logLine;  // "OK - " + path, or "Fail" + every problem found
+};
+TagLineOutcome TagListLine(const QString& path, const TagJobSettings& settings);
+
+// Whether a line of the list names an MP3 (extension compared without case).
+bool IsMp3Line(const QString& line);
+// The first non-blank line naming an MP3, or an empty text.
+QString FirstMp3Line(const QStringList& lines);
+// The start button may run a job when the list holds an MP3 and some tag box is ticked.
+bool TaggingCanStart(bool listHasMp3, const TagOptions& options);
+
+extern const char* const kNoMp3sMessage;

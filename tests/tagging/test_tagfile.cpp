@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/fileops.h"
+#include "support/testsupport.h"
+#include "tagging/tagfile.h"
+
+namespace {
+
+QByteArray Fixture() {
+  QFile f(FixturePath("tagging/silence.mp3"));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+
+// A hand-made ID3v2.3 tag holding the given Latin-1 text frames.
+QByteArray Id3v23(const QList<QPair<QByteArray, QByteArray>>& frames) {
+  QByteArray body;
+  for (const auto& [id, text] : frames) {
+    const QByteArray payload = QByteArray(1, '\0') + text;
+    const quint32 n = static_cast<quint32>(payload.size());
+    body += id;
+    body += char(n >> 24);
+    body += char(n >> 16);
+    body += char(n >> 8);
+    body += char(n);
+    body += QByteArray(2, '\0');
+    body += payload;
+  }
+  const quint32 n = static_cast<quint32>(body.size());
+  QByteArray header("ID3\x03\x00\x00", 6);
+  header += char((n >> 21) & 0x7F);
+  header += char((n >> 14) & 0x7F);
+  header += char((n >> 7) & 0x7F);
+  header += char(n & 0x7F);
+  return header + body;
+}
+
+// The MPEG stream without any leading ID3v2 tag or trailing ID3v1 tag.
+QByteArray Stream(QByteArray data) {
+  if (data.startsWith("ID3")) {
+    const int size = (data[6] << 21) | (data[7] << 14) | (data[8] << 7) | data[9];
+    data.remove(0, 10 + size);
+  }
+  if (data.size() >= 128 && data.mid(data.size() - 128, 3) == "TAG") data.chop(128);
+  return data;
+}
+
+QStringList FolderEntries(const QString& dir) {
+  return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+const TagFields kFields{"Lanterns", "Let It Rain", "07", "Blue Harbor", "Ripped"};
+
+TEST(TagFile, WritesBothTagsAndKeepsTheAudio) {
+  TempHome home;
+  const QByteArray before = Id3v23({{"TCON", "Rock"}, {"TIT2", "Old"}}) + Fixture();
+  const QString mp3 = home.WriteFile("music/a.mp3", before);
+
+  const TagResult r = TagFile(mp3, kFields, TagOptions{});
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.error, "");
+
+  const Id3v1Info v1 = ReadId3v1(mp3);
+  EXPECT_TRUE(v1.present);
+  EXPECT_EQ(v1.artist, "Lanterns");
+  EXPECT_EQ(v1.title, "Let It Rain");
+  EXPECT_EQ(v1.album, "Blue Harbor");
+  EXPECT_EQ(v1.comment, "Ripped");
+  EXPECT_EQ(v1.track, 7);
+
+  const Id3v2Info v2 = ReadId3v2(mp3);
+  EXPECT_EQ(v2.version, 3);
+  EXPECT_EQ(v2.artists, QStringList{"Lanterns"});
+  EXPECT_EQ(v2.title, "Let It Rain");
+  EXPECT_EQ(v2.track, "07");
+  EXPECT_EQ(v2.album, "Blue Harbor");
+  EXPECT_EQ(v2.encodedBy, "Ripped");
+  // Cleared first: the old genre frame is gone.
+  EXPECT_EQ(v2.frameIds, (QStringList{"TPE1", "TIT2", "TRCK", "TALB", "TENC"}));
+
+  QFile f(mp3);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Stream(f.readAll()), Fixture());
+  // No working copy is left behind.
+  EXPECT_EQ(FolderEntries(home.path("music")), QStringList{"a.mp3"});
+}
+
+TEST(TagFile, WithoutClearingOtherFramesAndTagsStay) {
+  TempHome home;
+  const QString mp3 = home.WriteFile("a.mp3", Id3v23({{"TCON", "Rock"}, {"TPE1", "Old"}}) + Fixture());
+  TagOptions o;
+  o.clearV2 = false;
+  o.writeV1 = false;
+  o.clearV1 = false;
+  ASSERT_TRUE(TagFile(mp3, kFields, o).ok);
+  const Id3v2Info v2 = ReadId3v2(mp3);
+  EXPECT_TRUE(v2.frameIds.contains("TCON"));
+  EXPECT_EQ(v2.artists, QStringList{"Lanterns"});
+  EXPECT_FALSE(ReadId3v1(mp3).present);
+
+  // Clearing alone removes both tags and leaves the bare stream.
+  TagOptions clearOnly;
+  clearOnly.writeV1 = clearOnly.writeV2 = false;
+  ASSERT_TRUE(TagFile(mp3, kFields, {}).ok);
+  ASSERT_TRUE(TagFile(mp3, kFields, clearOnly).ok);
+  QFile f(mp3);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), Fixture());
+}
+
+TEST(TagFile, NonAsciiNames) {
+  TempHome home;
+  const QString mp3 = home.WriteFile("a.mp3", Fixture());
+  const TagFields latin{QString::fromUtf8("Björk"), QString::fromUtf8("Jóga"), "1", QString::fromUtf8("Homogénic"), ""};
+  TagResult r = TagFile(mp3, latin, {});
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(ReadId3v1(mp3).artist, QString::fromUtf8("Björk"));
+  EXPECT_EQ(ReadId3v2(mp3).artists, QStringList{QString::fromUtf8("Björk")});
+
+  // ID3v2 holds any script; ID3v1 cannot, and says so.
+  const TagFields cyrillic{QString::fromUtf8("Кино"), QString::fromUtf8("Группа крови"), "", "", ""};
+  r = TagFile(mp3, cyrillic, {});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, " - " + mp3 + " - Artist from filename/default does not match tag (ID3v1) - " + mp3 +
+                         " - Title from filename/default does not match tag (ID3v1)");
+  EXPECT_EQ(ReadId3v1(mp3).artist, "????");
+  EXPECT_EQ(ReadId3v2(mp3).artists, QStringList{QString::fromUtf8("Кино")});
+  EXPECT_EQ(ReadId3v2(mp3).title, QString::fromUtf8("Группа крови"));
+}
+
+TEST(TagFile, Id3v1Limits) {
+  TempHome home;
+  const QString mp3 = home.WriteFile("a.mp3", Fixture());
+  TagFields f = kFields;
+  f.title = "A Title That Is Longer Than Thirty Characters";
+  f.comment = "A comment of exactly thirty c";
+  TagResult r = TagFile(mp3, f, {});
+  // Fields too long for ID3v1 are cut there without a complaint.
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(ReadId3v1(mp3).title, f.title.left(30));
+  EXPECT_EQ(ReadId3v1(mp3).comment, f.comment.left(28));
+  EXPECT_EQ(ReadId3v2(mp3).title, f.title);
+
+  f.trackNr = "300";
+  r = TagFile(mp3, f, {});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, " - " + mp3 + " - Track from filename/default does not match tag (ID3v1)");
+  EXPECT_EQ(ReadId3v1(mp3).track, 44);
+  EXPECT_EQ(ReadId3v2(mp3).track, "300");
+}
+
+TEST(TagFile, FilesThatAreNotTaggedStayAsTheyWere) {
+  TempHome home;
+  const QString missing = home.path("gone.mp3");
+  TagResult r = TagFile(missing, kFields, {});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, " - \"" + missing + "\" - File does not exist");
+
+  const QString text = home.WriteFile("notes.txt", "not audio");
+  EXPECT_TRUE(TagFile(text, kFields, {}).ok);
+  EXPECT_EQ(home.ReadFile("notes.txt"), "not audio");
+
+  const QString damaged = home.WriteFile("bad/damaged.mp3", QByteArray(4000, 'x'));
+  r = TagFile(damaged, kFields, {});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, " - " + damaged + " - Not a valid MP3 file");
+  EXPECT_EQ(home.ReadFile("bad/damaged.mp3"), QByteArray(4000, 'x'));
+  EXPECT_EQ(FolderEntries(home.path("bad")), QStringList{"damaged.mp3"});
+
+  const QByteArray original = Id3v23({{"TIT2", "Old"}}) + Fixture();
+  const QString mp3 = home.WriteFile("n.mp3", original);
+  TagFields f = kFields;
+  f.trackNr = "7a";
+  r = TagFile(mp3, f, {});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, " - " + mp3 + " - '7a' is not a valid integer value");
+  EXPECT_EQ(home.ReadFile("n.mp3"), original);
+}
+
+TEST(TagFile, ReadOnlyFilesAndLinks) {
+  TempHome home;
+  const QString mp3 = home.WriteFile("ro.mp3", Fixture());
+  ASSERT_TRUE(SetReadOnly(mp3, true).ok);
+
+  TagOptions keep;
+  keep.ignoreAttrib = false;
+  TagResult r = TagFile(mp3, kFields, keep);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.startsWith(" - " + mp3 + " - ")) << r.error.toStdString();
+  EXPECT_EQ(home.ReadFile("ro.mp3"), Fixture());
+
+  r = TagFile(mp3, kFields, {});
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(ReadId3v2(mp3).title, "Let It Rain");
+  EXPECT_TRUE(IsReadOnly(mp3));
+
+  // Tagging through a link tags the file it points to and keeps the link.
+  const QString target = home.WriteFile("real/b.mp3", Fixture());
+  const QString link = home.path("b.mp3");
+  ASSERT_TRUE(QFile::link(target, link));
+  ASSERT_TRUE(TagFile(link, kFields, {}).ok);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadId3v2(target).album, "Blue Harbor");
+}
+
+}  // namespace

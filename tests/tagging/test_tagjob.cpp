@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/cli/cli.h"
+#include "support/testsupport.h"
+#include "tagging/tagjob.h"
+
+namespace {
+
+QByteArray Fixture() {
+  QFile f(FixturePath("tagging/silence.mp3"));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+
+TEST(TagJob, DefaultsReplaceParsedFields) {
+  TagJobSettings s;
+  s.format = "%N% - %A% - %T%";
+  s.defaults = TagDefaultChoice::FromStored({"", " ", "", "Best Of", ""});
+  EXPECT_FALSE(s.defaults.title);  // blank stored values are not in use
+  s.defaults.comment = true;       // a ticked box with an empty value empties the field
+  s.defaults.values.comment = "";
+  const TagFields f = FieldsForPath("/m/Lanterns/07 - Lanterns - Rain.mp3", s);
+  EXPECT_EQ(f, (TagFields{"Lanterns", "Rain", "07", "Best Of", ""}));
+}
+
+TEST(TagJob, CommandLineTagsAListAndReportsFailures) {
+  TempHome home;
+  const QString a = home.WriteFile("m/Lanterns - Rain.mp3", Fixture());
+  const QString b = home.WriteFile("m/Lanterns - Sun.MP3", Fixture());
+  const QString txt = home.WriteFile("m/notes.txt", "x");
+  const QString list = home.WriteFile("list.txt", (a + "\n\n" + txt + "\n" + b + "\n").toUtf8());
+
+  QString outText, errText;
+  QTextStream out(&outText), err(&errText);
+  CliContext c{home.app(), {"--v2", "--list", list}, out, err};
+  EXPECT_EQ(RunTagCli(c), 0);
+  out.flush();
+  EXPECT_EQ(outText, "OK - " + a + "\nOK - " + txt + "\nOK - " + b + "\n");
+  EXPECT_TRUE(errText.contains("No. of files: 3 of 4")) << errText.toStdString();
+  EXPECT_EQ(ReadId3v2(b).title, "Sun");
+  EXPECT_FALSE(ReadId3v1(b).present);
+
+  outText.clear();
+  CliContext c2{home.app(), {home.path("m/gone.mp3"), a}, out, err};
+  EXPECT_EQ(RunTagCli(c2), 1);
+  out.flush();
+  EXPECT_TRUE(outText.startsWith("Fail - \"" + home.path("m/gone.mp3") + "\" - File does not exist\nOK - "));
+
+  outText.clear();
+  CliContext c3{home.app(), {"--parse", "[%M%] %N% %A% - %T%", "[Harbor] 07 Lanterns - Rain.mp3"}, out, err};
+  EXPECT_EQ(RunTagCli(c3), 0);
+  out.flush();
+  EXPECT_EQ(outText, "Artist: Lanterns\nTitle: Rain\nTrack: 07\nAlbum: Harbor\nComment: \n");
+}
+
+}  // namespace
