@@ -2,6 +2,29 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QPointer>
+
+#include "web/web.h"
+
+namespace {
+
+class PanelStartupUi : public StartupUi {
+ public:
+  PanelStartupUi(QPointer<QLabel> status, std::function<void()> enable) : status_(status), enable_(std::move(enable)) {}
+  void SetStatus(const QString& text) override {
+    if (status_) status_->setText(text);
+  }
+  void EnableMainControls() override {
+    if (status_ && enable_) enable_();
+  }
+  void Terminate() override { QCoreApplication::quit(); }
+
+ private:
+  QPointer<QLabel> status_;
+  std::function<void()> enable_;
+};
+
+}  // namespace
 
 TConnectionPanel::TConnectionPanel(AppState& state, QWidget* parent) : QWidget(parent), app_(state) {
   setObjectName("pnlIE");
@@ -12,24 +35,54 @@ TConnectionPanel::TConnectionPanel(AppState& state, QWidget* parent) : QWidget(p
   ledIntConn->setFixedSize(14, 14);
   layout->addWidget(ledIntConn);
   auto* label = new QLabel("Internet Connection", this);
+  label->setObjectName("lblIntConn");
   layout->addWidget(label);
   lblUpdate = new QLabel("Starting up...", this);
   lblUpdate->setObjectName("lblUpdate");
   layout->addWidget(lblUpdate, 1);
-  SetLamp(Lamp::Yellow, "Connection status unknown");
+  jvCapButDonate = new QToolButton(this);
+  jvCapButDonate->setObjectName("jvCapButDonate");
+  jvCapButDonate->setText("Donate");
+  jvCapButDonate->setToolTip("PayPal Donate");
+  jvCapButDonate->setAutoRaise(true);
+  layout->addWidget(jvCapButDonate);
+  connect(jvCapButDonate, &QToolButton::clicked, this, [this] { OpenExternal(app_, app_.services.DonationPage); });
+
+  tmrIE = new QTimer(this);
+  tmrIE->setObjectName("tmrIE");
+  tmrIE->setSingleShot(true);
+  connect(tmrIE, &QTimer::timeout, this, &TConnectionPanel::tmrIETimer);
+
+  app_.web.onLampChanged = [this] { ShowLamp(); };
+  ShowLamp();
 }
 
-void TConnectionPanel::SetLamp(Lamp colour, const QString& hint) {
-  lamp_ = colour;
-  const char* css = colour == Lamp::Green ? "#20c020" : colour == Lamp::Red ? "#e02020" : "#f0d000";
-  ledIntConn->setStyleSheet(QString("background:%1; border:1px solid #606060; border-radius:7px;").arg(css));
-  ledIntConn->setToolTip(hint);
+TConnectionPanel::~TConnectionPanel() { app_.web.onLampChanged = nullptr; }
+
+void TConnectionPanel::ShowLamp() {
+  const QColor c = LampColour(app_.web.lamp);
+  ledIntConn->setStyleSheet(QString("background:%1; border:1px solid #606060; border-radius:7px;").arg(c.name()));
+  ledIntConn->setToolTip(app_.web.lampHint);
 }
+
+bool TConnectionPanel::CheckConnection() { return ::CheckConnection(app_); }
 
 void TConnectionPanel::FinishStartUp(bool autoIECheck, bool autoUpd, std::function<void()> enableTabs) {
-  Q_UNUSED(autoIECheck);
-  Q_UNUSED(autoUpd);
+  app_.web.AutoIECheck = autoIECheck;
+  app_.web.AutoUpd = autoUpd;
+  enableTabs_ = std::move(enableTabs);
+  if (autoIECheck || autoUpd) {
+    app_.web.ChkUpd = true;
+    tmrIE->start(1000);
+    return;
+  }
   lblUpdate->clear();
   QCoreApplication::processEvents();
-  enableTabs();
+  if (enableTabs_) enableTabs_();
+}
+
+void TConnectionPanel::tmrIETimer() {
+  tmrIE->stop();
+  PanelStartupUi ui(lblUpdate, enableTabs_);
+  RunStartupChecks(app_, ui);
 }

@@ -166,6 +166,9 @@ void TfrmMain::PageControl3Change(int index) {
 void TfrmMain::SpeedButton1Click() {
   TfrmHelp help(app, this);
   help.exec();
+  // The window's start-up options may have been changed there.
+  AutoUpd = app.web.AutoUpd;
+  AutoIECheck = app.web.AutoIECheck;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {

@@ -35,7 +35,10 @@ bool JobFlags::LocksAboutPages() const {
          FileNameCleanupRunning;
 }
 
-AppState::AppState(const HomeFolder& h, Prompts& p) : home(h), settings(h), prompts(p) { AppVer = GetAppVersion(); }
+AppState::AppState(const HomeFolder& h, Prompts& p) : home(h), settings(h), prompts(p) {
+  AppVer = GetAppVersion();
+  services = Services::Load(settings.Open());
+}
 
 void AppState::LoadRuleLists() {
   settings.LoadRuleLists(rules, ruleCounts);

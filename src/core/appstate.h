@@ -12,6 +12,8 @@
 #include "core/prompts.h"
 #include "settings/settings.h"
 #include "titles/rulelists.h"
+#include "web/services.h"
+#include "web/webstate.h"
 
 // The Browse tab's list Memo3, the input of every batch tool. The main window
 // connects it to the list widget; the command line and tests use a plain list.
@@ -74,6 +76,11 @@ class AppState {
   RuleCounts ruleCounts;
   BatchLog batchLog;
   JobFlags flags;
+
+  // Web addresses ([Services] of the settings file, read at start) and the
+  // connection lamp with the start-up check flags.
+  Services services;
+  WebState web;
 
   bool StartingUp = false;
   bool ShuttingDown = false;

@@ -1,16 +1,65 @@
 #include "app/cli/cli.h"
+#include "core/scriptedprompts.h"
+#include "web/web.h"
 
+namespace {
+
+int ShownCount(Prompts& p) {
+  auto* s = dynamic_cast<ScriptedPrompts*>(&p);
+  return s ? static_cast<int>(s->shown().size()) : 0;
+}
+
+}  // namespace
+
+// quillon fetch URL [--batch]: the page's lines on stdout; failures as the window reports them.
 int RunFetchCli(CliContext& c) {
-  c.err << "quillon: this command is not available yet\n";
-  return 2;
+  CliArgs args(c.args);
+  const bool batch = args.TakeFlag("--batch");
+  if (!args.UnknownOption().isEmpty()) {
+    c.err << "quillon fetch: unknown option " << args.UnknownOption() << "\n";
+    return 2;
+  }
+  if (args.rest().size() != 1) {
+    c.err << "usage: quillon fetch URL [--batch]\n";
+    return 2;
+  }
+  const int shownBefore = ShownCount(c.app.prompts);
+  c.app.batchLog.Clear();
+  const QString url = args.rest().first();
+  const QUrl address = QUrl::fromUserInput(url.trimmed());
+  if (!url.trimmed().isEmpty() && !IsHostAllowed(address, PageAllowList(c.app.services)))
+    c.err << "quillon fetch: " << address.host()
+          << " is not one of the configured sites ([Services] in quillon.ini); nothing fetched\n";
+  QStringList results;
+  RetrieveResults(c.app, url, results, batch);
+  for (const QString& line : results) c.out << line << "\n";
+  c.out.flush();
+  bool failed = ShownCount(c.app.prompts) > shownBefore;
+  if (!c.app.batchLog.isEmpty()) {
+    for (const QString& line : c.app.batchLog.lines()) c.err << line << "\n";
+    failed = true;
+  }
+  return failed ? 1 : 0;
 }
 
+// quillon check-connection: "Connected", "No Connection" or "Error"; exit 0 only when connected.
 int RunCheckConnectionCli(CliContext& c) {
-  c.err << "quillon: this command is not available yet\n";
-  return 2;
+  if (!c.args.isEmpty()) {
+    c.err << "usage: quillon check-connection\n";
+    return 2;
+  }
+  const bool connected = CheckConnection(c.app);
+  c.out << ConnectionText(c.app) << "\n";
+  return connected ? 0 : 1;
 }
 
+// quillon check-updates: the update check's message.
 int RunCheckUpdatesCli(CliContext& c) {
-  c.err << "quillon: this command is not available yet\n";
-  return 2;
+  if (!c.args.isEmpty()) {
+    c.err << "usage: quillon check-updates\n";
+    return 2;
+  }
+  const QString r = CheckForUpdates(c.app, false);
+  c.out << r << "\n";
+  return r == QLatin1String(kUpdateUnknown) ? 1 : 0;
 }

@@ -1,0 +1,61 @@
+#include "web/downloader.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QUrl>
+
+#include "core/textrules.h"
+
+namespace web {
+
+DownloadResult Downloader::Download(const QString& address, const QByteArray& userAgent, int timeoutMs,
+                                    const std::function<bool()>& keepWaiting) {
+  FetchOptions options;
+  options.userAgent = userAgent;
+  options.timeoutMs = timeoutMs > 0 ? timeoutMs : kComponentDefaultTimeoutMs;
+  options.maxBytes = maxBytes_;
+  if (keepWaiting) options.cancelled = [&keepWaiting] { return !keepWaiting(); };
+
+  const FetchResult fetched = client_.Get(QUrl(txt::Trim(address)), options);
+  DownloadResult result;
+  switch (fetched.outcome) {
+    case FetchResult::Outcome::Ok:
+      result.ok = true;
+      result.data = fetched.body;
+      break;
+    case FetchResult::Outcome::Cancelled:
+      result.cancelled = true;
+      break;
+    default:
+      result.error = fetched.error.isEmpty() ? QStringLiteral("Download of %1 failed").arg(address) : fetched.error;
+      break;
+  }
+  return result;
+}
+
+JpegDecodeResult DecodeJpeg(const QByteArray& data) {
+  JpegDecodeResult r;
+  if (data.isEmpty()) {
+    r.error = JpegError::Empty;
+    r.message = QStringLiteral("No picture data");
+    return r;
+  }
+  // Every JPEG starts with the start-of-image marker.
+  if (data.size() < 3 || static_cast<uchar>(data[0]) != 0xFF || static_cast<uchar>(data[1]) != 0xD8) {
+    r.error = JpegError::NotJpeg;
+    r.message = QStringLiteral("The data is not a JPEG image");
+    return r;
+  }
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "jpeg");
+  if (!reader.read(&r.image) || r.image.isNull()) {
+    r.error = JpegError::Corrupt;
+    r.message = QStringLiteral("The JPEG image is damaged: ") + reader.errorString();
+    r.image = QImage();
+  }
+  return r;
+}
+
+}  // namespace web

@@ -1,0 +1,58 @@
+#pragma once
+// The download component: one address into memory, always fresh from the
+// network, with the caller's user agent and a time-out, waited for while
+// pending events are processed. A component may run several downloads (a
+// nested one started from an event while waiting); CancelAll stops them all.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <functional>
+
+#include "web/httpclient.h"
+
+namespace web {
+
+inline constexpr const char* kCoverIdentification = "Quillon/1.0";
+inline constexpr const char* kPosterIdentification = "User-agent: Mozilla/5.0";
+inline constexpr const char* kThumbnailIdentification = "User-agent: Mozilla/4.0";
+// The time-out used when a caller keeps the component's own.
+inline constexpr int kComponentDefaultTimeoutMs = 60000;
+
+struct DownloadResult {
+  bool ok = false;
+  bool cancelled = false;
+  QByteArray data;  // may be empty when ok
+  QString error;    // when not ok and not cancelled
+};
+
+class Downloader {
+ public:
+  explicit Downloader(qint64 maxBytes = kMaxDownloadBytes) : maxBytes_(maxBytes) {}
+
+  // timeoutMs <= 0 keeps the component's default. keepWaiting, when given, is asked
+  // while waiting; false cancels this download.
+  DownloadResult Download(const QString& address, const QByteArray& userAgent, int timeoutMs = kDefaultTimeoutMs,
+                          const std::function<bool()>& keepWaiting = {});
+  void CancelAll() { client_.CancelAll(); }
+  bool Busy() const { return client_.Busy(); }
+
+ private:
+  HttpClient client_;
+  qint64 maxBytes_;
+};
+
+// Decoding downloaded pictures. A picture that is not a JPEG at all is told apart
+// from a damaged one, so callers can say "not a valid JPEG image".
+enum class JpegError { None, Empty, NotJpeg, Corrupt };
+
+struct JpegDecodeResult {
+  QImage image;
+  JpegError error = JpegError::None;
+  QString message;
+  bool ok() const { return error == JpegError::None; }
+};
+
+JpegDecodeResult DecodeJpeg(const QByteArray& data);
+
+}  // namespace web

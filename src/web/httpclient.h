@@ -1,0 +1,69 @@
+#pragma once
+// One HTTP GET into memory, waited for on the calling (window) thread while
+// pending events are processed, so the window stays responsive and a cancel
+// click is seen. Always fetched fresh from the network: no cache is read or
+// written. Both the page loader and the download component stand on this.
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+namespace web {
+
+inline constexpr int kDefaultTimeoutMs = 30000;
+// Pages are text; anything bigger is not a page we can use.
+inline constexpr qint64 kMaxPageBytes = 16LL * 1024 * 1024;
+// Pictures and other single files.
+inline constexpr qint64 kMaxDownloadBytes = 64LL * 1024 * 1024;
+
+struct FetchOptions {
+  QByteArray userAgent;               // empty: no User-Agent header of ours
+  int timeoutMs = kDefaultTimeoutMs;  // whole request, redirects included
+  qint64 maxBytes = kMaxDownloadBytes;
+  // Asked for every redirect target; false stops the request (outcome Refused).
+  std::function<bool(const QUrl&)> allowRedirect;
+  // Polled while waiting; true stops the request (outcome Cancelled).
+  std::function<bool()> cancelled;
+};
+
+struct FetchResult {
+  enum class Outcome { Ok, Refused, Cancelled, Failed };
+  Outcome outcome = Outcome::Failed;
+  QString error;  // the reason when Failed
+  bool timedOut = false;
+  QUrl finalUrl;   // after redirects
+  int status = 0;  // HTTP status when the server answered
+  QByteArray contentType;
+  QByteArray body;
+
+  bool ok() const { return outcome == Outcome::Ok; }
+};
+
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Blocks the caller (not the event loop) until the answer is complete, failed,
+  // timed out or was cancelled.
+  FetchResult Get(const QUrl& url, const FetchOptions& options);
+
+  // Stops every request of this client that is still running.
+  void CancelAll();
+  bool Busy() const { return !running_.isEmpty(); }
+
+ private:
+  struct Running;
+  QNetworkAccessManager nam_;
+  QList<Running*> running_;
+};
+
+// "30 seconds" / "500 ms": how a time-out is named in messages.
+QString DescribeTimeout(int timeoutMs);
+
+}  // namespace web

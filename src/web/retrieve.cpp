@@ -1,0 +1,119 @@
+#include "web/retrieve.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <memory>
+
+#include "core/batchlog.h"
+#include "core/prompts.h"
+#include "core/textrules.h"
+
+QString ReplaceHTMLEscapes(const QString& strHTML) {
+  QString s = strHTML;
+  s.replace(QLatin1String("&quot;"), QLatin1String("\""));
+  s.replace(QLatin1String("&apos;"), QLatin1String("'"));
+  s.replace(QLatin1String("&gt;"), QLatin1String(">"));
+  s.replace(QLatin1String("&lt;"), QLatin1String("<"));
+  s.replace(QLatin1String("&amp;"), QLatin1String("&"));
+  return s;
+}
+
+QString UnescapeHexCodes(const QString& text) {
+  QString s = text;
+  s.replace(QLatin1String("x3c"), QLatin1String("<"));
+  s.replace(QLatin1String("x3d"), QLatin1String("="));
+  s.replace(QLatin1String("x3e"), QLatin1String(">"));
+  s.replace(QLatin1String("x3f"), QLatin1String("?"));
+  s.replace(QLatin1String("x26"), QLatin1String("&"));
+  s.replace(QLatin1String("x2b"), QLatin1String("+"));
+  s.remove(QLatin1Char('\\'));
+  return s;
+}
+
+namespace {
+
+// Lines of a page; an empty page has none.
+QStringList PageLines(const QString& text) {
+  if (text.isEmpty()) return {};
+  return txt::SplitLines(text);
+}
+
+bool SaveLines(const QString& path, const QStringList& lines, QString* error) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) {
+    *error = path + QStringLiteral(": ") + f.errorString();
+    return false;
+  }
+  QByteArray data;
+  for (const QString& line : lines) data += line.toUtf8() + "\n";
+  f.write(data);
+  if (!f.commit()) {
+    *error = path + QStringLiteral(": ") + f.errorString();
+    return false;
+  }
+  return true;
+}
+
+void ReportError(const RetrieveContext& context, const QString& message, bool batchmode) {
+  const QString text = QString::fromLatin1(kRetrieveErrorPrefix) + message;
+  if (batchmode) {
+    if (context.batchLog) context.batchLog->WriteError(text);
+  } else if (context.prompts) {
+    context.prompts->Message(text, QString(), MsgKind::Error);
+  }
+}
+
+}  // namespace
+
+void RetrieveResults(const RetrieveContext& context, const QString& url, QStringList& results, bool batchmode) {
+  results.clear();
+  if (txt::IsBlank(url)) return;
+
+  const QUrl address = QUrl::fromUserInput(txt::Trim(url));
+  const QList<AllowedHost> allowed = PageAllowList(context.services);
+  // Nothing is sent to a host that is not configured.
+  if (!IsHostAllowed(address, allowed)) return;
+
+  const bool songService = IsHostAllowed(address, HostOf(context.services.SongService));
+  const QByteArray identification =
+      songService ? QByteArray(kSongServiceIdentification) : QByteArray(kBrowserIdentification);
+
+  std::unique_ptr<web::PageLoader> ownLoader;
+  web::PageLoader* loader = context.loader;
+  if (!loader) {
+    ownLoader = std::make_unique<web::NetworkPageLoader>();
+    loader = ownLoader.get();
+  }
+
+  const web::LoadedPage page = loader->Load(address, identification, context.timeoutMs,
+                                            [&allowed](const QUrl& target) { return IsHostAllowed(target, allowed); });
+  if (page.outcome == web::LoadedPage::Outcome::Refused) return;
+  if (!page.ok()) {
+    ReportError(context, page.error, batchmode);
+    return;
+  }
+  const web::HtmlDocument& doc = page.document;
+  if (!IsHostAllowed(doc.url, allowed)) return;
+
+  results = PageLines(ReplaceHTMLEscapes(doc.outerHtml));
+
+  if (context.debug && !context.debugDir.isEmpty()) {
+    QDir().mkpath(context.debugDir);
+    QString error;
+    const QString dir = txt::IncludeTrailingSeparator(context.debugDir);
+    QStringList dump = results;
+    dump << url << QString();
+    bool ok = SaveLines(dir + QStringLiteral("outerHTML.txt"), dump, &error) &&
+              SaveLines(dir + QStringLiteral("innerHTML.txt"), PageLines(ReplaceHTMLEscapes(doc.innerHtml)), &error) &&
+              SaveLines(dir + QStringLiteral("outerText.txt"), PageLines(ReplaceHTMLEscapes(doc.outerText)), &error) &&
+              SaveLines(dir + QStringLiteral("innerText.txt"), PageLines(ReplaceHTMLEscapes(doc.innerText)), &error);
+    if (!ok) {
+      // The page itself was fetched; the caller still gets it.
+      ReportError(context, error, batchmode);
+    }
+  }
+
+  if (IsHostAllowed(doc.url, HostOf(context.services.ImageSearchImages))) {
+    results = PageLines(UnescapeHexCodes(results.join(QLatin1Char('\n'))));
+  }
+}

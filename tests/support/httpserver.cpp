@@ -1,0 +1,217 @@
+#include "support/httpserver.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+namespace testsupport {
+
+namespace {
+
+QByteArray ReasonPhrase(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 303:
+      return "See Other";
+    case 307:
+      return "Temporary Redirect";
+    case 308:
+      return "Permanent Redirect";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 429:
+      return "Too Many Requests";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
+  }
+}
+
+constexpr qint64 kStreamChunk = 64 * 1024;
+
+}  // namespace
+
+HttpTestServer::HttpTestServer(QObject* parent) : QObject(parent) {
+  connect(&server_, &QTcpServer::newConnection, this, &HttpTestServer::OnNewConnection);
+  server_.listen(QHostAddress::LocalHost, 0);
+}
+
+HttpTestServer::~HttpTestServer() {
+  server_.close();
+  const auto sockets = buffers_.keys();
+  for (QTcpSocket* s : sockets) {
+    s->disconnect(this);
+    s->abort();
+    delete s;
+  }
+}
+
+QString HttpTestServer::BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(Port()); }
+
+QString HttpTestServer::Url(const QString& path) const { return BaseUrl() + path; }
+
+void HttpTestServer::Serve(const QString& path, const Route& route) { routes_[path] = route; }
+
+void HttpTestServer::ServeText(const QString& path, const QByteArray& body, const QByteArray& contentType, int status) {
+  Route r;
+  r.status = status;
+  r.body = body;
+  r.contentType = contentType;
+  routes_[path] = r;
+}
+
+bool HttpTestServer::ServeFile(const QString& path, const QString& filePath, const QByteArray& contentType) {
+  QFile f(filePath);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  ServeText(path, f.readAll(), contentType);
+  return true;
+}
+
+void HttpTestServer::Redirect(const QString& path, const QString& location, int status) {
+  Route r;
+  r.status = status;
+  r.body = "moved";
+  r.contentType = "text/plain";
+  r.headers.append({"Location", location.toUtf8()});
+  routes_[path] = r;
+}
+
+void HttpTestServer::Drop(const QString& path) {
+  Route r;
+  r.drop = true;
+  routes_[path] = r;
+}
+
+void HttpTestServer::Hang(const QString& path) {
+  Route r;
+  r.hang = true;
+  routes_[path] = r;
+}
+
+void HttpTestServer::Delay(const QString& path, int ms) { routes_[path].delayMs = ms; }
+
+int HttpTestServer::CountRequests(const QString& path) const {
+  int n = 0;
+  for (const Request& r : requests_)
+    if (r.path == path) ++n;
+  return n;
+}
+
+void HttpTestServer::OnNewConnection() {
+  while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    socket->setParent(nullptr);
+    buffers_.insert(socket, QByteArray());
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { StreamMore(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+      buffers_.remove(socket);
+      streamLeft_.remove(socket);
+      hanging_.removeAll(socket);
+      socket->deleteLater();
+    });
+  }
+}
+
+void HttpTestServer::OnReadyRead(QTcpSocket* socket) {
+  QByteArray& buf = buffers_[socket];
+  buf += socket->readAll();
+  const int headerEnd = buf.indexOf("\r\n\r\n");
+  if (headerEnd < 0) return;
+
+  const QList<QByteArray> lines = buf.left(headerEnd).split('\n');
+  Request req;
+  const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+  req.method = first.value(0);
+  const QByteArray target = first.value(1);
+  for (int i = 1; i < lines.size(); ++i) {
+    const QByteArray line = lines[i].trimmed();
+    const int colon = line.indexOf(':');
+    if (colon <= 0) continue;
+    req.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+  }
+  qint64 contentLength = req.headers.value("content-length").toLongLong();
+  if (buf.size() < headerEnd + 4 + contentLength) return;  // body still arriving
+  buf.clear();
+
+  const int q = target.indexOf('?');
+  req.path = QUrl::fromPercentEncoding(q < 0 ? target : target.left(q));
+  req.query = q < 0 ? QString() : QString::fromLatin1(target.mid(q + 1));
+  req.userAgent = req.headers.value("user-agent");
+  requests_.append(req);
+
+  Route route;
+  if (routes_.contains(req.path)) {
+    route = routes_.value(req.path);
+  } else {
+    route.status = 404;
+    route.body = "<html><head><title>Not Found</title></head><body>Not Found</body></html>";
+  }
+
+  if (route.hang) {
+    hanging_.append(socket);
+    return;
+  }
+  if (route.delayMs > 0) {
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(route.delayMs, this, [this, guard, route] {
+      if (guard) Answer(guard, route);
+    });
+    return;
+  }
+  Answer(socket, route);
+}
+
+void HttpTestServer::Answer(QTcpSocket* socket, const Route& route) {
+  if (route.drop) {
+    socket->abort();
+    return;
+  }
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + ReasonPhrase(route.status) + "\r\n";
+  if (!route.contentType.isEmpty()) head += "Content-Type: " + route.contentType + "\r\n";
+  for (const auto& h : route.headers) head += h.first + ": " + h.second + "\r\n";
+  const qint64 length = route.streamBytes > 0 ? route.streamBytes : route.body.size();
+  if (!route.omitLength) head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+  head += "Connection: close\r\n\r\n";
+  socket->write(head);
+  if (route.streamBytes > 0) {
+    streamLeft_.insert(socket, route.streamBytes);
+    StreamMore(socket);
+    return;
+  }
+  socket->write(route.body);
+  socket->disconnectFromHost();
+}
+
+void HttpTestServer::StreamMore(QTcpSocket* socket) {
+  auto it = streamLeft_.find(socket);
+  if (it == streamLeft_.end()) return;
+  // Keep a bounded amount queued so a huge answer never sits in memory at once.
+  if (socket->bytesToWrite() > kStreamChunk) return;
+  if (it.value() <= 0) {
+    streamLeft_.erase(it);
+    socket->disconnectFromHost();
+    return;
+  }
+  const qint64 n = qMin(kStreamChunk, it.value());
+  it.value() -= n;
+  socket->write(QByteArray(n, 'x'));
+}
+
+}  // namespace testsupport

@@ -1,0 +1,84 @@
+#pragma once
+// A small HTTP/1.1 server for tests: listens on 127.0.0.1 with an ephemeral
+// port and answers from a table of routes. It runs on the calling thread's
+// event loop, so the code under test (which pumps events while it waits)
+// drives it. Unknown paths answer 404.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+namespace testsupport {
+
+class HttpTestServer : public QObject {
+  Q_OBJECT
+
+ public:
+  // What to do with a request for one path.
+  struct Route {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "text/html";
+    QList<QPair<QByteArray, QByteArray>> headers;  // extra response headers
+    int delayMs = 0;                               // wait this long before answering
+    bool drop = false;                             // close the connection without an answer
+    bool hang = false;                             // accept and never answer
+    qint64 streamBytes = 0;                        // instead of body: this many filler bytes, streamed
+    bool omitLength = false;                       // no Content-Length (body ends with the connection)
+  };
+
+  // One received request.
+  struct Request {
+    QByteArray method;
+    QString path;   // decoded path without the query
+    QString query;  // text after "?", still encoded
+    QByteArray userAgent;
+    QHash<QByteArray, QByteArray> headers;  // names lower-cased
+  };
+
+  explicit HttpTestServer(QObject* parent = nullptr);
+  ~HttpTestServer() override;
+
+  bool IsListening() const { return server_.isListening(); }
+  quint16 Port() const { return server_.serverPort(); }
+  // "http://127.0.0.1:<port>", without a trailing slash.
+  QString BaseUrl() const;
+  // BaseUrl() + path (path should start with "/").
+  QString Url(const QString& path) const;
+
+  void Serve(const QString& path, const Route& route);
+  void ServeText(const QString& path, const QByteArray& body, const QByteArray& contentType = "text/html",
+                 int status = 200);
+  // Serves a file's bytes; returns false when the file cannot be read.
+  bool ServeFile(const QString& path, const QString& filePath, const QByteArray& contentType = "text/html");
+  void Redirect(const QString& path, const QString& location, int status = 302);
+  void Drop(const QString& path);
+  void Hang(const QString& path);
+  void Delay(const QString& path, int ms);  // keeps the route's answer, adds a delay
+
+  const QList<Request>& Requests() const { return requests_; }
+  int CountRequests(const QString& path) const;
+  void ClearRequests() { requests_.clear(); }
+
+ private:
+  struct Connection;
+  void OnNewConnection();
+  void OnReadyRead(QTcpSocket* socket);
+  void Answer(QTcpSocket* socket, const Route& route);
+  void StreamMore(QTcpSocket* socket);
+
+  QTcpServer server_;
+  QHash<QString, Route> routes_;
+  QList<Request> requests_;
+  QHash<QTcpSocket*, QByteArray> buffers_;
+  QHash<QTcpSocket*, qint64> streamLeft_;
+  QList<QTcpSocket*> hanging_;
+};
+
+}  // namespace testsupport
