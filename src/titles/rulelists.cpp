@@ -49,44 +49,28 @@ void RuleList::Assign(const QStringList& entries) {
 
 RuleList& RuleLists::List(TExceptionList which) {
   switch (which) {
-    case elReplacements:
-      return RepExc;
-    case elMovieReplacements:
-      return MovieRep;
-    case elTitleCaseExceptions:
-      return TCExc;
-    case elFolderReplacements:
-      return FolderRep;
-    case elAlbumReplacements:
-      return AlbumRep;
-    case elArtistExceptions:
-      return ArtistExc;
+    case elReplacements: return RepExc;
+    case elMovieReplacements: return MovieRep;
+    case elTitleCaseExceptions: return TCExc;
+    case elFolderReplacements: return FolderRep;
+    case elAlbumReplacements: return AlbumRep;
+    case elArtistExceptions: return ArtistExc;
   }
   return RepExc;
 }
 
-const RuleList& RuleLists::List(TExceptionList which) const { return const_cast<RuleLists*>(this)->List(which); }
+const RuleList& RuleLists::List(TExceptionList which) const {
+  return const_cast<RuleLists*>(this)->List(which);
+}
 
 void LoadDefaults(TExceptionList which, RuleList& list) {
   switch (which) {
-    case elReplacements:
-      LoadDefReps(list);
-      break;
-    case elMovieReplacements:
-      LoadDefMovieReps(list);
-      break;
-    case elTitleCaseExceptions:
-      LoadDefExcs(list);
-      break;
-    case elFolderReplacements:
-      LoadDefFolderReps(list);
-      break;
-    case elAlbumReplacements:
-      LoadDefAlbumReps(list);
-      break;
-    case elArtistExceptions:
-      LoadDefArtistExcs(list);
-      break;
+    case elReplacements: LoadDefReps(list); break;
+    case elMovieReplacements: LoadDefMovieReps(list); break;
+    case elTitleCaseExceptions: LoadDefExcs(list); break;
+    case elFolderReplacements: LoadDefFolderReps(list); break;
+    case elAlbumReplacements: LoadDefAlbumReps(list); break;
+    case elArtistExceptions: LoadDefArtistExcs(list); break;
   }
 }
 
