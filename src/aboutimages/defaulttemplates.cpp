@@ -48,12 +48,14 @@ QString BuildTemplate(const int poster[5], const IconValues& icons, const TextVa
   if (!moveBgColours) l << QString("PlotFontBGColor=") + kNoColour;
   l << "PlotFontStyle=0" << QString("PlotFontSize=%1").arg(plot[4]);
   l << "CastInclude=1" << QString("CastPosX=%1").arg(cast[0]) << QString("CastPosY=%1").arg(cast[1])
-    << "CastFontName=Arial" << "CastFontColor=16777215";
+    << "CastFontName=Arial"
+    << "CastFontColor=16777215";
   if (!moveBgColours) l << QString("CastFontBGColor=") + kNoColour;
   l << "CastFontStyle=0" << QString("CastFontSize=%1").arg(cast[2]) << "CastMemberDisplayCount=5";
-  l << "BackgroundImage_4_3=" << "BackgroundImage_16_9=" << "BackgroundImage_16_10="
-    << QString("BackGroundAspect=%1").arg(aspect) << QString("BackGroundColour=%1").arg(bgColour)
-    << "BackGroundUseSolidColour=0";
+  l << "BackgroundImage_4_3="
+    << "BackgroundImage_16_9="
+    << "BackgroundImage_16_10=" << QString("BackGroundAspect=%1").arg(aspect)
+    << QString("BackGroundColour=%1").arg(bgColour) << "BackGroundUseSolidColour=0";
   if (moveBgColours) {
     for (const char* p : {"Runtime", "Year", "MPAA", "Rating", "Title", "Genre", "Tagline", "Director", "Writer",
                           "ReleaseDate", "Plot", "Cast"})
@@ -72,7 +74,7 @@ QString DefaultTemplate43Text() {
   const int poster[5] = {170, 250, 35, 50, 1};
   const IconValues icons{70, 70, 40, 12, {260, 390, 520, 630}};
   const TextValues texts[6] = {{240, 160, 7376103, 0, 14}, {240, 185, 16777215, 1, 12}, {240, 210, 16777215, 0, 12},
-                               {20, 460, 16777215, 0, 11},  {20, 480, 16777215, 0, 11},  {20, 500, 16777215, 0, 11}};
+                               {20, 460, 16777215, 0, 11}, {20, 480, 16777215, 0, 11},  {20, 500, 16777215, 0, 11}};
   const int plot[5] = {510, 280, 240, 245, 12};
   const int cast[3] = {20, 350, 11};
   return BuildTemplate(poster, icons, texts, plot, cast, 0, 0, false, {});
@@ -81,7 +83,7 @@ QString DefaultTemplate43Text() {
 QString DefaultTemplate169Text() {
   const int poster[5] = {420, 580, 50, 230, 1};
   const IconValues icons{100, 100, 30, 20, {1240, 1420, 1600, 1780}};
-  const TextValues texts[6] = {{35, 35, 7376103, 0, 30},    {35, 80, 16777215, 1, 20},   {35, 115, 16777215, 0, 20},
+  const TextValues texts[6] = {{35, 35, 7376103, 0, 30},   {35, 80, 16777215, 1, 20},  {35, 115, 16777215, 0, 20},
                                {70, 930, 16777215, 0, 20}, {70, 965, 16777215, 0, 20}, {70, 1000, 16777215, 0, 20}};
   const int plot[5] = {1360, 250, 520, 630, 20};
   const int cast[3] = {1200, 900, 20};

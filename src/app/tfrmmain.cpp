@@ -139,8 +139,8 @@ void TfrmMain::LoadSettings() {
   app.Debug = g.Debug;
   TabSheet5->LoadSettings();
   app.settings.LoadRuleLists(app.rules, app.ruleCounts);
-  for (TTabPage* tab : std::initializer_list<TTabPage*>{tsBrowse, tsTagMP3s, tsSearchCollection, tsSongTitles,
-                                                         tsAboutImages, tsPhotos})
+  for (TTabPage* tab :
+       std::initializer_list<TTabPage*>{tsBrowse, tsTagMP3s, tsSearchCollection, tsSongTitles, tsAboutImages, tsPhotos})
     tab->LoadSettings();
   AutoUpd = g.AutoUpdate;
   AutoIECheck = g.AutoIECheck;

@@ -27,16 +27,26 @@ BatchReportTexts ReportTexts(BatchJob job) {
   };
   switch (job) {
     case BatchJob::SongTitleCleanup:
-      return {phrase("Cleaning-up Song Titles"), "Song Title Clean-up results", "Song Title Clean-up completed successfully",
+      return {phrase("Cleaning-up Song Titles"), "Song Title Clean-up results",
+              "Song Title Clean-up completed successfully",
               "Song Title Clean-up simulation run completed successfully"};
     case BatchJob::MoveTracks:
-      return {phrase("moving Tracks to sub-folders"), "Track move results", "All Tracks successfully moved into sub-folders.", {}};
+      return {phrase("moving Tracks to sub-folders"),
+              "Track move results",
+              "All Tracks successfully moved into sub-folders.",
+              {}};
     case BatchJob::DownloadCovers:
-      return {phrase("Downloading Cover Images"), "Cover Image Download results", "Cover Image(s) Downloaded successfully", {}};
+      return {phrase("Downloading Cover Images"),
+              "Cover Image Download results",
+              "Cover Image(s) Downloaded successfully",
+              {}};
     case BatchJob::DeleteCovers:
       return {phrase("Deleting Cover Images"), "Cover Image Delete results", "Cover Image(s) Deleted successfully", {}};
     case BatchJob::FilenameCleanup:
-      return {phrase("performing filename cleanup"), "Filename cleanup results", "Filename cleanup completed successfully", {}};
+      return {phrase("performing filename cleanup"),
+              "Filename cleanup results",
+              "Filename cleanup completed successfully",
+              {}};
     case BatchJob::CreateAboutImages:
       return {phrase("creating images"), "Image create results", "Image creation completed successfully", {}};
     case BatchJob::RecreateImages:
@@ -44,15 +54,22 @@ BatchReportTexts ReportTexts(BatchJob job) {
     case BatchJob::CreateFolders:
       return {phrase("creating folders"), "Folder create results", "Folder creation completed successfully", {}};
     case BatchJob::CreateDummyMovies:
-      return {phrase("creating dummy movies"), "Dummy movie create results", "Dummy movie creation completed successfully", {}};
+      return {phrase("creating dummy movies"),
+              "Dummy movie create results",
+              "Dummy movie creation completed successfully",
+              {}};
     case BatchJob::RenamePhotos:
       return {phrase("renaming photos"), "Photo rename results", "Photo renaming completed successfully", {}};
     case BatchJob::ChangeFilenameCase:
-      return {phrase("changing filename case"), "Photo file name case change results", "Filename case change completed successfully", {}};
+      return {phrase("changing filename case"),
+              "Photo file name case change results",
+              "Filename case change completed successfully",
+              {}};
     case BatchJob::ResizePhotos:
       return {phrase("resizing photos"), "Photo resize results", "Photo resizing completed successfully", {}};
     case BatchJob::CreateThumbnails:
-      return {phrase("creating thumbnails"), "Thumbnail creation results", "Thumbnail creation completed successfully", {}};
+      return {
+          phrase("creating thumbnails"), "Thumbnail creation results", "Thumbnail creation completed successfully", {}};
   }
   return {};
 }
@@ -67,7 +84,8 @@ void ShowBatchReport(BatchLog& log, Prompts& prompts, BatchJob job, const Report
   const BatchReportTexts t = ReportTexts(job);
   if (log.isEmpty()) {
     if (options.showSuccess)
-      prompts.Message(options.simulation && !t.simulationSuccess.isEmpty() ? t.simulationSuccess : t.success, t.caption);
+      prompts.Message(options.simulation && !t.simulationSuccess.isEmpty() ? t.simulationSuccess : t.success,
+                      t.caption);
     return;
   }
   const QString r = BuildBatchReport(log.lines(), job);

@@ -2,8 +2,8 @@
 // The error log of the running batch job and its end-of-job report.
 
 #include <QDateTime>
-#include <functional>
 #include <QStringList>
+#include <functional>
 
 class Prompts;
 
@@ -48,9 +48,9 @@ enum class BatchJob {
 };
 
 struct BatchReportTexts {
-  QString phrase;   // after the count: " Error(s) occured while ... - please refer to detail below:"
-  QString caption;  // the report box's caption
-  QString success;  // shown when the log is empty
+  QString phrase;             // after the count: " Error(s) occured while ... - please refer to detail below:"
+  QString caption;            // the report box's caption
+  QString success;            // shown when the log is empty
   QString simulationSuccess;  // the simulation variant where the job has one
 };
 
@@ -60,9 +60,9 @@ BatchReportTexts ReportTexts(BatchJob job);
 QString BuildBatchReport(const QStringList& entries, BatchJob job);
 
 struct ReportOptions {
-  bool showSuccess = true;      // some jobs say nothing when they were cancelled
-  bool simulation = false;      // pick the simulation success text
-  bool copyUnchanged = false;   // copy the report without turning CR into CR LF
+  bool showSuccess = true;     // some jobs say nothing when they were cancelled
+  bool simulation = false;     // pick the simulation success text
+  bool copyUnchanged = false;  // copy the report without turning CR into CR LF
 };
 
 // Shows the success message or the report (OK copies it to the clipboard) and

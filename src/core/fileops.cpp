@@ -23,7 +23,8 @@ QString ErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
 int Renameat2NoReplace(const QByteArray& from, const QByteArray& to) {
 #ifdef SYS_renameat2
-  return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE));
+  return static_cast<int>(
+      syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE));
 #else
   errno = ENOSYS;
   return -1;

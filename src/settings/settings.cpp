@@ -15,24 +15,36 @@ double ParsePercent(const QString& text, double def, const QLocale& locale) {
 
 int& RuleCounts::Of(TExceptionList which) {
   switch (which) {
-    case elReplacements: return ReplacementCnt;
-    case elMovieReplacements: return MovieReplacementCnt;
-    case elTitleCaseExceptions: return ExceptionCount;
-    case elFolderReplacements: return FolderRepCnt;
-    case elAlbumReplacements: return AlbumRepCnt;
-    case elArtistExceptions: return ArtistExcCnt;
+    case elReplacements:
+      return ReplacementCnt;
+    case elMovieReplacements:
+      return MovieReplacementCnt;
+    case elTitleCaseExceptions:
+      return ExceptionCount;
+    case elFolderReplacements:
+      return FolderRepCnt;
+    case elAlbumReplacements:
+      return AlbumRepCnt;
+    case elArtistExceptions:
+      return ArtistExcCnt;
   }
   return ReplacementCnt;
 }
 
 RuleListKeys KeysOf(TExceptionList which) {
   switch (which) {
-    case elTitleCaseExceptions: return {"Exceptions", "ExceptionCount", "Exc"};
-    case elReplacements: return {"Replacements", "ReplacementCount", "Rep"};
-    case elMovieReplacements: return {"MovieReplacements", "ReplacementCount", "Rep"};
-    case elFolderReplacements: return {"FolderReplacements", "ReplacementCount", "Rep"};
-    case elAlbumReplacements: return {"AlbumReplacements", "ReplacementCount", "Rep"};
-    case elArtistExceptions: return {"ArtistExceptions", "ExceptionCount", "Exc"};
+    case elTitleCaseExceptions:
+      return {"Exceptions", "ExceptionCount", "Exc"};
+    case elReplacements:
+      return {"Replacements", "ReplacementCount", "Rep"};
+    case elMovieReplacements:
+      return {"MovieReplacements", "ReplacementCount", "Rep"};
+    case elFolderReplacements:
+      return {"FolderReplacements", "ReplacementCount", "Rep"};
+    case elAlbumReplacements:
+      return {"AlbumReplacements", "ReplacementCount", "Rep"};
+    case elArtistExceptions:
+      return {"ArtistExceptions", "ExceptionCount", "Exc"};
   }
   return {};
 }
@@ -170,8 +182,8 @@ PhotoSettings Settings::LoadPhotos() const {
   s.ThumbAddFolder = ini.ReadBool(sec, "ThumbAddFolder", true);
   s.ThumbFolder = ini.ReadString(sec, "ThumbFolder", s.ThumbFolder);
   s.KeepOldResize = ini.ReadBool(sec, "KeepOldResize", true);
-  s.KelvoClubLastPhotoDir = ini.ReadString(sec, "KelvoClubLastPhotoDir",
-                                           QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+  s.KelvoClubLastPhotoDir =
+      ini.ReadString(sec, "KelvoClubLastPhotoDir", QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
   s.KelvoClubLastName = ini.ReadString(sec, "KelvoClubLastName", {});
   s.KelvoClubLastSurname = ini.ReadString(sec, "KelvoClubLastSurname", {});
   return s;

@@ -59,7 +59,7 @@ struct SongTitleSettings {
   bool GetReleaseYear = false;
   bool GetCoverImageURL = true;
   bool DownloadCoverImages = true;
-  bool ForceExtToUpperCase = true;   // after loading, at most one of the two is set
+  bool ForceExtToUpperCase = true;  // after loading, at most one of the two is set
   bool ForceExtToLowerCase = false;
   bool RunSimulation = true;
   int MoveTracksOption = 1;  // 1 year, 2 decade, 3 year in decade; anything else: none

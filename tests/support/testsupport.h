@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 
 #include "core/appstate.h"
 #include "core/scriptedprompts.h"
@@ -14,7 +15,7 @@ class TempHome {
   TempHome();
   ~TempHome();
 
-  QString root() const;              // with trailing separator
+  QString root() const;  // with trailing separator
   QString path(const QString& rel) const { return root() + rel; }
   // Writes a file (creating folders) and returns its full path.
   QString WriteFile(const QString& rel, const QByteArray& data) const;
@@ -36,6 +37,11 @@ QString FixturePath(const QString& rel);
 // ../shared/fixtures/<rel>
 QString SharedFixturePath(const QString& rel);
 
-// Readable QString values in failed expectations.
-#include <ostream>
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// Readable gtest output for Qt strings.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << "{";
+  for (qsizetype i = 0; i < l.size(); ++i) *os << (i ? ", " : "") << l[i];
+  *os << "}";
+}

@@ -23,11 +23,11 @@
 #include "core/appstate.h"
 
 struct JobCaptions {
-  QString start;             // the idle caption, compared on every click
+  QString start;  // the idle caption, compared on every click
   QString startHint;
-  QString running;           // caption while running ("Cancel ...", "Stop ...")
+  QString running;  // caption while running ("Cancel ...", "Stop ...")
   QString runningHint;
-  QString cancelling;        // caption after a cancel click ("Cancelling ...")
+  QString cancelling;  // caption after a cancel click ("Cancelling ...")
   QString cancellingHint;
 };
 

@@ -13,15 +13,19 @@ QWidget* QtPrompts::Parent() const {
   return QApplication::activeWindow();
 }
 
-static QString Caption(const QString& caption) {
-  return caption.isEmpty() ? QApplication::applicationName() : caption;
-}
+static QString Caption(const QString& caption) { return caption.isEmpty() ? QApplication::applicationName() : caption; }
 
 void QtPrompts::Message(const QString& text, const QString& caption, MsgKind kind) {
   switch (kind) {
-    case MsgKind::Warning: QMessageBox::warning(Parent(), Caption(caption), text); break;
-    case MsgKind::Error: QMessageBox::critical(Parent(), Caption(caption), text); break;
-    default: QMessageBox::information(Parent(), Caption(caption), text); break;
+    case MsgKind::Warning:
+      QMessageBox::warning(Parent(), Caption(caption), text);
+      break;
+    case MsgKind::Error:
+      QMessageBox::critical(Parent(), Caption(caption), text);
+      break;
+    default:
+      QMessageBox::information(Parent(), Caption(caption), text);
+      break;
   }
 }
 
@@ -31,7 +35,7 @@ bool QtPrompts::Question(const QString& text, const QString& caption, bool defau
 }
 
 Answer QtPrompts::YesNoCancel(const QString& text, const QString& caption, Answer defaultAnswer) {
-  const auto def = defaultAnswer == Answer::Yes ? QMessageBox::Yes
+  const auto def = defaultAnswer == Answer::Yes  ? QMessageBox::Yes
                    : defaultAnswer == Answer::No ? QMessageBox::No
                                                  : QMessageBox::Cancel;
   const auto r = QMessageBox::question(Parent(), Caption(caption), text,

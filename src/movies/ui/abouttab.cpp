@@ -44,8 +44,10 @@ void TAboutImagesTab::TabShown() {
   if (app.fileList->CountNonBlankLines() == 0) {
     sgImages->clearContents();
     sgImages->setRowCount(1);
-    sgImages->setItem(0, 5, new QTableWidgetItem(
-                                "Browse or open a list of files by using the functionality in the \"Browse - Step 1\" tab above."));
+    sgImages->setItem(
+        0, 5,
+        new QTableWidgetItem(
+            "Browse or open a list of files by using the functionality in the \"Browse - Step 1\" tab above."));
     lblCnt->setText("0");
   }
   app.BrowseVisitedAbout = false;

@@ -18,8 +18,8 @@ TTitlerTab::TTitlerTab(AppState& state, QWidget* parent) : TTabPage(state, paren
   layout->addWidget(GroupBox4, 1);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
-  for (const char* caption : {"Step 1 - Clean-up Titles", "Step 2 - Add / Remove / Replace", "Step 3 - Re-format Titles",
-                              "Step 4 - Prepare / Set-up", "Step 5 - Rename && Move"}) {
+  for (const char* caption : {"Step 1 - Clean-up Titles", "Step 2 - Add / Remove / Replace",
+                              "Step 3 - Re-format Titles", "Step 4 - Prepare / Set-up", "Step 5 - Rename && Move"}) {
     auto* page = new QWidget(PageControl1);
     PageControl1->addTab(page, QString(caption));
   }

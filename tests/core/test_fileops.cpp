@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/batchlog.h"
+#include "core/fileops.h"
+#include "core/scriptedprompts.h"
+#include "support/testsupport.h"
+
+TEST(FileOps, RenameAndMoveNeverReplaceAnExistingFile) {
+  TempHome home;
+  const QString a = home.WriteFile("a.txt", "A"), b = home.WriteFile("b.txt", "B");
+  EXPECT_FALSE(RenameNoReplace(a, b).ok);
+  EXPECT_FALSE(MoveNoReplace(a, b).ok);
+  EXPECT_EQ(home.ReadFile("a.txt"), "A");
+  EXPECT_EQ(home.ReadFile("b.txt"), "B");
+  EXPECT_TRUE(RenameNoReplace(a, home.path("c.txt")).ok);
+  EXPECT_EQ(home.ReadFile("c.txt"), "A");
+  EXPECT_FALSE(FileExists(a));
+}
+
+TEST(FileOps, CopyOverwritesOnlyWhenAsked) {
+  TempHome home;
+  const QString a = home.WriteFile("a.txt", "new"), b = home.WriteFile("b.txt", "old");
+  EXPECT_FALSE(CopyFileTo(a, b, false).ok);
+  EXPECT_EQ(home.ReadFile("b.txt"), "old");
+  EXPECT_TRUE(CopyFileTo(a, b, true).ok);
+  EXPECT_EQ(home.ReadFile("b.txt"), "new");
+  EXPECT_FALSE(CopyFileTo(home.path("missing"), home.path("x"), true).ok);
+}
+
+TEST(FileOps, ReadOnlyIsTheOwnerWriteBit) {
+  TempHome home;
+  const QString a = home.WriteFile("a.txt", "A");
+  EXPECT_FALSE(IsReadOnly(a));
+  ASSERT_TRUE(SetReadOnly(a, true).ok);
+  EXPECT_TRUE(IsReadOnly(a));
+  ASSERT_TRUE(ClearReadOnly(a).ok);
+  EXPECT_FALSE(IsReadOnly(a));
+}
+
+TEST(BatchLogTest, LinesAndReport) {
+  BatchLog log;
+  log.SetClock([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6)); });
+  log.WriteError("first\r\nsecond");
+  log.WriteError("   ");
+  log.Append("• /x.jpg: Rename Failed - File exists");
+  EXPECT_EQ(log.lines()[0], QString::fromUtf8("• 2026/01/02 03:04:05:006 - first  second"));
+  EXPECT_EQ(log.lines()[1], "");
+
+  ScriptedPrompts prompts;
+  prompts.Queue(true);
+  ShowBatchReport(log, prompts, BatchJob::RenamePhotos);
+  ASSERT_EQ(prompts.shown().size(), 1);
+  EXPECT_EQ(prompts.shown()[0].caption, "Photo rename results");
+  EXPECT_TRUE(prompts.shown()[0].text.startsWith(
+      "3 Error(s) occured while renaming photos - please refer to detail below:\r\r"));
+  EXPECT_TRUE(prompts.shown()[0].text.endsWith("\n\rClick OK to copy to clipboard...\n\r"));
+  EXPECT_FALSE(prompts.Clipboard().contains("Click OK"));
+  EXPECT_TRUE(prompts.Clipboard().contains("below:\r\n\r\n"));
+  EXPECT_TRUE(log.isEmpty());
+
+  ShowBatchReport(log, prompts, BatchJob::RenamePhotos);
+  EXPECT_EQ(prompts.lastText(), "Photo renaming completed successfully");
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "settings/inifile.h"
+#include "support/testsupport.h"
+
+TEST(IniFile, WritingOneKeyKeepsEveryOtherLineAndTheKeyOrder) {
+  TempHome home;
+  const QString path = home.WriteFile("a.ini",
+                                      "; my notes\r\n[General]\r\nZeta=1\r\nAlpha=two words \r\n\r\n"
+                                      "[Other]\r\nkey=v\r\n");
+  IniFile ini(path);
+  ASSERT_TRUE(ini.WriteString("general", "alpha", "changed").ok);  // names match without case
+  ASSERT_TRUE(ini.WriteString("General", "New", "x").ok);
+  ASSERT_TRUE(ini.WriteInteger("Fresh", "N", 5).ok);
+  EXPECT_EQ(home.ReadFile("a.ini"), QByteArray("; my notes\r\n[General]\r\nZeta=1\r\nAlpha=changed\r\nNew=x\r\n\r\n"
+                                               "[Other]\r\nkey=v\r\n\r\n[Fresh]\r\nN=5\r\n"));
+}
+
+TEST(IniFile, ValuesKeepTheirBlanksAndLfFilesAreRead) {
+  TempHome home;
+  const QString path = home.WriteFile("b.ini", "[Replacements]\nRep1=Dr |Dr. \nCount=x\n");
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadString("Replacements", "Rep1", ""), "Dr |Dr. ");
+  EXPECT_EQ(ini.ReadInteger("Replacements", "Count", 7), 7);  // not a number: default
+  EXPECT_EQ(ini.ReadInteger("Replacements", "Missing", 3), 3);
+  EXPECT_TRUE(ini.ReadBool("Nothing", "B", true));
+  ini.WriteString("Replacements", "Rep2", "a|b");
+  EXPECT_EQ(home.ReadFile("b.ini"), QByteArray("[Replacements]\nRep1=Dr |Dr. \nCount=x\nRep2=a|b\n"));
+  EXPECT_EQ(IniFile(path).ReadString("Replacements", "Rep1", ""), "Dr |Dr. ");
+}
+
+TEST(IniFile, BoolsReadAnyNonZeroIntegerAsTrue) {
+  TempHome home;
+  const QString path = home.WriteFile("c.ini", "[S]\na=0\nb=1\nc=-3\nd=yes\n");
+  IniFile ini(path);
+  EXPECT_FALSE(ini.ReadBool("S", "a", true));
+  EXPECT_TRUE(ini.ReadBool("S", "b", false));
+  EXPECT_TRUE(ini.ReadBool("S", "c", false));
+  EXPECT_FALSE(ini.ReadBool("S", "d", false));  // unreadable: default
+}
+
+TEST(IniFile, WritesReplaceTheFileWholeNeverInPlace) {
+  TempHome home;
+  const QString path = home.WriteFile("d/set.ini", "[S]\nk=old\n");
+  const auto inode = [&] {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  IniFile ini(path);
+  ASSERT_TRUE(ini.WriteString("S", "k", "new").ok);
+  // A new file took the old one's name in one step: a reader sees the old or
+  // the new text, never a half-written one.
+  EXPECT_NE(inode(), before);
+  EXPECT_EQ(QDir(home.path("d")).entryList(QDir::Files | QDir::Hidden), QStringList({"set.ini"}));
+  EXPECT_EQ(home.ReadFile("d/set.ini"), QByteArray("[S]\nk=new\n"));
+}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "support/testsupport.h"
+#include "titles/rulelists.h"
+#include "titles/ui/tfrmexceptions.h"
+
+TEST(RuleLists, BuiltInDefaultsHaveTheirSizesAndOrders) {
+  struct Case {
+    TExceptionList list;
+    int rows;
+  };
+  for (const Case c : {Case{elTitleCaseExceptions, 109}, Case{elReplacements, 46}, Case{elArtistExceptions, 156},
+                       Case{elFolderReplacements, 25}, Case{elMovieReplacements, 215}, Case{elAlbumReplacements, 2}}) {
+    const QStringList rows = DefaultRules(c.list);
+    EXPECT_EQ(rows.size(), c.rows) << c.list;
+    for (int i = 1; i < rows.size(); ++i) {
+      if (c.list == elTitleCaseExceptions || c.list == elReplacements || c.list == elArtistExceptions)
+        EXPECT_LT(RuleList::Compare(rows[i - 1], rows[i]), 0) << rows[i];
+      else
+        EXPECT_GE(FindText(rows[i - 1]).size(), FindText(rows[i]).size()) << rows[i];
+    }
+  }
+  const QStringList movie = DefaultRules(elMovieReplacements);
+  EXPECT_LT(movie.indexOf("DVDRip|"), movie.indexOf("DVD|"));
+  EXPECT_TRUE(DefaultRules(elTitleCaseExceptions).contains("Dj|DJ"));
+  EXPECT_TRUE(DefaultRules(elReplacements).contains("Dr |Dr. "));
+}
+
+TEST(RuleLists, SortbyItemLengthIsStableAndCopesWithEmptyFinds) {
+  QStringList l{"|", "ab|x", "|y", "cd|", "abc|", "plain"};
+  SortbyItemLength(l);
+  EXPECT_EQ(l, QStringList({"abc|", "ab|x", "cd|", "|", "|y", "plain"}));
+  QStringList empties{"|", "|a", "|b"};
+  SortbyItemLength(empties);
+  EXPECT_EQ(empties, QStringList({"|", "|a", "|b"}));
+}
+
+TEST(RuleLists, SortedListsIgnoreEntriesDifferingOnlyInCase) {
+  RuleList l(true);
+  EXPECT_TRUE(l.Add("Ok|OK"));
+  EXPECT_FALSE(l.Add("ok|ok"));
+  EXPECT_TRUE(l.Add("Aka|AKA"));
+  EXPECT_EQ(l.items(), QStringList({"Aka|AKA", "Ok|OK"}));
+  EXPECT_EQ(l.IndexOf("OK|ok"), 1);
+}
+
+class RuleManagerWindow : public ::testing::Test {
+ protected:
+  TempHome home;
+  AppState& app() { return home.app(); }
+  void SetUp() override { app().LoadRuleLists(); }
+};
+
+TEST_F(RuleManagerWindow, CaptionsAndArtistLayoutPerMode) {
+  const std::pair<TExceptionList, const char*> modes[] = {{elTitleCaseExceptions, "Titlecase Exception Rules"},
+                                                          {elReplacements, "Default Replace Rules"},
+                                                          {elArtistExceptions, "Artist names starting with numbers"},
+                                                          {elMovieReplacements, "Remove / Replace Exception Rules"},
+                                                          {elAlbumReplacements, "Album Replacement Rules"},
+                                                          {elFolderReplacements, "Folder Replacement Rules"}};
+  for (const auto& [mode, caption] : modes) {
+    TfrmExceptions w(app(), mode);
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_EQ(w.GroupBox1->title(), caption);
+    EXPECT_EQ(w.size(), QSize(578, 208));
+    EXPECT_EQ(w.BitBtn2->isVisibleTo(&w), mode == elFolderReplacements);
+    EXPECT_EQ(w.chkSimulate->isVisibleTo(&w), mode == elFolderReplacements);
+    EXPECT_EQ(w.edtSearch->isVisibleTo(&w), mode != elArtistExceptions);
+    EXPECT_EQ(w.Memo1->toPlainText().split('\n').size(), app().rules.List(mode).count());
+  }
+  TfrmExceptions artist(app(), elArtistExceptions);
+  EXPECT_EQ(artist.BitBtn3->text(), "Add Artist Name starting with a Number");
+  EXPECT_EQ(artist.BitBtn4->toolTip(), "Remove Artist Name starting with a Number from list");
+  EXPECT_EQ(artist.BitBtn3->geometry().left(), 312);
+  EXPECT_EQ(artist.BitBtn3->width(), 233);
+}
+
+TEST_F(RuleManagerWindow, AddAsksAboutAnEmptyReplacementAndSavesAtOnce) {
+  TfrmExceptions w(app(), elAlbumReplacements);
+  w.BitBtn3->click();  // nothing entered
+  EXPECT_EQ(home.prompts.lastText(), "Please enter text to search for");
+
+  w.edtSearch->setText("Deluxe Edition");
+  home.prompts.Queue(false);  // "No" keeps the list as it was
+  w.BitBtn3->click();
+  EXPECT_EQ(home.prompts.lastText(), "No \"Replace with\" text was entered. Is this correct?");
+  EXPECT_EQ(app().rules.AlbumRep.count(), 2);
+
+  home.prompts.Queue(true);
+  w.BitBtn3->click();
+  EXPECT_EQ(app().rules.AlbumRep.items().first(), "Deluxe Edition|");  // longest find first
+  EXPECT_TRUE(w.Memo1->toPlainText().startsWith("Deluxe Edition|"));
+  Settings s(HomeFolder(home.root()));
+  RuleLists stored;
+  RuleCounts counts;
+  s.LoadRuleLists(stored, counts);
+  EXPECT_EQ(stored.AlbumRep.items(), app().rules.AlbumRep.items());
+}
+
+TEST_F(RuleManagerWindow, RemoveAsksForDefaultsAndNeedsTheExactEntry) {
+  TfrmExceptions w(app(), elTitleCaseExceptions);
+  w.edtSearch->setText("dj");
+  w.edtReplace->setText("DJ");
+  w.BitBtn4->click();  // differs from "Dj|DJ" in case only
+  EXPECT_EQ(home.prompts.lastText(),
+            "The text entered to search for and to replace text with, could not be found in the list.  Please note: "
+            "Blank spaces are incorporated.");
+
+  w.edtSearch->setText("Dj");
+  home.prompts.Queue(false);
+  w.BitBtn4->click();
+  EXPECT_EQ(home.prompts.shown().last().caption, "Remove default entry?");
+  EXPECT_NE(app().rules.TCExc.IndexOf("Dj|DJ"), -1);
+  home.prompts.Queue(true);
+  w.BitBtn4->click();
+  EXPECT_EQ(app().rules.TCExc.IndexOf("Dj|DJ"), -1);
+  EXPECT_EQ(app().rules.TCExc.count(), 108);
+
+  home.prompts.Queue(true);
+  w.Button1->click();  // restore defaults
+  EXPECT_EQ(app().rules.TCExc.items(), DefaultRules(elTitleCaseExceptions));
+}
+
+TEST_F(RuleManagerWindow, ArtistNamesKeepTheirBlanks) {
+  TfrmExceptions w(app(), elArtistExceptions);
+  w.edtReplace->setText("4 Tet  ");
+  w.BitBtn3->click();
+  EXPECT_NE(app().rules.ArtistExc.items().indexOf("4 Tet  "), -1);
+  w.edtReplace->setText("4 Tet");
+  w.BitBtn4->click();
+  EXPECT_EQ(home.prompts.lastText(),
+            "The entered Artist Name could not be found in the list.  Please note: Blank spaces are incorporated.");
+  w.edtReplace->setText("4 Tet  ");
+  w.BitBtn4->click();
+  EXPECT_EQ(app().rules.ArtistExc.items().indexOf("4 Tet  "), -1);
+}
+
+TEST_F(RuleManagerWindow, DoubleClickCopiesTheRuleUnderTheCaret) {
+  TfrmExceptions w(app(), elReplacements);
+  const QString text = w.Memo1->toPlainText();
+  const int at = static_cast<int>(text.indexOf("Dr |Dr. ")) + 1;
+  QTextCursor c = w.Memo1->textCursor();
+  c.setPosition(at);
+  w.Memo1->setTextCursor(c);
+  w.Memo1DblClick();
+  EXPECT_EQ(w.edtSearch->text(), "Dr ");
+  EXPECT_EQ(w.edtReplace->text(), "Dr. ");
+}
