@@ -70,6 +70,10 @@ TfrmHelp::TfrmHelp(AppState& state, QWidget* parent) : QDialog(parent), app_(sta
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(385, 292);
+  // A compact font so every text fits the fixed window whatever the desktop's default.
+  QFont small(QStringLiteral("Liberation Sans"));
+  small.setPixelSize(11);
+  setFont(small);
   const QString title = QString::fromLatin1(kAppTitle);
 
   Image1 = new QLabel(this);
@@ -81,7 +85,7 @@ TfrmHelp::TfrmHelp(AppState& state, QWidget* parent) : QDialog(parent), app_(sta
   lblTitle->setObjectName("lblTitle");
   QFont tf = lblTitle->font();
   tf.setBold(true);
-  tf.setPointSizeF(tf.pointSizeF() * 1.4);
+  tf.setPixelSize(16);
   lblTitle->setFont(tf);
   lblTitle->setAlignment(Qt::AlignCenter);
   lblTitle->setGeometry(84, 10, 290, 26);
