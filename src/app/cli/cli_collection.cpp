@@ -1,6 +1,7 @@
 #include <QFileInfo>
 
 #include "app/cli/cli.h"
+#include "collection/collectionsearch.h"
 #include "collection/filegather.h"
 #include "collection/namematching.h"
 #include "collection/playlists.h"
@@ -186,7 +187,44 @@ int RunPlaylistCli(CliContext& c) {
   return 2;
 }
 
+// quillon search --source LIST --wanted FILE [--option exact|punct|close] [--relevance N]
+//                [--source-format F] [--search-format F]
 int RunSearchCli(CliContext& c) {
-  c.err << "quillon: this command is not available yet\n";
-  return 2;
+  CliArgs a(c.args);
+  const auto source = a.Take("--source");
+  const auto wanted = a.Take("--wanted");
+  const auto optText = a.Take("--option");
+  const auto rel = a.Take("--relevance");
+  const auto sourceFormat = a.Take("--source-format");
+  const auto searchFormat = a.Take("--search-format");
+  const auto option = OptionByName(optText.value_or("exact"));
+  if (!source || !wanted || !option || !a.rest().isEmpty()) {
+    c.err << "usage: quillon search --source LIST --wanted FILE [--option exact|punct|close] [--relevance N]"
+             " [--source-format F] [--search-format F]\n";
+    return 2;
+  }
+  const GeneralSettings g = c.app.settings.LoadGeneral();
+  SearchRequest req;
+  req.option = *option;
+  req.relevance = Threshold(c, rel);
+  req.sourceFormat = sourceFormat.value_or(g.Format);
+  req.searchFormat = searchFormat.value_or(g.SearchFormat);
+  const auto sourceLines = ReadList(c, *source);
+  if (!sourceLines) return 1;
+  if (txt::CountNonBlank(*sourceLines) == 0) {
+    c.err << "No Files in list - please browse or open a list of files by using the first tab.\n";
+    return 1;
+  }
+  const auto wantedLines = ReadList(c, *wanted);
+  if (!wantedLines) return 1;
+  req.source = *sourceLines;
+  req.wanted = *wantedLines;
+  const bool stop = false;
+  const SearchResult r = SearchCollection(req, stop);
+  c.out << "Files found:\n";
+  PrintLines(c, r.found);
+  c.out << "No of files: " << r.found.size() << "\n\nFiles not found:\n";
+  PrintLines(c, r.notFound);
+  c.out << "No of files: " << r.notFound.size() << '\n';
+  return 0;
 }

@@ -1,6 +1,13 @@
 #pragma once
 // "Search in collection": wanted titles looked up in the file list.
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "collection/ui/radiogroup.h"
 #include "core/ui/tabpage.h"
 
 class TSearchTab : public TTabPage {
@@ -9,4 +16,29 @@ class TSearchTab : public TTabPage {
   explicit TSearchTab(AppState& state, QWidget* parent = nullptr);
   void LoadSettings() override;
   void TabShown() override;
+
+  void btnSearchClick();
+  void Memo5Change();
+  void Memo6Change();
+  void Memo7Change();
+  void rgOptionsClick();
+
+  QPlainTextEdit* Memo5 = nullptr;
+  QPlainTextEdit* Memo6 = nullptr;
+  QPlainTextEdit* Memo7 = nullptr;
+  QLabel* lblSearchFileCount = nullptr;
+  QLabel* lblFilesFoundCnt = nullptr;
+  QLabel* lblFilesNotFoundCnt = nullptr;
+  TRadioGroup* rgOptions = nullptr;
+  QLabel* Label36 = nullptr;
+  QLabel* Label37 = nullptr;
+  QLabel* Label47 = nullptr;
+  QLineEdit* edtSearchFormat = nullptr;
+  QLineEdit* edtSourceFormat = nullptr;
+  QLineEdit* edtRel = nullptr;
+  QPushButton* btnSearch = nullptr;
+  QProgressBar* pb2 = nullptr;
+
+ private:
+  void SetBusy(bool busy);
 };

@@ -1,0 +1,113 @@
+#include "collection/collectionsearch.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringMatcher>
+
+#include "collection/namematching.h"
+#include "core/textrules.h"
+#include "tagging/parsenameformat.h"
+
+namespace collection {
+
+namespace {
+
+struct ArtistTitle {
+  QString artist, title;
+};
+
+// The dummy extension lets the parser strip "an extension" while the text
+// itself stays whole.
+ArtistTitle ParseEntry(const QString& text, const QString& format) {
+  const TagFields f = ParseNameFormat(text + QStringLiteral(".xxx"), format);
+  return {f.artist, f.title};
+}
+
+QString KeyOf(const ArtistTitle& at, int option) {
+  QString a = txt::LowerAscii(at.artist), t = txt::LowerAscii(at.title);
+  if (option == moRemovePunctuation) {
+    a = RemovePunctuation(a);
+    t = RemovePunctuation(t);
+  }
+  return a + QChar(0x1F) + t;
+}
+
+}  // namespace
+
+SearchResult SearchCollection(const SearchRequest& req, const bool& stop, const std::function<void()>& step) {
+  SearchResult res;
+  QStringList wanted;  // the non-blank wanted lines in order
+  for (const QString& q : req.wanted)
+    if (!txt::IsBlank(q)) wanted.append(q);
+
+  if (req.option == moCloseMatch) {
+    // Each wanted line's words are prepared once; a source entry is compared
+    // until its first match, since a found line then holds it.
+    QList<WordSet> wantedWords;
+    QStringList wantedTrim;
+    for (const QString& q : wanted) {
+      wantedTrim.append(txt::Trim(q));
+      wantedWords.append(PrepareWords(wantedTrim.last()));
+    }
+    QString foundText;  // every found line, separated, for the "already paired" test
+    for (const QString& s : req.source) {
+      if (stop) break;
+      const QString st = txt::Trim(s);
+      if (!st.isEmpty() && !foundText.contains(st)) {
+        const WordSet sw = PrepareWords(st);
+        for (qsizetype k = 0; k < wanted.size(); ++k) {
+          const int r = Relevance(sw, wantedWords[k]);
+          if (r < req.relevance) continue;
+          const QString line =
+              QString::number(r) + QStringLiteral("% match: ") + wanted[k] + QStringLiteral(" & ") + st;
+          res.found.append(line);
+          foundText += line + u'\n';
+          break;
+        }
+      }
+      if (step) step();
+    }
+  } else {
+    // Exact forms: the wanted lines are parsed once and looked up by key, in
+    // wanted-list order for each source entry.
+    QHash<QString, QList<qsizetype>> byKey;
+    for (qsizetype k = 0; k < wanted.size(); ++k)
+      byKey[KeyOf(ParseEntry(wanted[k], req.searchFormat), req.option)].append(k);
+    QSet<QString> foundFolded;
+    for (const QString& s : req.source) {
+      if (stop) break;
+      if (!txt::IsBlank(s)) {
+        const auto it = byKey.constFind(KeyOf(ParseEntry(s, req.sourceFormat), req.option));
+        if (it != byKey.constEnd())
+          for (qsizetype k : *it) {
+            const QString folded = wanted[k].toLower();
+            if (foundFolded.contains(folded)) continue;
+            foundFolded.insert(folded);
+            res.found.append(wanted[k]);
+          }
+      }
+      if (step) step();
+    }
+  }
+  res.stopped = stop;
+
+  // Not-found pass, also after a stop.
+  if (req.option == moCloseMatch) {
+    for (const QString& q : req.wanted) {
+      bool hit = false;
+      for (const QString& f : res.found)
+        if (f.contains(q)) {
+          hit = true;
+          break;
+        }
+      if (!hit && !txt::IsBlank(q)) res.notFound.append(txt::Trim(q));
+    }
+  } else {
+    const QSet<QString> found(res.found.begin(), res.found.end());
+    for (const QString& q : req.wanted)
+      if (!found.contains(q) && !txt::IsBlank(q)) res.notFound.append(txt::Trim(q));
+  }
+  return res;
+}
+
+}  // namespace collection

@@ -1,0 +1,28 @@
+#pragma once
+// Searching a list of wanted titles in the collection file list.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace collection {
+
+struct SearchRequest {
+  QStringList source;  // the collection list, blank lines included
+  QStringList wanted;  // the titles to look for, as typed
+  int option = 0;      // MatchOption
+  QString sourceFormat = QStringLiteral("%A% - %T%");
+  QString searchFormat = QStringLiteral("%T% - %A%");
+  int relevance = 77;
+};
+
+struct SearchResult {
+  QStringList found;
+  QStringList notFound;
+  bool stopped = false;
+};
+
+// stop is read before every source entry; step runs after each one.
+SearchResult SearchCollection(const SearchRequest& req, const bool& stop, const std::function<void()>& step = {});
+
+}  // namespace collection
