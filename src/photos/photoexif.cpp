@@ -90,6 +90,8 @@ ExifDimensions ReadExifPixelDimensions(const QByteArray& jpeg) {
     const auto h = exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension"));
     if (w != exif.end()) res.width = w->toLong();
     if (h != exif.end()) res.height = h->toLong();
+    const auto o = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    if (o != exif.end() && o->count() > 0) res.orientation = int(o->toLong());
     res.ok = true;
   } catch (const std::exception&) {
   }

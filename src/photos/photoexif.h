@@ -25,6 +25,9 @@ struct ExifDimensions {
   bool ok = false;
   long width = -1;  // -1 when the tag is absent
   long height = -1;
+  int orientation = 1;  // EXIF orientation, 1 when absent
+  // Orientations 5 to 8 show the stored picture turned by a quarter.
+  bool Transposed() const { return orientation >= 5 && orientation <= 8; }
 };
 ExifDimensions ReadExifPixelDimensions(const QByteArray& jpeg);
 

@@ -61,8 +61,19 @@ struct SourcePhoto {
   QByteArray data;
   int width = 0;
   int height = 0;
+  bool transposed = false;  // shown turned by a quarter (EXIF orientation)
   QList<QByteArray> segments;
 };
+
+// The target size of a photo. The size box applies to the photo as it is
+// shown, so a photo stored on its side is measured turned; its pixels and
+// orientation tag stay as they are.
+TargetSize PhotoTarget(const ResizeOptions& o, const SourcePhoto& photo) {
+  if (!photo.transposed) return ComputeTargetSize(o, photo.width, photo.height);
+  TargetSize t = ComputeTargetSize(o, photo.height, photo.width);
+  std::swap(t.width, t.height);
+  return t;
+}
 
 // Reads the file and its frame header. An empty result is success; a
 // non-empty one is the reason to log.
@@ -80,6 +91,7 @@ QString LoadPhoto(const QString& path, const JobTexts& t, SourcePhoto& photo) {
   const JpegSegments segs = ExtractMetadataSegments(photo.data);
   if (!segs.ok) return Failed(t, QStringLiteral("The photo's segment structure is damaged"));
   photo.segments = segs.items;
+  photo.transposed = ReadExifPixelDimensions(photo.data).Transposed();
   return {};
 }
 
@@ -169,7 +181,7 @@ QString ResizeOnePhoto(const QString& path, const ResizeOptions& o) {
   SourcePhoto photo;
   QString reason = LoadPhoto(path, t, photo);
   if (!reason.isEmpty()) return reason;
-  const TargetSize ts = ComputeTargetSize(o, photo.width, photo.height);
+  const TargetSize ts = PhotoTarget(o, photo);
   if (ts.width < 1 || ts.height < 1) return t.zeroTarget;
   if (ts.sameSize) return QStringLiteral("File skipped - resized image will be the same same as the original.");
   // A write-protected photo stays as it is (and gets no back-up).
@@ -206,7 +218,7 @@ QString CreateOneThumbnail(const QString& path, const ResizeOptions& o) {
   SourcePhoto photo;
   QString reason = LoadPhoto(path, t, photo);
   if (!reason.isEmpty()) return reason;
-  const TargetSize ts = ComputeTargetSize(o, photo.width, photo.height);
+  const TargetSize ts = PhotoTarget(o, photo);
   if (ts.width < 1 || ts.height < 1) return t.zeroTarget;
 
   const QString thumb = ThumbnailPath(path, o);

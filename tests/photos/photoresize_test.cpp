@@ -149,6 +149,19 @@ TEST(ResizePhoto, ReplacesThePhotoKeepingMetadataAndABackup) {
   EXPECT_GT(qRed(img.pixel(199, 75)), 235);
 }
 
+TEST(ResizePhoto, APhotoStoredOnItsSideFitsTheBoxAsShown) {
+  Folder f;
+  QByteArray turned = PhotoWithMetadata(80, 60);
+  ASSERT_TRUE(WriteMetadataTags(turned, {{"Exif.Image.Orientation", "6"}}, {}, {}));
+  const QString path = f.Add("portrait.jpg", turned);
+  ResizeOptions o = Pixels(60, 40);
+  o.backup = false;
+  // Shown 60 x 80, fitted into 60 x 40: 30 x 40 shown, 40 x 30 stored.
+  EXPECT_EQ(ResizeOnePhoto(path, o), "");
+  EXPECT_EQ(SizeOf(path), QSize(40, 30));
+  EXPECT_EQ(ReadExifPixelDimensions(ReadBytes(path)).orientation, 6);
+}
+
 TEST(ResizePhoto, SkipsAndFailuresLeaveThePhotoAlone) {
   Folder f;
   const QByteArray photo = PhotoWithMetadata(40, 30);

@@ -7,11 +7,13 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "core/fileops.h"
 #include "core/textrules.h"
 #include "photos/competitionentry.h"
 #include "photos/jpegcodec.h"
+#include "photos/photoexif.h"
 
 TfrmEntryRename::TfrmEntryRename(AppState& app, QWidget* parent) : QDialog(parent), app_(app) {
   setObjectName("TfrmEntryRename");
@@ -135,7 +137,12 @@ void TfrmEntryRename::OpenPhoto(const QString& path) {
   cmdRenamePhoto->setEnabled(true);
   QFile f(path);
   JpegDecodeResult head;
-  if (f.open(QIODevice::ReadOnly)) head = JpegReadSize(f.read(1 << 20));
+  if (f.open(QIODevice::ReadOnly)) {
+    const QByteArray start = f.read(1 << 20);
+    head = JpegReadSize(start);
+    // Judge the photo as it is shown: one stored on its side is measured turned.
+    if (ReadExifPixelDimensions(start).Transposed()) std::swap(head.width, head.height);
+  }
   if (!f.isOpen() || head.error != JpegError::None) {
     // The photo's size is unknown: nothing can be checked or renamed safely.
     cmdRenamePhoto->setEnabled(false);
