@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "support/testsupport.h"
+#include "tagging/tagfile.h"
+#include "tagging/ui/tagtab.h"
+
+namespace {
+
+QByteArray Fixture() {
+  QFile f(FixturePath("tagging/silence.mp3"));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+
+TEST(TagTab, SampleAndStartButtonFollowTheList) {
+  TempHome home;
+  TTagTab tab(home.app());
+  tab.LoadSettings();
+  tab.TabShown();
+  EXPECT_FALSE(tab.btnStart->isEnabled());
+  EXPECT_EQ(tab.Memo4->toPlainText(),
+            "No MP3s in list - please browse or open a list containing MP3 files using the first tab.");
+
+  home.app().fileList->SetLines({"", "/m/notes.txt", "/music/Lanterns - Blue Harbor/CD1/Lanterns - Let It Rain.mp3"});
+  tab.TabShown();
+  EXPECT_TRUE(tab.btnStart->isEnabled());
+  EXPECT_EQ(tab.Memo4->toPlainText(), "");
+  EXPECT_EQ(tab.lblEx->text(), "Lanterns - Let It Rain.mp3");
+  EXPECT_EQ(tab.txtArtist->text(), "Lanterns");
+  EXPECT_EQ(tab.txtTitle->text(), "Let It Rain");
+  EXPECT_EQ(tab.txtAlbum->text(), "Blue Harbor");
+
+  // Typing a format and ticking a default re-compute the sample.
+  tab.txtFormat->clear();
+  QTest::keyClicks(tab.txtFormat, "%T% - %A%");
+  EXPECT_EQ(tab.txtTitle->text(), "Lanterns");
+  tab.txtDefComment->setText("Mine");
+  QTest::mouseClick(tab.chkDefComment, Qt::LeftButton);
+  EXPECT_EQ(tab.txtComment->text(), "Mine");
+  // Without the folder album its two options and the rules button are off.
+  QTest::mouseClick(tab.chkFolderForAlbum, Qt::LeftButton);
+  EXPECT_EQ(tab.txtAlbum->text(), "");
+  EXPECT_FALSE(tab.chkStripArtist->isEnabled());
+  EXPECT_FALSE(tab.btnAlbumReplacements->isEnabled());
+
+  for (QCheckBox* c : {tab.chkV1, tab.chkV2, tab.chkClearID3v1Info, tab.chkClearID3v2Info})
+    QTest::mouseClick(c, Qt::LeftButton);
+  EXPECT_FALSE(tab.btnStart->isEnabled());
+  QTest::mouseClick(tab.chkClearID3v2Info, Qt::LeftButton);
+  EXPECT_TRUE(tab.btnStart->isEnabled());
+}
+
+TEST(TagTab, SavesFormatAndDefaults) {
+  TempHome home;
+  {
+    TTagTab tab(home.app());
+    tab.LoadSettings();
+    tab.txtFormat->setText("%N% - %T%");
+    tab.chkStripArtist->setChecked(false);
+    QTest::mouseClick(tab.btnSave, Qt::LeftButton);
+    tab.txtDefAlbum->setText("Best Of");
+    QTest::mouseClick(tab.btnSaveDefaults, Qt::LeftButton);
+  }
+  TTagTab again(home.app());
+  again.LoadSettings();
+  EXPECT_EQ(again.txtFormat->text(), "%N% - %T%");
+  EXPECT_FALSE(again.chkStripArtist->isChecked());
+  EXPECT_TRUE(again.chkFolderForAlbum->isChecked());
+  EXPECT_EQ(again.txtDefAlbum->text(), "Best Of");
+  EXPECT_TRUE(again.chkDefAlbum->isChecked());
+  EXPECT_FALSE(again.chkDefArtist->isChecked());
+}
+
+TEST(TagTab, JobLogsEveryFileAndCounts) {
+  TempHome home;
+  const QString mp3 = home.WriteFile("music/Lanterns - Blue Harbor/Lanterns - Let It Rain.mp3", Fixture());
+  const QString txt = home.WriteFile("music/notes.txt", "x");
+  const QString gone = home.path("music/gone.mp3");
+  home.app().fileList->SetLines({mp3, "  ", txt, gone});
+
+  TTagTab tab(home.app());
+  tab.LoadSettings();
+  tab.TabShown();
+  QTest::mouseClick(tab.btnStart, Qt::LeftButton);
+
+  EXPECT_EQ(tab.Memo4->toPlainText(),
+            "OK - " + mp3 + "\nOK - " + txt + "\nFail - \"" + gone + "\" - File does not exist");
+  EXPECT_EQ(tab.lblResultFileCnt->text(), "No. of files: 3 of 4");
+  EXPECT_EQ(tab.lblFailedTags->text(), "No. of tags failed: 1");
+  EXPECT_EQ(tab.lblDuration->text(), "Duration: 0 Seconds");
+  EXPECT_EQ(tab.btnStart->text(), "&Start Tagging");
+  EXPECT_EQ(tab.btnStart->toolTip(), "Start tagging process");
+  EXPECT_TRUE(home.app().flags.StopTagging);
+  EXPECT_TRUE(tab.txtFormat->isEnabled());
+  EXPECT_TRUE(tab.chkStripArtist->isEnabled());
+  EXPECT_EQ(tab.pb1->value(), 0);
+
+  EXPECT_EQ(ReadId3v2(mp3).album, "Blue Harbor");
+  EXPECT_EQ(ReadId3v1(mp3).title, "Let It Rain");
+}
+
+TEST(TagTab, StopClickEndsTheJob) {
+  TempHome home;
+  const QString mp3 = home.WriteFile("a/Lanterns - Rain.mp3", Fixture());
+  home.app().fileList->SetLines({mp3, mp3});
+  TTagTab tab(home.app());
+  tab.LoadSettings();
+  tab.TabShown();
+
+  QString captionWhileStopping;
+  bool busyWhileRunning = false;
+  // The job pumps events before its first file: the click lands there.
+  QTimer::singleShot(0, &tab, [&] {
+    busyWhileRunning = !tab.txtFormat->isEnabled() && !home.app().flags.StopTagging;
+    QTest::mouseClick(tab.btnStart, Qt::LeftButton);
+    captionWhileStopping = tab.btnStart->text();
+  });
+  QTest::mouseClick(tab.btnStart, Qt::LeftButton);
+
+  EXPECT_TRUE(busyWhileRunning);
+  EXPECT_EQ(captionWhileStopping, "Stopping Tag");
+  EXPECT_EQ(tab.Memo4->toPlainText(), "");
+  EXPECT_EQ(tab.lblResultFileCnt->text(), "No. of files: 0 of 2");
+  EXPECT_EQ(tab.btnStart->text(), "&Start Tagging");
+  EXPECT_TRUE(tab.btnStart->isEnabled());
+  EXPECT_FALSE(ReadId3v2(mp3).present);
+}
+
+}  // namespace
