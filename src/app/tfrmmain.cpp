@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "aboutimages/defaulttemplates.h"
@@ -17,6 +18,15 @@
 #include "tagging/ui/tagtab.h"
 #include "titles/ui/titlertab.h"
 
+// A page larger than the window scrolls rather than growing the window.
+static QWidget* Scrolled(QWidget* page) {
+  auto* area = new QScrollArea;
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setWidget(page);
+  return area;
+}
+
 TfrmMain::TfrmMain(AppState& state, QWidget* parent) : QMainWindow(parent), app(state) {
   setObjectName("frmMain");
   auto* central = new QWidget(this);
@@ -27,7 +37,7 @@ TfrmMain::TfrmMain(AppState& state, QWidget* parent) : QMainWindow(parent), app(
   PageControl2->setObjectName("PageControl2");
   TabSheet5 = new TTitlerTab(app, PageControl2);
   TabSheet5->setObjectName("TabSheet5");
-  PageControl2->addTab(TabSheet5, "CD / DVD Track Titler");
+  PageControl2->addTab(Scrolled(TabSheet5), "CD / DVD Track Titler");
 
   auto* TabSheet7 = new QWidget(PageControl2);
   TabSheet7->setObjectName("TabSheet7");
@@ -47,12 +57,16 @@ TfrmMain::TfrmMain(AppState& state, QWidget* parent) : QMainWindow(parent), app(
   tsAboutImages->setObjectName("tsAboutImages");
   tsPhotos = new TPhotosTab(app, PageControl3);
   tsPhotos->setObjectName("tsPhotos");
-  PageControl3->addTab(tsBrowse, "Browse - Step 1");
-  PageControl3->addTab(tsTagMP3s, "Tag MP3s");
-  PageControl3->addTab(tsSearchCollection, "Search in collection");
-  PageControl3->addTab(tsSongTitles, "Song Titles / Covers");
-  PageControl3->addTab(tsAboutImages, "\"About\" images ");
-  PageControl3->addTab(tsPhotos, "Photos");
+  const std::pair<TTabPage*, const char*> pages[] = {{tsBrowse, "Browse - Step 1"},
+                                                     {tsTagMP3s, "Tag MP3s"},
+                                                     {tsSearchCollection, "Search in collection"},
+                                                     {tsSongTitles, "Song Titles / Covers"},
+                                                     {tsAboutImages, "\"About\" images "},
+                                                     {tsPhotos, "Photos"}};
+  for (const auto& [page, caption] : pages) {
+    PageControl3->addTab(Scrolled(page), caption);
+    collectionPages_.append(page);
+  }
   l7->addWidget(PageControl3);
   PageControl2->addTab(TabSheet7, "Collection operations");
   layout->addWidget(PageControl2, 1);
@@ -160,7 +174,7 @@ void TfrmMain::ClearCoversTemp() {
 
 void TfrmMain::PageControl3Change(int index) {
   QCoreApplication::processEvents();
-  if (auto* tab = qobject_cast<TTabPage*>(PageControl3->widget(index))) tab->TabShown();
+  if (index >= 0 && index < collectionPages_.size()) collectionPages_[index]->TabShown();
 }
 
 void TfrmMain::SpeedButton1Click() {

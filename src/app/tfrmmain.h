@@ -55,4 +55,5 @@ class TfrmMain : public QMainWindow {
   void PageControl3Change(int index);
   void SpeedButton1Click();
   void EnableTabs();
+  QList<TTabPage*> collectionPages_;  // in tab order
 };
