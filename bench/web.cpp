@@ -11,8 +11,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include "core/scriptedprompts.h"
 #include "core/appstate.h"
+#include "core/scriptedprompts.h"
 #include "web/htmldocument.h"
 #include "web/retrieve.h"
 #include "web/web.h"

@@ -3,12 +3,14 @@
 namespace web {
 
 LoadedPage NetworkPageLoader::Load(const QUrl& url, const QByteArray& identification, int timeoutMs,
-                                   const std::function<bool(const QUrl&)>& allowed) {
+                                   const std::function<bool(const QUrl&)>& allowed,
+                                   const std::function<bool()>& cancelled) {
   FetchOptions options;
   options.userAgent = identification;
   options.timeoutMs = timeoutMs;
   options.maxBytes = maxBytes_;
   options.allowRedirect = allowed;
+  options.cancelled = cancelled;
   const FetchResult fetched = client_.Get(url, options);
 
   LoadedPage page;
@@ -21,6 +23,9 @@ LoadedPage NetworkPageLoader::Load(const QUrl& url, const QByteArray& identifica
       page.outcome = LoadedPage::Outcome::Refused;
       page.document.url = fetched.finalUrl;
       page.document.domain = fetched.finalUrl.host();
+      break;
+    case FetchResult::Outcome::Cancelled:
+      page.outcome = LoadedPage::Outcome::Cancelled;
       break;
     default:
       page.outcome = LoadedPage::Outcome::Failed;

@@ -14,7 +14,7 @@
 namespace web {
 
 struct LoadedPage {
-  enum class Outcome { Ok, Refused, Failed };
+  enum class Outcome { Ok, Refused, Cancelled, Failed };
   Outcome outcome = Outcome::Failed;
   QString error;  // when Failed
   bool timedOut = false;
@@ -26,15 +26,18 @@ class PageLoader {
  public:
   virtual ~PageLoader() = default;
   // allowed is asked for every redirect target; a refused target ends the load with Refused.
+  // cancelled is polled while waiting (the program closing); true ends it with Cancelled.
   virtual LoadedPage Load(const QUrl& url, const QByteArray& identification, int timeoutMs,
-                          const std::function<bool(const QUrl&)>& allowed) = 0;
+                          const std::function<bool(const QUrl&)>& allowed,
+                          const std::function<bool()>& cancelled = {}) = 0;
 };
 
 class NetworkPageLoader : public PageLoader {
  public:
   explicit NetworkPageLoader(qint64 maxBytes = kMaxPageBytes) : maxBytes_(maxBytes) {}
   LoadedPage Load(const QUrl& url, const QByteArray& identification, int timeoutMs,
-                  const std::function<bool(const QUrl&)>& allowed) override;
+                  const std::function<bool(const QUrl&)>& allowed,
+                  const std::function<bool()>& cancelled = {}) override;
 
  private:
   HttpClient client_;

@@ -85,9 +85,10 @@ void RetrieveResults(const RetrieveContext& context, const QString& url, QString
     loader = ownLoader.get();
   }
 
-  const web::LoadedPage page = loader->Load(address, identification, context.timeoutMs,
-                                            [&allowed](const QUrl& target) { return IsHostAllowed(target, allowed); });
-  if (page.outcome == web::LoadedPage::Outcome::Refused) return;
+  const web::LoadedPage page = loader->Load(
+      address, identification, context.timeoutMs,
+      [&allowed](const QUrl& target) { return IsHostAllowed(target, allowed); }, context.cancelled);
+  if (page.outcome == web::LoadedPage::Outcome::Refused || page.outcome == web::LoadedPage::Outcome::Cancelled) return;
   if (!page.ok()) {
     ReportError(context, page.error, batchmode);
     return;

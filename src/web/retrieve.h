@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "web/pageloader.h"
 #include "web/services.h"
@@ -29,6 +30,8 @@ struct RetrieveContext {
   Prompts* prompts = nullptr;
   web::PageLoader* loader = nullptr;  // null: a network loader is made for the call
   int timeoutMs = 30000;
+  // True while the program is closing: a running fetch stops and reports nothing.
+  std::function<bool()> cancelled;
 };
 
 // Fetches url and replaces results with the page's lines. A blank url or a page from a

@@ -32,6 +32,7 @@ RetrieveContext MakeRetrieveContext(AppState& app) {
   c.prompts = &app.prompts;
   c.loader = app.web.loader;
   c.timeoutMs = app.web.timeoutMs;
+  c.cancelled = [&app] { return app.ShuttingDown; };
   return c;
 }
 
@@ -55,7 +56,9 @@ bool CheckConnection(AppState& app) {
   web::LoadedPage page;
   bool unusable = !address.isValid() || address.host().isEmpty();
   if (!unusable)
-    page = loader->Load(address, QByteArray(kBrowserIdentification), w.timeoutMs, [](const QUrl&) { return true; });
+    page = loader->Load(
+        address, QByteArray(kBrowserIdentification), w.timeoutMs, [](const QUrl&) { return true; },
+        [&app] { return app.ShuttingDown; });
 
   bool connected = false;
   if (app.ShuttingDown) {
@@ -132,7 +135,8 @@ int CompareVersions(const QString& a, const QString& b) {
 
 QString CheckForUpdates(AppState& app, bool silent) {
   web::Downloader downloader;
-  const web::DownloadResult got = downloader.Download(app.services.VersionsUrl(), QByteArray(), app.web.timeoutMs);
+  const web::DownloadResult got = downloader.Download(app.services.VersionsUrl(), QByteArray(), app.web.timeoutMs,
+                                                      [&app] { return !app.ShuttingDown; });
   VersionsInfo info;
   if (got.ok) info = ParseVersions(QString::fromUtf8(got.data));
 

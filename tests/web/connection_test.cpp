@@ -84,9 +84,13 @@ TEST_F(WebTest, CheckConnectionSetsTheLamp) {
 
 TEST_F(WebTest, ClosingDuringTheCheckLeavesTheLampAlone) {
   AppState& app = home.app();
-  search.Delay("/", 200);
+  search.Hang("/");
+  app.web.timeoutMs = 20000;
   QTimer::singleShot(50, [&] { app.ShuttingDown = true; });
+  QElapsedTimer t;
+  t.start();
   EXPECT_FALSE(CheckConnection(app));
+  EXPECT_LT(t.elapsed(), 5000);  // the closing program does not wait for the page
   EXPECT_EQ(app.web.lamp, Lamp::Yellow);
   EXPECT_EQ(app.web.lampHint, "Checking...");
   EXPECT_FALSE(app.web.BusyIECheck);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -175,6 +176,15 @@ TEST_F(RetrieveTest, ServerThatNeverAnswersEndsInTheTimeOutMessage) {
   EXPECT_TRUE(ticked);
   ASSERT_EQ(home.app().batchLog.count(), 1);
   EXPECT_TRUE(home.app().batchLog.lines()[0].contains("within 300 ms")) << home.app().batchLog.lines()[0].toStdString();
+
+  // Closing the program ends the wait at once, without a message.
+  home.app().web.timeoutMs = 20000;
+  QTimer::singleShot(50, [&] { home.app().ShuttingDown = true; });
+  QElapsedTimer t;
+  t.start();
+  EXPECT_TRUE(Fetch("/hang", false).isEmpty());
+  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_TRUE(home.prompts.shown().isEmpty());
 }
 
 TEST_F(RetrieveTest, EmptyBinaryAndHugeAnswers) {
