@@ -28,9 +28,6 @@ const JobCaptions kThumbCaptions{"&Create Thumbnails", "Start Thumbnail creation
                                  "&Stop Creation",     "Stop Thumbnail creation process",
                                  "Stopping Creation",  "Stopping Thumbnail creation process"};
 
-// The photo club's web page, opened by its logo.
-const QString kPhotoClubAddress = QStringLiteral("https://www.kelvoclub.example/");
-
 template <typename T>
 T* Named(T* w, const char* name) {
   w->setObjectName(QString::fromLatin1(name));
@@ -247,7 +244,7 @@ void TPhotosTab::BuildResizeGroup() {
   Image6->setAlignment(Qt::AlignCenter);
   Image6->setMinimumSize(120, 40);
   Image6->setCursor(Qt::PointingHandCursor);
-  Image6->setToolTip(kPhotoClubAddress);
+  Image6->setToolTip(app.services.PhotoClubSite);
   Image6->installEventFilter(this);
   PhotoClubMenu = Named(new QMenu(this), "PhotoClubMenu");
   CompetitionEntryPhotoRename1 = PhotoClubMenu->addAction("Rename photo for club competition entry");
@@ -271,7 +268,7 @@ bool TPhotosTab::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      QDesktopServices::openUrl(QUrl(kPhotoClubAddress));
+      QDesktopServices::openUrl(QUrl(app.services.PhotoClubSite));
       return true;
     }
   }
@@ -311,6 +308,7 @@ void TPhotosTab::LoadSettings() {
   chkResizeBackup->setChecked(s.KeepOldResize);
   KelvoClubLastPhotoDir = s.KelvoClubLastPhotoDir;
   UpdateResizeOptions();
+  Image6->setToolTip(app.services.PhotoClubSite);
 }
 
 void TPhotosTab::TabShown() { ShowCount(); }
