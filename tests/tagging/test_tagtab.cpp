@@ -7,6 +7,9 @@
 #include "support/testsupport.h"
 #include "tagging/tagfile.h"
 #include "tagging/ui/tagtab.h"
+#include "titles/ui/tfrmexceptions.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -128,6 +131,36 @@ TEST(TagTab, StopClickEndsTheJob) {
   EXPECT_EQ(tab.btnStart->text(), "&Start Tagging");
   EXPECT_TRUE(tab.btnStart->isEnabled());
   EXPECT_FALSE(ReadId3v2(mp3).present);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TagTab, AlbumRulesManagerChangesTheSample) {
+  TempHome home;
+  home.app().LoadRuleLists();
+  home.app().fileList->SetLines({"/music/Various - Hits Of The Year/Lanterns - Rain.mp3"});
+  TTagTab tab(home.app());
+  tab.LoadSettings();
+  tab.TabShown();
+  EXPECT_EQ(tab.txtAlbum->text(), "Hits Of The Year");  // the default rule "Various - |"
+
+  QString caption;
+  QTimer::singleShot(0, &tab, [&] {
+    auto* w = qobject_cast<TfrmExceptions*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    caption = w->windowTitle();
+    w->edtSearch->setText("Hits Of The Year");
+    w->edtReplace->setText("Best Hits");
+    w->BitBtn3Click();
+    w->close();
+  });
+  QTest::mouseClick(tab.btnAlbumReplacements, Qt::LeftButton);
+  EXPECT_EQ(caption, "Album Replacement Rules");
+  EXPECT_EQ(tab.txtAlbum->text(), "Best Hits");
+  // Longest find text first.
+  EXPECT_EQ(home.app().rules.AlbumRep.items().front(), "Hits Of The Year|Best Hits");
 }
 
 }  // namespace

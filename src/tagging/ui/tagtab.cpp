@@ -8,6 +8,7 @@
 
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
+#include "titles/ui/tfrmexceptions.h"
 
 namespace {
 
@@ -314,7 +315,8 @@ void TTagTab::btnSaveDefaultsClick() {
 }
 
 void TTagTab::btnAlbumReplacementsClick() {
-  app.rules.AlbumRep.SortByLength();
+  // The manager re-orders the list by find length when it closes.
+  ShowRuleListManager(app, elAlbumReplacements, this);
   ShowSample(txtFormat->text());
 }
 
