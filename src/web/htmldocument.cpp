@@ -67,7 +67,12 @@ QString DecodePage(const QByteArray& body, const QByteArray& contentType) {
   }
   if (TryDecode(CharsetFromContentType(contentType), body, &text)) return text;
   if (TryDecode(CharsetFromMeta(body), body, &text)) return text;
-  return QString::fromUtf8(body);
+  QStringDecoder utf8(QStringConverter::Utf8);
+  text = utf8.decode(body);
+  // Old pages that name no charset are mostly Windows-1252; reading them as UTF-8 would
+  // turn every accented letter into a replacement character.
+  if (utf8.hasError()) TryDecode("windows-1252", body, &text);
+  return text;
 }
 
 QString DecodeCharRefs(const QString& text) {

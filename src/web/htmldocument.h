@@ -14,7 +14,7 @@ QByteArray CharsetFromContentType(const QByteArray& contentType);
 QByteArray CharsetFromMeta(const QByteArray& body);
 
 // Decodes a page: a byte-order mark wins, then the header's charset, then the meta tag's,
-// then UTF-8. Unknown charset names are skipped; undecodable bytes become U+FFFD.
+// then UTF-8 (Windows-1252 when the bytes are not valid UTF-8). Unknown charset names are skipped.
 QString DecodePage(const QByteArray& body, const QByteArray& contentType);
 
 struct HtmlDocument {

@@ -84,6 +84,39 @@ bool HttpTestServer::ServeFile(const QString& path, const QString& filePath, con
   return true;
 }
 
+bool HttpTestServer::ServeHttpFile(const QString& path, const QString& filePath) {
+  QFile f(filePath);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray raw = f.readAll();
+  // Header lines end in CR LF or LF; the first empty line ends them.
+  qsizetype end = -1, bodyStart = -1;
+  for (qsizetype i = raw.indexOf('\n'); i >= 0; i = raw.indexOf('\n', i + 1)) {
+    const qsizetype next = i + 1;
+    if (raw.mid(next, 2) == "\r\n") {
+      end = i;
+      bodyStart = next + 2;
+      break;
+    }
+    if (raw.mid(next, 1) == "\n") {
+      end = i;
+      bodyStart = next + 1;
+      break;
+    }
+  }
+  if (end < 0) return false;
+  Route r;
+  r.contentType.clear();
+  const QList<QByteArray> lines = raw.left(end).split('\n');
+  r.status = lines.value(0).trimmed().split(' ').value(1).toInt();
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QByteArray line = lines[i].trimmed();
+    if (line.toLower().startsWith("content-type:")) r.contentType = line.mid(13).trimmed();
+  }
+  r.body = raw.mid(bodyStart);
+  routes_[path] = r;
+  return true;
+}
+
 void HttpTestServer::Redirect(const QString& path, const QString& location, int status) {
   Route r;
   r.status = status;

@@ -57,6 +57,9 @@ class HttpTestServer : public QObject {
                  int status = 200);
   // Serves a file's bytes; returns false when the file cannot be read.
   bool ServeFile(const QString& path, const QString& filePath, const QByteArray& contentType = "text/html");
+  // Serves a saved raw response ("curl -is" form: status line, headers, blank line, body)
+  // with its status and Content-Type; the body's length is recomputed. False when unreadable.
+  bool ServeHttpFile(const QString& path, const QString& filePath);
   void Redirect(const QString& path, const QString& location, int status = 302);
   void Drop(const QString& path);
   void Hang(const QString& path);

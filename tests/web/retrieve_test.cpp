@@ -80,7 +80,8 @@ TEST(PageDecoding, CharsetFromHeaderThenMetaThenUtf8) {
       {metaLatin, "text/html", QString::fromUtf8("café")},
       {metaHttpEquiv, "text/html", QString::fromUtf8("café")},
       {utf8, "text/html", QString::fromUtf8("café")},
-      {utf8, "text/html; charset=no-such-charset", QString::fromUtf8("café")},              // unknown name: next source
+      {utf8, "text/html; charset=no-such-charset", QString::fromUtf8("café")},  // unknown name: next source
+      {latin, "text/html", QString::fromUtf8("café €")},                        // named nowhere and not UTF-8
       {"\xEF\xBB\xBF" + utf8, "text/html; charset=iso-8859-1", QString::fromUtf8("café")},  // a BOM wins
   };
   for (const Case& c : cases)
@@ -278,4 +279,16 @@ TEST(Services, DefaultsAndOverridesFromTheSettingsFile) {
   // A configured port is part of the site.
   EXPECT_TRUE(IsHostAllowed(QUrl("http://127.0.0.1:8080/x"), HostOf("http://127.0.0.1:8080")));
   EXPECT_FALSE(IsHostAllowed(QUrl("http://127.0.0.1:8081/x"), HostOf("http://127.0.0.1:8080")));
+}
+
+TEST_F(RetrieveTest, SavedTitlePageComesThroughIntact) {
+  ASSERT_TRUE(
+      server.ServeHttpFile("/title/tt0111161/", SharedFixturePath("web/imdb-title/tt0111161_2009-06_tn15-h5.http")));
+  const QStringList r = Fetch("/title/tt0111161/", true);
+  EXPECT_TRUE(home.app().batchLog.isEmpty());
+  const QString text = r.join('\n');
+  EXPECT_TRUE(text.contains("<h5>Director:</h5>"));
+  EXPECT_TRUE(text.contains("The Shawshank Redemption"));
+  EXPECT_FALSE(text.contains(QChar(0xFFFD)));  // a page without a charset is still read cleanly
+  EXPECT_GT(r.size(), 500);
 }
