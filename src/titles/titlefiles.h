@@ -1,0 +1,14 @@
+#pragma once
+// Title files: plain text, one title per line. Read as UTF-8 unless a
+// byte-order mark names another encoding; text that is not valid UTF-8 is
+// read as Latin-1 so that no character is lost. Written as UTF-8.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/fileops.h"
+
+std::optional<QStringList> LoadTitleFile(const QString& path);
+QStringList DecodeTitleText(const QByteArray& data);
+FileResult SaveTitleFile(const QString& path, const QStringList& lines);

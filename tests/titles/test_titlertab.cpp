@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "collection/ui/radiogroup.h"
+#include "core/fileops.h"
+#include "support/testsupport.h"
+#include "titles/ui/titlertab.h"
+
+namespace {
+
+class TitlerTab : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ApplyStartupDefaults(home.app().rules);
+    tab = std::make_unique<TTitlerTab>(home.app());
+    tab->LoadSettings();
+  }
+  void Click(QPushButton* b) { b->click(); }
+  // The red bold characters of Modified, in brackets.
+  QString MarkedModified() const {
+    QString out;
+    for (QTextBlock b = tab->Memo2->document()->begin(); b.isValid(); b = b.next()) {
+      if (b != tab->Memo2->document()->begin()) out += '\n';
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const bool red = f.charFormat().foreground().color() == Qt::red && f.charFormat().fontWeight() == QFont::Bold;
+        out += red ? "[" + f.text() + "]" : f.text();
+      }
+    }
+    return out;
+  }
+
+  TempHome home;
+  std::unique_ptr<TTitlerTab> tab;
+};
+
+}  // namespace
+
+TEST_F(TitlerTab, EmptySourceWarnsOnceAndLeavesModified) {
+  tab->SetModifiedLines({"keep"});
+  tab->SetSourceLines({"", "  "});
+  for (QPushButton* b : {tab->Button13, tab->Button7, tab->cmdReplace, tab->Button1, tab->Button39, tab->Button9}) {
+    home.prompts.ClearShown();
+    Click(b);
+    EXPECT_EQ(home.prompts.texts(), QStringList{"There are no titles in the Source list"})
+        << b->objectName().toStdString();
+    EXPECT_EQ(tab->ModifiedLines(), QStringList{"keep"});
+    EXPECT_TRUE(tab->Button13->isEnabled());
+  }
+}
+
+TEST_F(TitlerTab, AllInOneCleanupKeepsSourceAndMarksChanges) {
+  tab->SetSourceLines({"01 - dj  night: mix", "", "02. rain featuring anna"});
+  Click(tab->Button13);
+  EXPECT_EQ(tab->SourceLines(), (QStringList{"01 - dj  night: mix", "", "02. rain featuring anna"}));
+  EXPECT_EQ(MarkedModified(), "[DJ] [N]ight [M]ix\n\n[R]ain [feat.] [A]nna");
+  EXPECT_EQ(tab->lblCountLeft->text(), "Count: 2");
+  EXPECT_EQ(tab->lblCountRight->text(), "Count: 3");
+}
+
+TEST_F(TitlerTab, SingleOperationsAndMovingBack) {
+  tab->SetSourceLines({" 3. Song ", "", "4 - Other (Live)"});
+  Click(tab->Button3);
+  EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Song", "", "Other (Live)"}));
+  Click(tab->Button2);
+  EXPECT_EQ(tab->SourceLines(), (QStringList{"Song", "", "Other (Live)"}));
+  EXPECT_TRUE(tab->ModifiedLines().isEmpty());
+  Click(tab->Button2);  // nothing to move back: Source stays
+  EXPECT_EQ(tab->SourceLines(), (QStringList{"Song", "", "Other (Live)"}));
+
+  Click(tab->Button39);  // blank lines disappear
+  EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Song", "Other"}));
+  tab->edtOld->setText("song");
+  tab->edtNew->setText("Tune");
+  tab->chkRepIgnCase->setChecked(true);
+  Click(tab->cmdReplace);  // blank lines stay
+  EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Tune", "", "Other (Live)"}));
+  tab->edtAddText->setText("Band - ");
+  Click(tab->Button1);
+  EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Band - Song", "Band - Other (Live)"}));
+}
+
+TEST_F(TitlerTab, ReformatWritesItsSettingsAndShowsExamples) {
+  tab->SetSourceLines({"Rain - Band", "Sun - Other"});
+  tab->PageControl1->setCurrentIndex(2);
+  EXPECT_EQ(tab->Label41->text(), "Example: Band - Rain");
+  tab->chkUpperArtist->click();
+  EXPECT_EQ(tab->Label41->text(), "Example: BAND - Rain");
+  tab->chkLowerArtist->click();  // ticking lower unticks upper
+  EXPECT_FALSE(tab->chkUpperArtist->isChecked());
+  EXPECT_EQ(tab->Label41->text(), "Example: band - Rain");
+  tab->edtNewFormat->setText("%T% by %A%");
+  Click(tab->Button9);
+  EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Rain by band", "Sun by other"}));
+  const GeneralSettings s = home.app().settings.LoadGeneral();
+  EXPECT_EQ(s.NewFormat, "%T% by %A%");
+  EXPECT_TRUE(s.LowerArtist);
+  EXPECT_FALSE(s.UpperArtist);
+}
+
+TEST_F(TitlerTab, SaveAsksBeforeOverwritingAndOpenLoads) {
+  const QString path = home.WriteFile("TrackInfo/list.txt", "old\n");
+  tab->SetSourceLines({"A", "", "B"});
+  EXPECT_TRUE(tab->btnSaveTracks->isEnabled());
+  home.prompts.Queue(path);
+  home.prompts.Queue(false);
+  Click(tab->btnSaveTracks);
+  EXPECT_EQ(home.prompts.shown().last().text,
+            "A file with the same name already exists. Do you want to overwrite the existing file?");
+  EXPECT_EQ(home.ReadFile("TrackInfo/list.txt"), "old\n");
+  home.prompts.Queue(path);
+  home.prompts.Queue(true);
+  Click(tab->btnSaveTracks);
+  EXPECT_EQ(home.ReadFile("TrackInfo/list.txt"), "A\n\nB\n");
+
+  tab->SetSourceLines({});
+  EXPECT_FALSE(tab->btnSaveTracks->isEnabled());
+  home.WriteFile("TrackInfo/latin.txt", "Caf\xe9\r\nNext");
+  home.prompts.Queue(home.path("TrackInfo/latin.txt"));
+  Click(tab->Button24);
+  EXPECT_EQ(tab->SourceLines(), (QStringList{QString::fromUtf8("Café"), "Next"}));
+}
+
+TEST_F(TitlerTab, CtrlASelectsAllWithoutTyping) {
+  tab->SetSourceLines({"one", "two"});
+  QTest::keyClick(tab->Memo1, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(tab->Memo1->textCursor().selectedText(), QString("one") + QChar(0x2029) + "two");
+  EXPECT_EQ(tab->SourceLines(), (QStringList{"one", "two"}));
+}
+
+TEST_F(TitlerTab, DiscOptionsAndRenameThroughTheWindow) {
+  EXPECT_FALSE(tab->chkPCMWAV->isEnabled());
+  tab->rgDVDDecrypt->Button(1)->click();
+  EXPECT_TRUE(tab->chkPCMWAV->isEnabled());
+  tab->DisableTitlerControls();
+  EXPECT_FALSE(tab->chkPCMWAV->isEnabled());
+  EXPECT_FALSE(tab->GroupBox4->isEnabled());
+  tab->EnableTitlerControls();
+  EXPECT_TRUE(tab->chkPCMWAV->isEnabled());
+
+  // Update Configuration without the program: its message only.
+  Click(tab->Button22);
+  EXPECT_EQ(home.prompts.lastText(), "It seems that DVD Decrypter is not installed on this machine.");
+
+  const QString dir = home.path("cd/");
+  for (int n = 1; n <= 3; ++n) home.WriteFile(QString("cd/Track %1.wav").arg(n), QByteArray::number(n));
+  home.prompts.Queue(dir);
+  Click(tab->Button10);
+  EXPECT_EQ(tab->radCD_DVD->ItemIndex(), 3);
+  EXPECT_EQ(home.app().settings.LoadGeneral().LastDir, dir);
+
+  tab->SetSourceLines({"One", "Two", "One"});
+  home.prompts.ClearShown();
+  Click(tab->Button11);
+  EXPECT_TRUE(home.prompts.lastText().startsWith("There is 1 duplicate title"));
+  tab->SetSourceLines({"One", "", "Two", "Three"});
+  Click(tab->Button11);
+  EXPECT_EQ(home.ReadFile("cd/Two.wav"), "2");
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
+}
