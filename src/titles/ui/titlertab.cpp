@@ -20,6 +20,7 @@
 #include "titles/disctracks.h"
 #include "titles/reformat.h"
 #include "titles/titlefiles.h"
+#include "titles/ui/tfrmexceptions.h"
 
 namespace {
 
@@ -184,7 +185,12 @@ QWidget* TTitlerTab::BuildStep1() {
       {Button8, elTitleCaseExceptions}, {Button33, elReplacements}, {Button38, elArtistExceptions}};
   for (const auto& [button, list] : lists)
     connect(button, &QPushButton::clicked, this, [this, list = list] {
-      if (ManageRules) ManageRules(list);
+      if (ManageRules) {
+        ManageRules(list);
+        return;
+      }
+      TfrmExceptions dlg(app, list, this);
+      dlg.exec();
     });
   return page;
 }

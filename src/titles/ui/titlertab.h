@@ -78,7 +78,7 @@ class TTitlerTab : public TTabPage {
   QString LastCDDVDDir;
   bool ComparingLines = false;
 
-  // Opens the rule-list manager in the given mode; set by whoever provides it.
+  // Replaces the modal rule-list manager window (tests).
   std::function<void(TExceptionList)> ManageRules;
 
   // Handlers.
