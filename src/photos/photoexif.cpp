@@ -1,6 +1,7 @@
 #include "photos/photoexif.h"
 
 #include <QFile>
+#include <cstring>
 
 // The metadata library of this release still hands out std::auto_ptr.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -56,6 +57,71 @@ QByteArray ReadBack(Exiv2::Image& image) {
   return out;
 }
 
+// Camera EXIF blocks nearly always hold both pixel dimensions already. They
+// are then rewritten in place, so that every other byte of the block (maker
+// notes with their own offsets included) stays exactly as the camera wrote
+// it. Returns false when that is not possible; nothing is changed then.
+bool PatchExifDimensionsInPlace(QByteArray& jpeg, quint32 width, quint32 height) {
+  const auto* d = reinterpret_cast<const uchar*>(jpeg.constData());
+  const qsizetype n = jpeg.size();
+  if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
+  // Find the EXIF APP1 segment before the scan.
+  qsizetype pos = 2, tiff = -1, tiffEnd = 0;
+  while (pos + 4 <= n && d[pos] == 0xFF) {
+    const uchar marker = d[pos + 1];
+    if (marker == 0xDA || marker == 0xD9) break;
+    const qsizetype len = (d[pos + 2] << 8) | d[pos + 3];
+    if (len < 2 || pos + 2 + len > n) return false;
+    if (marker == 0xE1 && len >= 16 && memcmp(d + pos + 4, "Exif\0\0", 6) == 0) {
+      tiff = pos + 10;
+      tiffEnd = pos + 2 + len;
+      break;
+    }
+    pos += 2 + len;
+  }
+  if (tiff < 0 || tiffEnd - tiff < 8) return false;
+  const bool little = d[tiff] == 'I' && d[tiff + 1] == 'I';
+  if (!little && !(d[tiff] == 'M' && d[tiff + 1] == 'M')) return false;
+  const qsizetype size = tiffEnd - tiff;
+  auto u16 = [&](qsizetype off) -> quint32 {
+    const uchar* p = d + tiff + off;
+    return little ? quint32(p[0] | (p[1] << 8)) : quint32((p[0] << 8) | p[1]);
+  };
+  auto u32 = [&](qsizetype off) -> quint32 {
+    return little ? (u16(off) | (u16(off + 2) << 16)) : ((u16(off) << 16) | u16(off + 2));
+  };
+  // Returns the offset of the 12-byte entry of tag in the IFD at ifd, or -1.
+  auto findEntry = [&](qsizetype ifd, quint32 tag) -> qsizetype {
+    if (ifd < 8 || ifd + 2 > size) return -1;
+    const quint32 count = u16(ifd);
+    if (ifd + 2 + qsizetype(count) * 12 > size) return -1;
+    for (quint32 i = 0; i < count; ++i) {
+      const qsizetype e = ifd + 2 + qsizetype(i) * 12;
+      if (u16(e) == tag) return e;
+    }
+    return -1;
+  };
+  const qsizetype exifPtr = findEntry(u32(4), 0x8769);
+  if (exifPtr < 0) return false;
+  const qsizetype exifIfd = u32(exifPtr + 8);
+  const qsizetype ex = findEntry(exifIfd, 0xA002);
+  const qsizetype ey = findEntry(exifIfd, 0xA003);
+  if (ex < 0 || ey < 0) return false;
+  auto writable = [&](qsizetype e, quint32 value) {
+    const quint32 type = u16(e + 2);
+    return u32(e + 4) == 1 && (type == 4 || (type == 3 && value <= 0xFFFF));
+  };
+  if (!writable(ex, width) || !writable(ey, height)) return false;
+  auto put = [&](qsizetype e, quint32 value) {
+    uchar* p = reinterpret_cast<uchar*>(jpeg.data()) + tiff + e + 8;
+    const int bytes = u16(e + 2) == 3 ? 2 : 4;
+    for (int i = 0; i < bytes; ++i) p[little ? i : bytes - 1 - i] = uchar(value >> (8 * i));
+  };
+  put(ex, width);
+  put(ey, height);
+  return true;
+}
+
 }  // namespace
 
 ExifDateResult ReadExifDateTimeOriginal(const QString& path) {
@@ -99,6 +165,7 @@ ExifDimensions ReadExifPixelDimensions(const QByteArray& jpeg) {
 }
 
 bool SetExifPixelDimensions(QByteArray& jpeg, int width, int height, QString* error) {
+  if (width > 0 && height > 0 && PatchExifDimensionsInPlace(jpeg, quint32(width), quint32(height))) return true;
   MuteLibraryLog();
   try {
     auto image = OpenMemory(jpeg);

@@ -137,6 +137,17 @@ TEST(ResizePhoto, ReplacesThePhotoKeepingMetadataAndABackup) {
   EXPECT_EQ(SizeOf(path), QSize(200, 150));
   EXPECT_EQ(ReadBytes(f.Path("Backup/Beach.jpg")), original);
   EXPECT_EQ(NonExifSegments(resized), NonExifSegments(original));
+  // The EXIF block keeps its bytes; only the two pixel dimensions change.
+  auto exifOf = [](const QByteArray& jpeg) {
+    for (const QByteArray& s : ExtractMetadataSegments(jpeg).items)
+      if (s.mid(4, 6) == QByteArray("Exif\0\0", 6)) return s;
+    return QByteArray();
+  };
+  const QByteArray before = exifOf(original), after = exifOf(resized);
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (int i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+  EXPECT_LE(changed, 8);
   const ExifDimensions dims = ReadExifPixelDimensions(resized);
   EXPECT_EQ(dims.width, 200);
   EXPECT_EQ(dims.height, 150);
