@@ -164,3 +164,33 @@ TEST(TagTab, AlbumRulesManagerChangesTheSample) {
 }
 
 }  // namespace
+
+#include "app/tfrmmain.h"
+
+namespace {
+
+// In the main window the job also locks the Browse tab's list controls.
+TEST(TagTab, JobInMainWindowLocksTheFileList) {
+  TempHome home;
+  home.WriteFile("quillon.ini", "[General]\nAutoUpdate=0\nAutoIECheck=0\n");
+  const QString mp3 = home.WriteFile("music/Lanterns - Rain.mp3", Fixture());
+  TfrmMain w(home.app());
+  home.app().fileList->SetLines({mp3});
+  w.PageControl2->setCurrentIndex(1);
+  w.PageControl3->setCurrentIndex(1);  // "Tag MP3s"
+  auto* tab = w.findChild<TTagTab*>("tsTagMP3s");
+  ASSERT_NE(tab, nullptr);
+  auto* group = w.findChild<QWidget*>("GroupBox9");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(tab->lblEx->text(), "Lanterns - Rain.mp3");
+
+  bool lockedWhileRunning = false;
+  QTimer::singleShot(0, tab, [&] { lockedWhileRunning = !group->isEnabled(); });
+  QTest::mouseClick(tab->btnStart, Qt::LeftButton);
+  EXPECT_TRUE(lockedWhileRunning);
+  EXPECT_TRUE(group->isEnabled());
+  EXPECT_EQ(tab->Memo4->toPlainText(), "OK - " + mp3);
+  if (qEnvironmentVariableIsSet("QUILLON_GRAB")) w.grab().save(qEnvironmentVariable("QUILLON_GRAB"));
+}
+
+}  // namespace

@@ -77,9 +77,9 @@ void TTagTab::BuildControls() {
   auto* example = new QGroupBox(" Example ", formatBox);
   auto* el = new QVBoxLayout(example);
   el->addWidget(
-      new QLabel("Filename:  07 - Lanterns - Let It Rain.mp3\n"
-                 "Format:  %N% - %A% - %T%   (%A% Artist, %T% Title, %N% Track no., %M% Album, %C% Comment)\n"
-                 "Result:  Track 07, Artist \"Lanterns\", Title \"Let It Rain\"",
+      new QLabel("Filename:  07 - Lanterns - Let It Rain.mp3      Format:  %N% - %A% - %T%\n"
+                 "Result:  Track 07, Artist \"Lanterns\", Title \"Let It Rain\"\n"
+                 "Tokens:  %A% Artist, %T% Title, %N% Track no., %M% Album, %C% Comment",
                  example));
   fl->addWidget(example, 3, 0, 1, 3);
   top->addWidget(formatBox);
@@ -160,7 +160,7 @@ void TTagTab::BuildControls() {
   indent->addLayout(repRow);
   albumCol->addLayout(indent);
   albumCol->addStretch();
-  options->addLayout(albumCol, 3);
+  options->addLayout(albumCol, 1);
 
   auto* tagGrid = new QGridLayout();
   chkV1 = Check(this, "chkV1", "Update ID3v1 Info", true);
@@ -173,9 +173,12 @@ void TTagTab::BuildControls() {
   tagGrid->addWidget(chkClearID3v2Info, 1, 0);
   tagGrid->addWidget(chkV2, 1, 1);
   tagGrid->addWidget(chkIgnoreAttrib, 2, 0);
-  options->addLayout(tagGrid, 3);
+  options->addLayout(tagGrid, 1);
 
-  auto* startCol = new QVBoxLayout();
+  top->addLayout(options);
+
+  // The job: start button and counters above its log.
+  auto* startRow = new QHBoxLayout();
   btnStart = Button(this, "btnStart", "&Start Tagging");
   btnStart->setToolTip("Start tagging process");
   btnStart->setEnabled(false);
@@ -185,12 +188,12 @@ void TTagTab::BuildControls() {
   lblFailedTags->setObjectName("lblFailedTags");
   lblDuration = new QLabel("Duration: ", this);
   lblDuration->setObjectName("lblDuration");
-  startCol->addWidget(btnStart);
-  startCol->addWidget(lblResultFileCnt);
-  startCol->addWidget(lblFailedTags);
-  startCol->addWidget(lblDuration);
-  options->addLayout(startCol, 2);
-  top->addLayout(options);
+  startRow->addWidget(btnStart);
+  startRow->addSpacing(12);
+  startRow->addWidget(lblResultFileCnt, 1);
+  startRow->addWidget(lblFailedTags, 1);
+  startRow->addWidget(lblDuration, 1);
+  top->addLayout(startRow);
 
   Memo4 = new QPlainTextEdit(this);
   Memo4->setObjectName("Memo4");
