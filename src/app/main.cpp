@@ -1,6 +1,8 @@
 // Quillon: a desktop organiser for a home media collection.
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +18,19 @@ bool HasDisplay() {
   return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// Hints stay up for 15 seconds: several of them explain a whole step.
+class LongHints : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->toolTip().isEmpty() || w->toolTipDuration() > 0) return false;
+    auto* he = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(he->globalPos(), w->toolTip(), w, {}, 15000);
+    return true;
+  }
+};
+
 int RunWindow(int argc, char** argv) {
   if (!HasDisplay()) {
     std::fprintf(stderr,
@@ -27,6 +42,8 @@ int RunWindow(int argc, char** argv) {
   QApplication a(argc, argv);
   QApplication::setApplicationName("Quillon");
   QApplication::setApplicationVersion(GetAppVersion());
+  LongHints hints;
+  a.installEventFilter(&hints);
   QtPrompts prompts;
   AppState state(HomeFolder::Resolve(), prompts);
   TfrmMain w(state);
