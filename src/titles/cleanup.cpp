@@ -1,5 +1,7 @@
 #include "titles/cleanup.h"
 
+#include <algorithm>
+
 #include "core/textrules.h"
 
 bool IsWordDelimiter(QChar c) {
@@ -49,7 +51,7 @@ static bool IsAsciiLetter(QChar c) {
 QString TrimTitle(const QString& s) { return txt::Trim(s); }
 
 QString RemoveIllegalChars(const QString& s) {
-  if (s.isEmpty()) return s;
+  if (std::none_of(s.begin(), s.end(), IsIllegalChar)) return s;
   QString r;
   r.reserve(s.size());
   for (QChar c : s)
@@ -59,15 +61,25 @@ QString RemoveIllegalChars(const QString& s) {
 
 QString RemoveIllegalCharsAndTrim(const QString& s) { return txt::Trim(RemoveIllegalChars(s)); }
 
-QString RemoveTrackNumber(const QString& s, const QStringList& ArtistExc) {
+PreparedRules::PreparedRules(const QStringList& ArtistExc, const QStringList& TCExc, const QStringList& RepExc) {
+  artistsLower.reserve(ArtistExc.size());
+  for (const QString& a : ArtistExc) artistsLower << txt::LowerAscii(a);
+  titleCase.reserve(TCExc.size());
+  for (const QString& e : TCExc) titleCase << SplitRule(e);
+  replace.reserve(RepExc.size());
+  for (const QString& e : RepExc) replace << SplitRule(e);
+}
+
+static QString RemoveTrackNumberLowered(const QString& s, const QStringList& artistsLower) {
   if (s.isEmpty()) return s;
   const QString lowered = txt::LowerAscii(s);
-  for (const QString& artist : ArtistExc) {
-    const int p = txt::Pos(txt::LowerAscii(artist), lowered);
-    if (p <= 0) continue;
+  for (const QString& artist : artistsLower) {
+    if (artist.isEmpty()) continue;
+    const qsizetype at = lowered.indexOf(artist);
+    if (at < 0) continue;
     bool letterBefore = false;
-    for (int k = 0; k < p && !letterBefore; ++k) letterBefore = IsAsciiLetter(s.at(k));
-    if (!letterBefore) return txt::Trim(txt::CopyFrom(s, p));
+    for (qsizetype k = 0; k <= at && !letterBefore; ++k) letterBefore = IsAsciiLetter(s.at(k));
+    if (!letterBefore) return txt::Trim(s.mid(at));
   }
   if (!IsTrackNumberChar(s.at(0))) return s;
   qsizetype i = 0;
@@ -75,7 +87,18 @@ QString RemoveTrackNumber(const QString& s, const QStringList& ArtistExc) {
   return txt::Trim(s.mid(i));
 }
 
-QString ApplyTitleCase(const QString& s, bool useExceptions, const QStringList& TCExc) {
+QString RemoveTrackNumber(const QString& s, const QStringList& ArtistExc) {
+  QStringList lowered;
+  lowered.reserve(ArtistExc.size());
+  for (const QString& a : ArtistExc) lowered << txt::LowerAscii(a);
+  return RemoveTrackNumberLowered(s, lowered);
+}
+
+QString RemoveTrackNumber(const QString& s, const PreparedRules& rules) {
+  return RemoveTrackNumberLowered(s, rules.artistsLower);
+}
+
+static QString ApplyTitleCaseRules(const QString& s, bool useExceptions, const QList<Rule>& rules) {
   if (txt::IsBlank(s)) return {};
   QString w;
   w.reserve(s.size());
@@ -86,8 +109,7 @@ QString ApplyTitleCase(const QString& s, bool useExceptions, const QStringList& 
   }
   if (!useExceptions) return w;
 
-  for (const QString& entry : TCExc) {
-    const Rule rule = SplitRule(entry);
+  for (const Rule& rule : rules) {
     const QString& f = rule.find;
     if (f.isEmpty()) continue;
     // The search continues after each inserted replacement, so a rule whose
@@ -110,19 +132,42 @@ QString ApplyTitleCase(const QString& s, bool useExceptions, const QStringList& 
   return w;
 }
 
+QString ApplyTitleCase(const QString& s, bool useExceptions, const QStringList& TCExc) {
+  QList<Rule> rules;
+  if (useExceptions)
+    for (const QString& e : TCExc) rules << SplitRule(e);
+  return ApplyTitleCaseRules(s, useExceptions, rules);
+}
+
+QString ApplyTitleCase(const QString& s, bool useExceptions, const PreparedRules& rules) {
+  return ApplyTitleCaseRules(s, useExceptions, rules.titleCase);
+}
+
 QString RemoveExtraSpaces(const QString& s) {
   QString r = txt::Trim(s);
   while (r.contains(QLatin1String("  "))) r = txt::Trim(r.replace(QLatin1String("  "), QLatin1String(" ")));
   return r;
 }
 
-QString ApplyReplaceRules(const QString& s, const QStringList& RepExc) {
+static QString ApplyReplaceRuleList(const QString& s, const QList<Rule>& rules) {
   QString r = s;
-  for (const QString& entry : RepExc) {
-    const Rule rule = SplitRule(entry);
-    r = txt::Trim(txt::ReplaceAll(r, rule.find, rule.replace));
+  for (const Rule& rule : rules) {
+    // Only a text that holds the find text is rewritten; the others are just trimmed.
+    if (!rule.find.isEmpty() && r.contains(rule.find)) r.replace(rule.find, rule.replace);
+    r = txt::Trim(r);
   }
   return r;
+}
+
+QString ApplyReplaceRules(const QString& s, const QStringList& RepExc) {
+  QList<Rule> rules;
+  rules.reserve(RepExc.size());
+  for (const QString& e : RepExc) rules << SplitRule(e);
+  return ApplyReplaceRuleList(s, rules);
+}
+
+QString ApplyReplaceRules(const QString& s, const PreparedRules& rules) {
+  return ApplyReplaceRuleList(s, rules.replace);
 }
 
 // Replaces every occurrence, comparing the letters a-z without case.
@@ -170,13 +215,13 @@ QString RemoveEnclosedText(const QString& s, const QString& startText, const QSt
   return txt::Trim(before + after);
 }
 
-QString CleanupStageOne(const QString& line, const QStringList& ArtistExc) {
+QString CleanupStageOne(const QString& line, const PreparedRules& rules) {
   QString t = txt::Trim(line);
-  t = RemoveTrackNumber(t, ArtistExc);
+  t = RemoveTrackNumber(t, rules);
   t = RemoveExtraSpaces(t);
   return RemoveIllegalChars(t);
 }
 
-QString CleanupStageTwo(const QString& line, const QStringList& TCExc, const QStringList& RepExc) {
-  return ApplyReplaceRules(ApplyTitleCase(line, true, TCExc), RepExc);
+QString CleanupStageTwo(const QString& line, const PreparedRules& rules) {
+  return ApplyReplaceRules(ApplyTitleCase(line, true, rules), rules);
 }

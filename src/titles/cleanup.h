@@ -54,11 +54,26 @@ QString AddText(const QString& s, const QString& text, bool before);
 // Removes the first text enclosed by startText ... endText (markers included).
 QString RemoveEnclosedText(const QString& s, const QString& startText, const QString& endText);
 
+// The rule lists split (and the artist names folded) once, for runs over
+// many titles.
+struct PreparedRules {
+  PreparedRules() = default;
+  PreparedRules(const QStringList& ArtistExc, const QStringList& TCExc, const QStringList& RepExc);
+  explicit PreparedRules(const RuleLists& r) : PreparedRules(r.ArtistExc.items(), r.TCExc.items(), r.RepExc.items()) {}
+  QStringList artistsLower;
+  QList<Rule> titleCase;
+  QList<Rule> replace;
+};
+QString RemoveTrackNumber(const QString& s, const PreparedRules& rules);
+QString ApplyTitleCase(const QString& s, bool useExceptions, const PreparedRules& rules);
+QString ApplyReplaceRules(const QString& s, const PreparedRules& rules);
+
 // The all-in-one clean-up of one title, in two stages: the first removes the
 // track number, extra blanks and illegal characters; the second applies title
 // case with exceptions and the default replace rules.
-QString CleanupStageOne(const QString& line, const QStringList& ArtistExc);
-QString CleanupStageTwo(const QString& line, const QStringList& TCExc, const QStringList& RepExc);
+QString CleanupStageOne(const QString& line, const PreparedRules& rules);
+QString CleanupStageTwo(const QString& line, const PreparedRules& rules);
 inline QString CleanupTitle(const QString& line, const RuleLists& rules) {
-  return CleanupStageTwo(CleanupStageOne(line, rules.ArtistExc.items()), rules.TCExc.items(), rules.RepExc.items());
+  const PreparedRules prepared(rules);
+  return CleanupStageTwo(CleanupStageOne(line, prepared), prepared);
 }

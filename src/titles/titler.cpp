@@ -8,6 +8,7 @@
 QStringList ApplyTitlerOp(TitlerOp op, const QStringList& source, const RuleLists& rules) {
   QStringList out;
   out.reserve(source.size());
+  const PreparedRules prepared(rules);
   for (const QString& line : source) {
     switch (op) {
       case TitlerOp::Trim:
@@ -17,16 +18,16 @@ QStringList ApplyTitlerOp(TitlerOp op, const QStringList& source, const RuleList
         out << RemoveIllegalChars(txt::Trim(line));
         break;
       case TitlerOp::RemoveTrackNumbers:
-        out << RemoveTrackNumber(txt::Trim(line), rules.ArtistExc);
+        out << RemoveTrackNumber(txt::Trim(line), prepared);
         break;
       case TitlerOp::TitleCase:
-        out << ApplyTitleCase(txt::Trim(line), true, rules.TCExc);
+        out << ApplyTitleCase(txt::Trim(line), true, prepared);
         break;
       case TitlerOp::RemoveSpaces:
         out << RemoveExtraSpaces(line);
         break;
       case TitlerOp::ReplaceRules:
-        out << ApplyReplaceRules(line, rules.RepExc);
+        out << ApplyReplaceRules(line, prepared);
         break;
     }
   }
@@ -59,13 +60,11 @@ CleanupResult AllInOneCleanup(const QStringList& source, const RuleLists& rules)
   CleanupResult r;
   r.intermediate.reserve(source.size());
   r.modified.reserve(source.size());
-  const QStringList& artists = rules.ArtistExc.items();
-  const QStringList& tc = rules.TCExc.items();
-  const QStringList& rep = rules.RepExc.items();
+  const PreparedRules prepared(rules);
   for (const QString& line : source) {
-    const QString first = CleanupStageOne(line, artists);
+    const QString first = CleanupStageOne(line, prepared);
     r.intermediate << first;
-    r.modified << CleanupStageTwo(first, tc, rep);
+    r.modified << CleanupStageTwo(first, prepared);
   }
   return r;
 }
