@@ -42,8 +42,14 @@ fresh() { # dir
   for i in $(seq -w 1 $COUNT); do cp masters/m$(( (10#$i - 1) % MASTERS + 1 )).jpg "$1/p$i.jpg"; done
 }
 
-now() { date +%s.%N; }
-per_photo_ms() { echo "($2 - $1) * 1000 / $COUNT" | bc -l | xargs printf "%.0f"; }
+# Wall-clock and CPU (user + system) milliseconds per photo of one command.
+timed() { # name command...
+  local name=$1; shift
+  /usr/bin/time -f "%e %U %S" -o "$WORK/$name.time" "$@" >/dev/null 2>&1
+  read -r wall user sys <"$WORK/$name.time"
+  printf -v "${name}_wall" "%.0f" "$(echo "$wall * 1000 / $COUNT" | bc -l)"
+  printf -v "${name}_cpu" "%.0f" "$(echo "($user + $sys) * 1000 / $COUNT" | bc -l)"
+}
 
 fresh quillon
 fresh vips && mkdir -p vips/out
@@ -52,17 +58,9 @@ sync
 
 export QUILLON_HOME="$WORK/home"
 mkdir -p "$QUILLON_HOME"
-t0=$(now)
-"$QUILLON" photos resize --pixels 1920x1080 --keep-aspect --quality 90 --no-backup quillon/*.jpg >/dev/null 2>&1
-t1=$(now)
-vipsthumbnail -s 1920x1080 -o "$WORK/vips/out/%s.jpg[Q=90]" vips/*.jpg
-t2=$(now)
-mogrify -resize 1920x1080 -quality 90 magick/*.jpg
-t3=$(now)
-
-q=$(per_photo_ms $t0 $t1)
-v=$(per_photo_ms $t1 $t2)
-g=$(per_photo_ms $t2 $t3)
+timed q "$QUILLON" photos resize --pixels 1920x1080 --keep-aspect --quality 90 --no-backup quillon/*.jpg
+timed v vipsthumbnail -s 1920x1080 -o "$WORK/vips/out/%s.jpg[Q=90]" vips/*.jpg
+timed g mogrify -resize 1920x1080 -quality 90 magick/*.jpg
 
 psnr() { # out master-number
   compare -metric PSNR "$1" masters/ref$2.png null: 2>&1 || true
@@ -83,10 +81,11 @@ meta() { # file
 }
 
 echo
-echo "20 photos 6000x4000 -> fit 1920x1080, quality 90 ($(nproc) cores)"
-printf "%-14s %10s %10s  %s\n" tool "ms/photo" "PSNR dB" "metadata kept (EXIF size|XMP|IPTC|ICC|comment)"
-printf "%-14s %10s %10s  %s\n" quillon "$q" "$(mean_psnr quillon)" "$(meta quillon/p01.jpg)"
-printf "%-14s %10s %10s  %s\n" vipsthumbnail "$v" "$(mean_psnr vips/out)" "$(meta vips/out/p01.jpg)"
-printf "%-14s %10s %10s  %s\n" mogrify "$g" "$(mean_psnr magick)" "$(meta magick/p01.jpg)"
-echo "output size: $(identify -format '%wx%h' quillon/p01.jpg) (quillon), $(identify -format '%wx%h' vips/out/p01.jpg) (vips), $(identify -format '%wx%h' magick/p01.jpg) (mogrify)"
-echo "speed-up: $(echo "$v / $q" | bc -l | xargs printf '%.2f')x vs vipsthumbnail, $(echo "$g / $q" | bc -l | xargs printf '%.2f')x vs mogrify"
+echo "20 photos 6000x4000 -> fit 1920x1080, quality 90 ($(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))"
+printf "%-14s %9s %9s %8s  %s\n" tool "wall ms" "CPU ms" "PSNR dB" "metadata kept (EXIF size|XMP|IPTC|ICC|comment)"
+printf "%-14s %9s %9s %8s  %s\n" quillon "$q_wall" "$q_cpu" "$(mean_psnr quillon)" "$(meta quillon/p01.jpg)"
+printf "%-14s %9s %9s %8s  %s\n" vipsthumbnail "$v_wall" "$v_cpu" "$(mean_psnr vips/out)" "$(meta vips/out/p01.jpg)"
+printf "%-14s %9s %9s %8s  %s\n" mogrify "$g_wall" "$g_cpu" "$(mean_psnr magick)" "$(meta magick/p01.jpg)"
+echo "(per photo; output $(identify -format '%wx%h' quillon/p01.jpg) for all three)"
+echo "wall-clock speed-up: $(echo "$v_wall / $q_wall" | bc -l | xargs printf '%.2f')x vs vipsthumbnail," \
+  "$(echo "$g_wall / $q_wall" | bc -l | xargs printf '%.2f')x vs mogrify"
