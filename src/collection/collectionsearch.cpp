@@ -2,7 +2,8 @@
 
 #include <QHash>
 #include <QSet>
-#include <QStringMatcher>
+#include <algorithm>
+#include <vector>
 
 #include "collection/namematching.h"
 #include "core/textrules.h"
@@ -49,13 +50,37 @@ SearchResult SearchCollection(const SearchRequest& req, const bool& stop, const 
       wantedTrim.append(txt::Trim(q));
       wantedWords.append(PrepareWords(wantedTrim.last()));
     }
+    // Only wanted lines sharing a Soundex code with the entry can score above
+    // 0; an index by code finds them (in wanted-list order) without scoring
+    // every pair. A threshold of 0 or less accepts every pair, so then all
+    // lines are candidates.
+    QHash<quint32, std::vector<int>> byCode;
+    for (int k = 0; k < int(wanted.size()); ++k)
+      for (quint32 code : wantedWords[k].soundex) {
+        std::vector<int>& list = byCode[code];
+        if (list.empty() || list.back() != k) list.push_back(k);
+      }
+    std::vector<int> all(wanted.size());
+    for (int k = 0; k < int(all.size()); ++k) all[k] = k;
+    std::vector<int> candidates;
     QString foundText;  // every found line, separated, for the "already paired" test
     for (const QString& s : req.source) {
       if (stop) break;
       const QString st = txt::Trim(s);
       if (!st.isEmpty() && !foundText.contains(st)) {
         const WordSet sw = PrepareWords(st);
-        for (qsizetype k = 0; k < wanted.size(); ++k) {
+        const std::vector<int>* order = &all;
+        if (req.relevance > 0) {
+          candidates.clear();
+          for (quint32 code : sw.soundex) {
+            const auto it = byCode.constFind(code);
+            if (it != byCode.constEnd()) candidates.insert(candidates.end(), it->begin(), it->end());
+          }
+          std::sort(candidates.begin(), candidates.end());
+          candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+          order = &candidates;
+        }
+        for (int k : *order) {
           const int r = Relevance(sw, wantedWords[k]);
           if (r < req.relevance) continue;
           const QString line =

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/appstate.h"
+
 namespace collection {
 
 enum FileAction { faCopy = 0, faMove = 1, faDelete = 2 };
@@ -45,5 +47,9 @@ FolderRenameResult RenameFoldersByRules(const QStringList& lines, const QStringL
 // when there were errors, the error text (empty otherwise).
 QString FolderRenameResultText(const FolderRenameResult& r, bool simulate);
 QString FolderRenameErrorText(const FolderRenameResult& r);
+
+// The whole run on the program's file list and folder rules: the list takes
+// the new paths and the result (and any errors) is shown.
+FolderRenameResult RunFolderRenaming(AppState& app, bool simulate);
 
 }  // namespace collection

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include "collection/ui/browsetab.h"
 #include "support/testsupport.h"
+#include "titles/ui/tfrmexceptions.h"
 
 namespace {
 
@@ -158,4 +161,44 @@ TEST_F(BrowseFixture, DeleteActionAndExportWithOverwriteQuestion) {
   home.prompts.Queue(true);
   QTest::mouseClick(tab->Button18, Qt::LeftButton);
   EXPECT_EQ(home.ReadFile("out/FileList.txt"), (home.path("music/missing.mp3") + "\n").toUtf8());
+}
+
+TEST_F(BrowseFixture, BulkFolderRenamingThroughTheRuleWindow) {
+  const QString a = home.WriteFile("music/Hits (Single)/a.mp3", "x");
+  home.app().rules.FolderRep.Assign({" (Single)|"});
+  tab->SetLines({a});
+  bool simulateStaysOn = false, realTurnsOff = false;
+  // The window is modal: drive it from a timer once it is open.
+  QTimer poll;
+  int tries = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TfrmExceptions* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TfrmExceptions*>(top); f && f->isVisible()) w = f;
+    if (!w) {
+      if (++tries > 200) poll.stop();
+      return;
+    }
+    poll.stop();
+    EXPECT_TRUE(w->BitBtn2->isVisible());
+    QTest::mouseClick(w->BitBtn2, Qt::LeftButton);  // simulate is ticked
+    simulateStaysOn = w->BitBtn2->isEnabled();
+    w->chkSimulate->setChecked(false);
+    QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+    realTurnsOff = !w->BitBtn2->isEnabled();
+    w->close();
+  });
+  poll.start(10);
+  QTest::mouseClick(tab->Button35, Qt::LeftButton);
+  EXPECT_TRUE(simulateStaysOn);
+  EXPECT_TRUE(realTurnsOff);
+  const QStringList texts = home.prompts.texts();
+  ASSERT_GE(texts.size(), 2);
+  EXPECT_EQ(texts[0], "Folders to be renamed:\n\n\"" + home.path("music/Hits (Single)") + "\" will be changed to \"" +
+                          home.path("music/Hits") + "\"\n");
+  EXPECT_TRUE(texts[1].startsWith("Folders renamed:"));
+  EXPECT_EQ(tab->Lines(), QStringList({home.path("music/Hits/a.mp3")}));
+  EXPECT_TRUE(QFile::exists(home.path("music/Hits/a.mp3")));
+  EXPECT_FALSE(home.app().flags.FileBrowseRunning);
+  EXPECT_TRUE(tab->Button35->isEnabled());
 }

@@ -80,7 +80,7 @@ TEST(CollectionSearch, CachedCloseMatchEqualsPlainAlgorithm) {
   for (int i = 0; i < 60; ++i)
     source << words[i % 10] + " " + words[(i * 3 + 1) % 10] + " - " + words[(i * 7 + 2) % 10];
   for (int i = 0; i < 25; ++i) wanted << words[(i * 5 + 3) % 10] + " " + words[(i + 4) % 10];
-  for (int threshold : {40, 60, 75}) {
+  for (int threshold : {0, 40, 60, 75, 100}) {
     QStringList plain;
     for (const QString& s : source)
       for (const QString& q : wanted) {

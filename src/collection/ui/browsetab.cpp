@@ -21,6 +21,7 @@
 #include "core/fileops.h"
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
+#include "titles/ui/tfrmexceptions.h"
 
 using namespace collection;
 
@@ -99,7 +100,11 @@ TBrowseTab::TBrowseTab(AppState& state, QWidget* parent) : TTabPage(state, paren
   bottom->addWidget(grpPlaylistExtras, 1);
   main->addLayout(bottom);
 
-  OpenFolderRules = [] {};
+  OpenFolderRules = [this] {
+    ShowRuleListManager(app, elFolderReplacements, this, [this](TfrmExceptions& w) {
+      connect(&w, &TfrmExceptions::StartRenamingFolders, &w, [this, &w] { BitBtn2Click(w); });
+    });
+  };
   app.fileList = this;
   UpdateDisplayOptions();
   EnableBrowseControls();
@@ -651,9 +656,19 @@ void TBrowseTab::btnExecActionClick() {
 void TBrowseTab::Button35Click() {
   DisableBrowseControls();
   app.flags.FileBrowseRunning = true;
-  OpenFolderRules();
-  app.rules.FolderRep.SortByLength();
+  OpenFolderRules();  // re-orders the folder rules when it closes
   SetItemCount();
   app.flags.FileBrowseRunning = false;
   EnableBrowseControls();
+}
+
+void TBrowseTab::BitBtn2Click(TfrmExceptions& w) {
+  for (QWidget* c : std::initializer_list<QWidget*>{w.GroupBox1, w.BitBtn1, w.BitBtn2, w.chkSimulate})
+    c->setEnabled(false);
+  const bool simulate = w.chkSimulate->isChecked();
+  RunFolderRenaming(app, simulate);
+  SetItemCount();
+  for (QWidget* c : std::initializer_list<QWidget*>{w.GroupBox1, w.BitBtn1, w.chkSimulate}) c->setEnabled(true);
+  // After a real run the button stays off until the window is opened again.
+  w.BitBtn2->setEnabled(simulate);
 }

@@ -16,6 +16,7 @@
 #include "core/ui/tabpage.h"
 
 class QGroupBox;
+class TfrmExceptions;
 
 class TBrowseTab : public TTabPage, public FileListAccess {
   Q_OBJECT
@@ -45,6 +46,8 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   void Button20Click();
   void Button21Click();
   void Button35Click();
+  // "Start Renaming Folders" of the folder rule window.
+  void BitBtn2Click(TfrmExceptions& w);
   void btnExecActionClick();
   void chkNoFoldersClick();
   void rgMixClick();
