@@ -200,10 +200,17 @@ void WalkFolders(Walker& w, const QString& root, bool recursive, const bool& run
   for (qsizetype q = 0; q < w.folders.size() && running; ++q) {
     subdirs.clear();
     w.Read(q, &subdirs);
+    bool counted = false;
     for (const QString& s : subdirs) {
       w.AddFolder(s);
-      if (onCount && w.folders.size() % 10 == 0) onCount(w.folders.size());
+      if (onCount && w.folders.size() % 10 == 0) {
+        onCount(w.folders.size());
+        counted = true;
+      }
     }
+    // Deep trees end in thousands of folders without sub-folders: yield
+    // while reading those too, so that the window stays responsive.
+    if (onCount && !counted && q % 10 == 9) onCount(w.folders.size());
   }
 }
 

@@ -131,6 +131,7 @@ void TBrowseTab::BuildFileListGroup(QWidget* parent) {
   Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo3->setFocusPolicy(Qt::ClickFocus);
+  Memo3->setUndoRedoEnabled(false);
   Memo3->viewport()->setMouseTracking(true);
   Memo3->viewport()->installEventFilter(this);
   Button15 = Named(new QPushButton("Order Files In List", parent), "Button15");
@@ -277,6 +278,21 @@ void TBrowseTab::TabShown() {
 QStringList TBrowseTab::Lines() const { return txt::SplitLines(Memo3->toPlainText()); }
 
 void TBrowseTab::SetLines(const QStringList& lines) { Memo3->setPlainText(lines.join(u'\n')); }
+
+void TBrowseTab::FillMemoResponsively(const QStringList& lines) {
+  // A list of a few hundred thousand lines takes the text box a second or
+  // more to take in; fed in slices, the window keeps handling its events.
+  constexpr qsizetype kSlice = 5000;
+  Memo3->clear();
+  for (qsizetype i = 0; i < lines.size(); i += kSlice) {
+    const QString slice = QStringList(lines.mid(i, kSlice)).join(u'\n');
+    if (i == 0)
+      Memo3->setPlainText(slice);
+    else
+      Memo3->appendPlainText(slice);
+    BusyJob::Pump();
+  }
+}
 
 void TBrowseTab::SetItemCount() {
   int n = 0;
@@ -453,13 +469,10 @@ void TBrowseTab::btnBrowseClick() {
         app.prompts.SetClipboard(summary);
     }
   }
-  QString text = kept;
-  if (!r.entries.isEmpty()) {
-    if (!text.isEmpty() && !text.endsWith(u'\n')) text += u'\n';
-    text += r.entries.join(u'\n');
-  }
-  Memo3->setPlainText(text);
-  SetItemCount();
+  QStringList lines = txt::SplitLines(kept);
+  lines += r.entries;
+  FillMemoResponsively(lines);
+  lblFileCount->setText(QStringLiteral("Items: ") + QString::number(txt::CountNonBlank(lines)));
   job.Finish();
 }
 

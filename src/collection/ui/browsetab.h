@@ -109,6 +109,7 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   void BuildFileActions(QWidget* parent);
   void BuildPlaylistExtras(QWidget* parent);
   void SetItemCount();
+  void FillMemoResponsively(const QStringList& lines);
   void WriteBrowseSettings();
   // Runs one quick list change with the busy state and the running flag set.
   void ChangeList(const std::function<QStringList(const QStringList&)>& change);
