@@ -1,7 +1,7 @@
 #include <QElapsedTimer>
-#include <QFile>
 
 #include "app/cli/cli.h"
+#include "collection/playlists.h"
 #include "core/textrules.h"
 #include "tagging/tagjob.h"
 
@@ -21,16 +21,7 @@ void PrintTagUsage(QTextStream& out) {
       << "  --default-artist X      use X instead of the artist from the name; likewise\n"
       << "  --default-title X, --default-track X, --default-album X, --default-comment X\n"
       << "  --keep-read-only        leave read-only files untagged (reported as failed)\n"
-      << "  --list FILE             tag the files named in FILE, one per line\n";
-}
-
-QStringList ReadListFile(const QString& path, QString& error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    error = "cannot read " + path + ": " + f.errorString();
-    return {};
-  }
-  return txt::SplitLines(QString::fromUtf8(f.readAll()));
+      << "  --list FILE             tag the files named in FILE (a list or an .m3u playlist)\n";
 }
 
 void PrintFields(QTextStream& out, const TagFields& f) {
@@ -98,12 +89,13 @@ int RunTagCli(CliContext& c) {
 
   QStringList lines;
   if (const auto list = a.Take("--list")) {
-    QString error;
-    lines = ReadListFile(*list, error);
-    if (!error.isEmpty()) {
-      c.err << "quillon tag: " << error << "\n";
+    // Read like the Browse tab's lists: text lists or playlists, any encoding mark.
+    const collection::ListFileResult read = collection::ReadListFile(*list);
+    if (!read.ok) {
+      c.err << "quillon tag: cannot read " << *list << ": " << read.error << "\n";
       return 2;
     }
+    lines = read.lines;
   }
   if (!a.UnknownOption().isEmpty()) {
     c.err << "quillon tag: unknown option " << a.UnknownOption() << " (see quillon tag --help)\n";
