@@ -149,8 +149,13 @@ QList<HighlightRange> HighlightLineChanges(const QString& S, const QString& M) {
     const std::vector<Word> sw = WordsFrom(S, ws);
     const std::vector<Word> mw = WordsFrom(M, wm);
     int bestA = -1, bestB = -1, bestSum = 0, bestSkew = 0;
-    for (int x = 0; x < static_cast<int>(sw.size()); ++x) {
-      for (int y = 0; y < static_cast<int>(mw.size()); ++y) {
+    // The search looks a bounded number of words ahead, so a very long line
+    // with many changes stays fast.
+    constexpr int kLookAhead = 64;
+    const int sCount = std::min(static_cast<int>(sw.size()), kLookAhead);
+    const int mCount = std::min(static_cast<int>(mw.size()), kLookAhead);
+    for (int x = 0; x < sCount; ++x) {
+      for (int y = 0; y < mCount; ++y) {
         if (x == 0 && y == 0) continue;
         const int sum = x + y, skew = std::abs(x - y);
         if (bestA >= 0 && (sum > bestSum || (sum == bestSum && skew >= bestSkew))) continue;

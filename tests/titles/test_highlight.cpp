@@ -65,3 +65,15 @@ TEST(Highlight, AllInOneCleanupMarksOnlyTheSecondStage) {
   EXPECT_EQ(HighlightTitleChanges(r.intermediate, r.modified),
             (QList<HighlightRange>{{0, 0, 2}, {0, 3, 1}, {0, 9, 1}, {2, 0, 2}, {2, 3, 1}}));
 }
+
+TEST(Highlight, LongLinesWithManyChangesStayBounded) {
+  QStringList src, mod;
+  for (int i = 0; i < 3000; ++i) {
+    src << QString("w%1").arg(i);
+    mod << QString("x%1").arg(i);
+  }
+  const QList<HighlightRange> r = HighlightLineChanges(src.join(' '), mod.join(' '));
+  ASSERT_EQ(r.size(), 1);  // nothing shared: all of Modified is marked
+  EXPECT_EQ(r[0].start, 0);
+  EXPECT_EQ(r[0].length, mod.join(' ').size());
+}

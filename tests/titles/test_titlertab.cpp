@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -162,4 +164,24 @@ TEST_F(TitlerTab, DiscOptionsAndRenameThroughTheWindow) {
   Click(tab->Button11);
   EXPECT_EQ(home.ReadFile("cd/Two.wav"), "2");
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(TitlerTab, HintsFollowTheMouseAndRuleButtonsOpenTheManager) {
+  tab->resize(727, 600);
+  tab->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+  tab->SetSourceLines({"first", "a much longer second title"});
+  QTextCursor c(tab->Memo1->document()->findBlockByNumber(1));
+  const QPoint over = tab->Memo1->cursorRect(c).center();
+  QMouseEvent move(QEvent::MouseMove, over, tab->Memo1->viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(tab->Memo1->viewport(), &move);
+  EXPECT_EQ(tab->Memo1->toolTip(), "a much longer second title");
+  QApplication::sendEvent(tab->Memo2->viewport(), &move);  // nothing in Modified: its own hint
+  EXPECT_EQ(tab->Memo2->toolTip(), "Modified titles after performed action");
+
+  QList<TExceptionList> opened;
+  tab->ManageRules = [&](TExceptionList l) { opened << l; };
+  for (QPushButton* b : {tab->Button8, tab->Button33, tab->Button38}) Click(b);
+  EXPECT_EQ(opened, (QList<TExceptionList>{elTitleCaseExceptions, elReplacements, elArtistExceptions}));
 }

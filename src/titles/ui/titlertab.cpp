@@ -372,6 +372,12 @@ QWidget* TTitlerTab::BuildStep5() {
   radCD_DVD->setObjectName("radCD_DVD");
   // The long captions must not force the window wider than its design size.
   radCD_DVD->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  QFont small = radCD_DVD->font();
+  small.setPointSizeF(small.pointSizeF() * 0.9);
+  for (int i = 0; QRadioButton* b = radCD_DVD->Button(i); ++i) {
+    b->setFont(small);
+    b->setToolTip(b->text());
+  }
   ClearRadioGroup(radCD_DVD);
   Button11 = MakeButton(grpStep5, "Button11", "Rename Files");
   g->addWidget(radCD_DVD);
