@@ -13,6 +13,7 @@
 
 #include "app/connectionpanel.h"
 #include "app/tfrmhelp.h"
+#include "app/tfrmmain.h"
 #include "settings/inifile.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
@@ -219,4 +220,33 @@ TEST_F(HelpWindowTest, CheckForUpdatesRefusesClosingWhileItRuns) {
   EXPECT_EQ(home.prompts.lastText(), "Unable to get version information from the internet.");
   w.BitBtn1->click();
   EXPECT_FALSE(w.isVisible());
+}
+
+TEST(MainWindowStartup, TabsWaitForTheStartupChecksOnlyWhenAnOptionIsOn) {
+  HttpTestServer search;
+  search.ServeText("/", "<html><head><title>Google</title></head></html>");
+  search.ServeText("/Versions.txt", "APP=0.0.1.0\r\nHELP=1.0\r\n", "text/plain");
+  struct Case {
+    const char* general;
+    bool enabledAtOnce;
+    Lamp lamp;
+  } cases[] = {
+      {"AutoUpdate=0\nAutoIECheck=0\n", true, Lamp::Yellow},
+      {"AutoUpdate=1\nAutoIECheck=0\n", false, Lamp::Green},
+  };
+  for (const Case& c : cases) {
+    TempHome home;
+    home.WriteFile("quillon.ini", QByteArray("[General]\n") + c.general + "[Services]\nImageSearch=" +
+                                      search.BaseUrl().toUtf8() + "\nUpdateServer=" + search.BaseUrl().toUtf8() + "\n");
+    search.ClearRequests();
+    TfrmMain w(home.app());
+    EXPECT_EQ(w.PageControl2->isEnabled(), c.enabledAtOnce) << c.general;
+    EXPECT_EQ(w.SpeedButton1->isEnabled(), c.enabledAtOnce) << c.general;
+    WaitUntil([&] { return w.PageControl2->isEnabled() && !w.pnlIE->tmrIE->isActive(); });
+    QTest::qWait(50);
+    EXPECT_TRUE(w.SpeedButton1->isEnabled());
+    EXPECT_EQ(home.app().web.lamp, c.lamp) << c.general;
+    EXPECT_TRUE(w.pnlIE->lblUpdate->text().isEmpty()) << w.pnlIE->lblUpdate->text().toStdString();
+    EXPECT_EQ(search.Requests().isEmpty(), c.enabledAtOnce) << c.general;
+  }
 }
