@@ -177,8 +177,8 @@ class Walker {
       QString decoded;
       if (needsDecoded_) decoded = QFile::decodeName(QByteArray::fromRawData(nm, qsizetype(len)));
       quint64 bits = 0;
-      for (qsizetype t = 0; t < masks_.size() && t < 64; ++t)
-        if (MaskMatches(masks_[t], nm, len, decoded)) bits |= quint64(1) << t;
+      for (qsizetype t = 0; t < masks_.size(); ++t)
+        if (MaskMatches(masks_[t], nm, len, decoded)) bits |= quint64(1) << std::min<qsizetype>(t, 63);
       if (!bits) continue;
       if (!needsDecoded_) decoded = QFile::decodeName(QByteArray::fromRawData(nm, qsizetype(len)));
       ff.names.append(decoded);
@@ -232,6 +232,8 @@ BrowseResult RunBrowse(const BrowseRequest& req, const bool& running, const Brow
   BrowseLog& log = res.log;
   const QString root = txt::IncludeTrailingSeparator(req.root);
   Walker w(req.types);
+  QList<Mask> masks;
+  for (const QString& t : req.types) masks.append(CompileMask(t));
 
   log.AddLine(QStringLiteral("Creating list of folders..."));
   log.AddLine(QStringLiteral("Folders found: 0"));
@@ -248,12 +250,15 @@ BrowseResult RunBrowse(const BrowseRequest& req, const bool& running, const Brow
     log.AddLine(QStringLiteral("File Type: ") + req.types[t]);
     log.AddLine(QStringLiteral("Files found: 0"));
     qsizetype counter = 0;
-    const quint64 bit = t < 64 ? quint64(1) << t : 0;
+    // Types past the 63rd share the last bit and are told apart by matching again.
+    const quint64 bit = quint64(1) << std::min<qsizetype>(t, 63);
+    const Mask* recheck = t >= 63 ? &masks[t] : nullptr;
     for (qsizetype f = 0; f < w.folders.size() && running; ++f) {
       w.Read(f, nullptr);
       const FolderFiles& ff = w.files[f];
       for (qsizetype k = 0; k < ff.names.size(); ++k) {
         if (!(ff.which[k] & bit)) continue;
+        if (recheck && !MatchesMask(ff.names[k], recheck->text)) continue;
         ++counter;
         if (progress && counter % 10 == 0) {
           log.SetFilesFound(counter);

@@ -136,3 +136,15 @@ TEST(FileGather, NonUtf8AndAccentedNamesRoundTrip) {
   EXPECT_TRUE(r.entries.contains(accented));
   EXPECT_TRUE(QFile::exists(accented));
 }
+
+TEST(FileGather, ManyTypesAreAllListedInTypeOrder) {
+  Tree t;
+  QStringList types;
+  for (int i = 0; i < 70; ++i) types << QString("*.x%1").arg(i);
+  types << "*.wav";
+  Touch(t.root + "z.x68");
+  Touch(t.root + "z.x2");
+  bool running = true;
+  const BrowseResult r = RunBrowse({t.root, types, false, {}}, running);
+  EXPECT_EQ(r.entries, QStringList({t.root + "z.x2", t.root + "z.x68", t.root + "c.wav"}));
+}

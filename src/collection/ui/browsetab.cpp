@@ -283,6 +283,7 @@ void TBrowseTab::FillMemoResponsively(const QStringList& lines) {
   // A list of a few hundred thousand lines takes the text box a second or
   // more to take in; fed in slices, the window keeps handling its events.
   constexpr qsizetype kSlice = 5000;
+  filling_ = true;
   Memo3->clear();
   for (qsizetype i = 0; i < lines.size(); i += kSlice) {
     const QString slice = QStringList(lines.mid(i, kSlice)).join(u'\n');
@@ -292,6 +293,8 @@ void TBrowseTab::FillMemoResponsively(const QStringList& lines) {
       Memo3->appendPlainText(slice);
     BusyJob::Pump();
   }
+  filling_ = false;
+  Memo3Change();
 }
 
 void TBrowseTab::SetItemCount() {
@@ -389,7 +392,7 @@ void TBrowseTab::UpdateDisplayOptions() {
 void TBrowseTab::chkNoFoldersClick() { UpdateDisplayOptions(); }
 
 void TBrowseTab::Memo3Change() {
-  if (app.flags.FileBrowseRunning) return;
+  if (app.flags.FileBrowseRunning || filling_) return;
   SetItemCount();
   if (lblFileCount->text() == u"Items: 0") DisableBrowseControls();
   EnableBrowseControls();
@@ -490,7 +493,7 @@ void TBrowseTab::btnOpenListClick() {
     if (!r.ok) {
       app.prompts.Message("Could not open File", {}, MsgKind::Error);
     } else {
-      SetLines(r.lines);
+      FillMemoResponsively(r.lines);
       app.BrowseVisitedCovers = app.BrowseVisitedSongTitles = app.BrowseVisitedAbout = true;
     }
   }
@@ -531,7 +534,7 @@ void TBrowseTab::Button14Click() {
 void TBrowseTab::ChangeList(const std::function<QStringList(const QStringList&)>& change) {
   DisableBrowseControls();
   app.flags.FileBrowseRunning = true;
-  SetLines(change(Lines()));
+  FillMemoResponsively(change(Lines()));
   SetItemCount();
   app.flags.FileBrowseRunning = false;
   EnableBrowseControls();
@@ -589,7 +592,7 @@ void TBrowseTab::Button19Click() {
 
 void TBrowseTab::Button20Click() {
   DisableBrowseControls();
-  SetLines(RemoveDeletedFiles(Lines()));
+  FillMemoResponsively(RemoveDeletedFiles(Lines()));
   SetItemCount();
   EnableBrowseControls();
 }
@@ -600,7 +603,7 @@ void TBrowseTab::Button21Click() {
   const int threshold = ReadThreshold(edtMatchRel->text(), &valid);
   if (!valid) edtMatchRel->setText("85");
   app.settings.WriteGeneralInt("Relevance", threshold);
-  SetLines(RemovePlaylistDuplicates(Lines(), rgMatch->ItemIndex(), chkIgnoreTypes->isChecked(), threshold));
+  FillMemoResponsively(RemovePlaylistDuplicates(Lines(), rgMatch->ItemIndex(), chkIgnoreTypes->isChecked(), threshold));
   SetItemCount();
   EnableBrowseControls();
 }
@@ -651,7 +654,7 @@ void TBrowseTab::btnExecActionClick() {
         pb4->setValue(++done);
         BusyJob::Pump();
       });
-  SetLines(r.lines);
+  FillMemoResponsively(r.lines);
   SetItemCount();
   if (!r.cancelled) {
     if (r.errors.isEmpty()) {

@@ -109,9 +109,11 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   void BuildFileActions(QWidget* parent);
   void BuildPlaylistExtras(QWidget* parent);
   void SetItemCount();
+  // Replaces the list, feeding a long one in slices between event pumps.
   void FillMemoResponsively(const QStringList& lines);
   void WriteBrowseSettings();
   // Runs one quick list change with the busy state and the running flag set.
   void ChangeList(const std::function<QStringList(const QStringList&)>& change);
   bool ConfirmOverwrite(const QString& path);
+  bool filling_ = false;  // the list is being filled in slices: its change handler waits
 };
