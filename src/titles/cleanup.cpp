@@ -1,6 +1,7 @@
 #include "titles/cleanup.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "core/textrules.h"
 
@@ -48,6 +49,39 @@ static bool IsAsciiLetter(QChar c) {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 
+namespace {
+
+// A quick test of whether a text may hold a needle, from the characters and
+// character pairs the text contains. Runs over many titles check hundreds of
+// rules per title; most rules are ruled out here without a search.
+class PairFilter {
+ public:
+  explicit PairFilter(const QString& s) { Build(s); }
+  void Build(const QString& s) {
+    pairs_.reset();
+    singles_.reset();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      singles_.set(s.at(i).unicode() & 1023u);
+      if (i + 1 < n) pairs_.set(Hash(s.at(i), s.at(i + 1)));
+    }
+  }
+  bool MayContain(const QString& needle) const {
+    const qsizetype n = needle.size();
+    if (n == 1) return singles_.test(needle.at(0).unicode() & 1023u);
+    for (qsizetype i = 0; i + 1 < n; ++i)
+      if (!pairs_.test(Hash(needle.at(i), needle.at(i + 1)))) return false;
+    return true;
+  }
+
+ private:
+  static unsigned Hash(QChar a, QChar b) { return (a.unicode() * 31u + b.unicode()) & 4095u; }
+  std::bitset<4096> pairs_;
+  std::bitset<1024> singles_;
+};
+
+}  // namespace
+
 QString TrimTitle(const QString& s) { return txt::Trim(s); }
 
 QString RemoveIllegalChars(const QString& s) {
@@ -73,8 +107,9 @@ PreparedRules::PreparedRules(const QStringList& ArtistExc, const QStringList& TC
 static QString RemoveTrackNumberLowered(const QString& s, const QStringList& artistsLower) {
   if (s.isEmpty()) return s;
   const QString lowered = txt::LowerAscii(s);
+  const PairFilter filter(lowered);
   for (const QString& artist : artistsLower) {
-    if (artist.isEmpty()) continue;
+    if (artist.isEmpty() || !filter.MayContain(artist)) continue;
     const qsizetype at = lowered.indexOf(artist);
     if (at < 0) continue;
     bool letterBefore = false;
@@ -109,9 +144,11 @@ static QString ApplyTitleCaseRules(const QString& s, bool useExceptions, const Q
   }
   if (!useExceptions) return w;
 
+  PairFilter filter(w);
   for (const Rule& rule : rules) {
     const QString& f = rule.find;
-    if (f.isEmpty()) continue;
+    if (f.isEmpty() || !filter.MayContain(f)) continue;
+    bool replaced = false;
     // The search continues after each inserted replacement, so a rule whose
     // replacement contains its own find text cannot repeat forever.
     qsizetype from = 0;
@@ -127,7 +164,9 @@ static QString ApplyTitleCaseRules(const QString& s, bool useExceptions, const Q
       if (!((startsWord && endsWord) || nearEnd)) break;
       w.replace(at, f.size(), rule.replace);
       from = at + rule.replace.size();
+      replaced = true;
     }
+    if (replaced) filter.Build(w);
   }
   return w;
 }
@@ -151,9 +190,14 @@ QString RemoveExtraSpaces(const QString& s) {
 
 static QString ApplyReplaceRuleList(const QString& s, const QList<Rule>& rules) {
   QString r = s;
+  PairFilter filter(r);
   for (const Rule& rule : rules) {
-    // Only a text that holds the find text is rewritten; the others are just trimmed.
-    if (!rule.find.isEmpty() && r.contains(rule.find)) r.replace(rule.find, rule.replace);
+    // Only a text that holds the find text is rewritten; the others are just
+    // trimmed (which can only remove characters, so the filter stays valid).
+    if (!rule.find.isEmpty() && filter.MayContain(rule.find) && r.contains(rule.find)) {
+      r.replace(rule.find, rule.replace);
+      filter.Build(r);
+    }
     r = txt::Trim(r);
   }
   return r;

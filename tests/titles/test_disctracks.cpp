@@ -114,6 +114,27 @@ TEST(DiscTracks, CdTracksArePaddedThenNamedInOrder) {
   EXPECT_EQ(t.Files().size(), 12);
 }
 
+TEST(DiscTracks, CdPaddingLooksOnlyAtTheTrailingNumber) {
+  // A digit elsewhere in the name must not stop the padding ("2Pac 2" must
+  // sort before "2Pac 10"), and "Track 21" is not touched.
+  Tree t;
+  QStringList titles;
+  for (int n = 1; n <= 10; ++n) {
+    t.Add(QString("2Pac %1.mp3").arg(n));
+    titles << QString("T%1").arg(n);
+  }
+  ASSERT_TRUE(RenameTracks(tlCd, t.root(), titles).report.isEmpty());
+  EXPECT_EQ(t.Content("T2.mp3"), "2Pac 2.mp3");
+  EXPECT_EQ(t.Content("T10.mp3"), "2Pac 10.mp3");
+
+  Tree u;
+  u.Add("Track 19.wav");
+  u.Add("Track 21.wav");
+  const RenameOutcome dry = RenameTracks(tlCd, u.root(), {"a", "b"}, true);
+  EXPECT_EQ(dry.actions, (QStringList{u.root() + "Track 19.wav -> " + u.root() + "a.wav",
+                                      u.root() + "Track 21.wav -> " + u.root() + "b.wav"}));
+}
+
 TEST(DiscTracks, ClashAndReadOnlyLoseNoTrack) {
   Tree t;
   t.Add("Song01.mp3");
