@@ -161,3 +161,27 @@ TEST(EntryRename, ProposedNameDimensionsAndRename) {
   EXPECT_EQ(home.prompts.lastText(), "Rename failed with error: File exists");
   EXPECT_TRUE(QFile::exists(exact));
 }
+
+TEST(PhotosTab, CaseChangeReportListsFailuresAndCopiesThem) {
+  TempHome home;
+  AppState& app = home.app();
+  home.WriteFile("p/img_1.jpg", "already there");
+  const QString clash = home.WriteFile("p/IMG_1.JPG", Jpeg(Pattern(4, 4)));
+  const QString fine = home.WriteFile("p/IMG_2.JPG", Jpeg(Pattern(4, 4)));
+  app.fileList->SetLines({clash, fine});
+  TPhotosTab tab(app);
+  tab.LoadSettings();
+  tab.radPhotoLower->setChecked(true);
+  home.prompts.Queue(true);  // OK: copy the report
+  tab.btnUpdateCase->click();
+  ASSERT_FALSE(home.prompts.shown().isEmpty());
+  const auto& report = home.prompts.shown().last();
+  EXPECT_EQ(report.caption, "Photo file name case change results");
+  const QString line = "• " + clash + ": Unable to change case of file - File exists.";
+  EXPECT_EQ(report.text, "1 Error(s) occured while changing filename case - please refer to detail below:\r\r" + line +
+                             "\r\n\rClick OK to copy to clipboard...\n\r");
+  EXPECT_EQ(home.prompts.Clipboard(),
+            "1 Error(s) occured while changing filename case - please refer to detail below:\r\n\r\n" + line + "\r\n");
+  EXPECT_EQ(app.fileList->Lines(), (QStringList{clash, home.path("p/img_2.jpg")}));
+  EXPECT_EQ(app.settings.LoadPhotos().CaseChangeUpper, 0);
+}
