@@ -293,3 +293,28 @@ TEST(ResizeJobs, StartChecksAndLogLines) {
             QStringList{"• " + f.Path("b.png") + ": Unable to create thumbnail - Only JPG images are supported."});
   EXPECT_TRUE(QFile::exists(f.Path("a_t.jpg")));
 }
+
+TEST(ResizePhoto, DamagedPhotosAreReportedOrResizedNeverHalfWritten) {
+  // Cut and corrupted copies of a photo with full metadata: each one either
+  // fails with the photo untouched, or ends as a readable photo of the new size.
+  Folder f;
+  const QByteArray photo = PhotoWithMetadata(48, 32);
+  ResizeOptions o = Percent(50, 50, true);
+  o.backup = false;
+  quint32 seed = 7;
+  for (int i = 0; i < 150; ++i) {
+    QByteArray damaged = photo;
+    seed = seed * 1664525u + 1013904223u;
+    const int at = int(seed % quint32(photo.size()));
+    if (i % 3 == 0)
+      damaged.truncate(at);
+    else
+      damaged[at] = char(damaged[at] ^ char(1 + (seed >> 24) % 255));
+    const QString path = f.Add(QString("d%1.jpg").arg(i), damaged);
+    const QString reason = ResizeOnePhoto(path, o);
+    if (!reason.isEmpty())
+      EXPECT_EQ(ReadBytes(path), damaged) << i;
+    else
+      EXPECT_EQ(QImage(path).size(), QSize(24, 16)) << i;
+  }
+}
