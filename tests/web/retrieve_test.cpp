@@ -165,6 +165,11 @@ TEST_F(RetrieveTest, FailuresGoToTheLogInBatchModeAndToAMessageOtherwise) {
   EXPECT_TRUE(
       home.app().batchLog.lines()[0].contains(" - Error occured while trying to retrieve data from the internet: "));
   EXPECT_EQ(home.prompts.shown().size(), 1);  // nothing more on screen
+
+  server.Redirect("/loop", "/loop");  // a site that redirects to itself ends, with a message
+  EXPECT_TRUE(Fetch("/loop", false).isEmpty());
+  EXPECT_TRUE(home.prompts.lastText().contains("Too many redirects")) << home.prompts.lastText().toStdString();
+  EXPECT_EQ(server.CountRequests("/loop"), 11);
 }
 
 TEST_F(RetrieveTest, ServerThatNeverAnswersEndsInTheTimeOutMessage) {
