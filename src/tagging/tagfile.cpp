@@ -74,9 +74,8 @@ class TempCopy {
   // Flushes the copy to disk, gives it the original's owner and mode and
   // renames it over the original.
   bool Replace(const QByteArray& original, const struct stat& st, QString& error) {
-    if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
-      // Not permitted for other users' files; the copy then belongs to us.
-    }
+    // Not permitted for other users' files; the copy then stays ours.
+    [[maybe_unused]] const int owned = ::fchown(fd_, st.st_uid, st.st_gid);
     if (::fchmod(fd_, st.st_mode & 07777) != 0 || ::fsync(fd_) != 0) {
       error = ErrnoText(errno);
       return false;
