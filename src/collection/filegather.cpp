@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <QFile>
 #include <algorithm>
@@ -125,6 +128,24 @@ bool MaskMatches(const Mask& m, const char* raw, size_t len, const QString& deco
   return GlobMatch(decoded, 0, m.text, 0);
 }
 
+// Opens a folder for reading. Paths longer than the system's limit are
+// opened one component at a time, so very deep trees are still walked.
+DIR* OpenFolder(const QByteArray& path) {
+  if (path.size() < PATH_MAX - 1) return opendir(path.constData());
+  int fd = open(path.startsWith('/') ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const QByteArray& part : path.split('/')) {
+    if (fd < 0) return nullptr;
+    if (part.isEmpty()) continue;
+    const int next = openat(fd, part.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    fd = next;
+  }
+  if (fd < 0) return nullptr;
+  DIR* d = fdopendir(fd);
+  if (!d) close(fd);
+  return d;
+}
+
 struct FolderFiles {
   bool read = false;
   QStringList names;     // files matching at least one mask, in listing order
@@ -153,8 +174,7 @@ class Walker {
     FolderFiles& ff = files[idx];
     if (ff.read) return;
     ff.read = true;
-    const QByteArray enc = QFile::encodeName(folders[idx]);
-    DIR* d = opendir(enc.constData());
+    DIR* d = OpenFolder(QFile::encodeName(folders[idx]));
     if (!d) return;  // unreadable folders are passed over
     const int fd = dirfd(d);
     while (dirent* e = readdir(d)) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
+#include <vector>
 
 #include "collection/filegather.h"
 
@@ -147,4 +152,37 @@ TEST(FileGather, ManyTypesAreAllListedInTypeOrder) {
   bool running = true;
   const BrowseResult r = RunBrowse({t.root, types, false, {}}, running);
   EXPECT_EQ(r.entries, QStringList({t.root + "z.x2", t.root + "z.x68", t.root + "c.wav"}));
+}
+
+TEST(FileGather, PathsLongerThanTheSystemLimitAreWalked) {
+  QTemporaryDir tmp;
+  // Build the chain folder by folder relative to the previous one: a full
+  // path this long cannot be used by the system calls.
+  const QByteArray part(200, 'd');
+  int fd = open(QFile::encodeName(tmp.path()).constData(), O_RDONLY | O_DIRECTORY);
+  for (int i = 0; i < 25 && fd >= 0; ++i) {
+    ASSERT_EQ(mkdirat(fd, part.constData(), 0755), 0);
+    const int next = openat(fd, part.constData(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+  }
+  ASSERT_GE(fd, 0);
+  close(openat(fd, "deep.mp3", O_CREAT | O_WRONLY, 0644));
+  close(fd);
+  bool running = true;
+  const BrowseResult r = RunBrowse({tmp.path(), {"*.mp3"}, true, {}}, running);
+  ASSERT_EQ(r.entries.size(), 1);
+  EXPECT_GT(r.entries[0].size(), PATH_MAX);
+  EXPECT_TRUE(r.entries[0].endsWith(QString::fromLatin1(part) + "/deep.mp3"));
+  EXPECT_EQ(r.log.lines().at(1), "Folders found: 26");
+  // QTemporaryDir cannot remove what it cannot reach by path: unwind by hand.
+  fd = open(QFile::encodeName(tmp.path()).constData(), O_RDONLY | O_DIRECTORY);
+  std::vector<int> fds{fd};
+  for (int i = 0; i < 25; ++i) fds.push_back(openat(fds.back(), part.constData(), O_RDONLY | O_DIRECTORY));
+  unlinkat(fds.back(), "deep.mp3", 0);
+  for (int i = 25; i >= 1; --i) {
+    close(fds[i]);
+    unlinkat(fds[i - 1], part.constData(), AT_REMOVEDIR);
+  }
+  close(fds[0]);
 }
