@@ -189,8 +189,7 @@ QWidget* TTitlerTab::BuildStep1() {
         ManageRules(list);
         return;
       }
-      TfrmExceptions dlg(app, list, this);
-      dlg.exec();
+      ShowRuleListManager(app, list, this);
     });
   return page;
 }
