@@ -38,6 +38,15 @@ JpegDecodeResult Header(tjhandle h, const QByteArray& data) {
   }
   res.width = w;
   res.height = hgt;
+  res.grayscale = colorspace == TJCS_GRAY;
+  res.cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+  return res;
+}
+
+JpegDecodeResult Unavailable() {
+  JpegDecodeResult res;
+  res.error = JpegError::Corrupt;
+  res.message = QStringLiteral("JPEG decoder unavailable");
   return res;
 }
 
@@ -45,13 +54,13 @@ JpegDecodeResult Header(tjhandle h, const QByteArray& data) {
 
 JpegDecodeResult JpegReadSize(const QByteArray& data) {
   TjHandle h(tjInitDecompress());
-  if (!h.h) return {JpegError::Corrupt, QStringLiteral("JPEG decoder unavailable"), 0, 0, {}};
+  if (!h.h) return Unavailable();
   return Header(h.h, data);
 }
 
 JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth, int minHeight) {
   TjHandle h(tjInitDecompress());
-  if (!h.h) return {JpegError::Corrupt, QStringLiteral("JPEG decoder unavailable"), 0, 0, {}};
+  if (!h.h) return Unavailable();
   JpegDecodeResult res = Header(h.h, data);
   if (res.error != JpegError::None || res.width < 1 || res.height < 1) return res;
 
@@ -95,7 +104,7 @@ JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth, int minHeight)
   return res;
 }
 
-QByteArray JpegEncode(const QImage& image, int quality, QString* error) {
+QByteArray JpegEncode(const QImage& image, int quality, QString* error, bool grayscale) {
   if (image.isNull()) {
     if (error) *error = QStringLiteral("No picture to encode");
     return {};
@@ -108,7 +117,7 @@ QByteArray JpegEncode(const QImage& image, int quality, QString* error) {
   }
   quality = qBound(1, quality, 100);
   // Full chroma resolution at high qualities, as other tools do.
-  const int subsamp = quality >= 90 ? TJSAMP_444 : TJSAMP_420;
+  const int subsamp = grayscale ? TJSAMP_GRAY : quality >= 90 ? TJSAMP_444 : TJSAMP_420;
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   if (tjCompress2(h.h, rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(), TJPF_RGB, &out, &outSize,

@@ -18,7 +18,9 @@ struct JpegDecodeResult {
   QString message;  // decoder text when error != None
   int width = 0;    // true size of the photo
   int height = 0;
-  QImage image;  // 24-bit RGB, possibly at a reduced scale
+  bool grayscale = false;  // one-channel photo
+  bool cmyk = false;       // four-channel (CMYK or YCCK) photo
+  QImage image;            // 24-bit RGB, possibly at a reduced scale
 };
 
 // Reads only the frame header: width and height of the photo.
@@ -31,4 +33,5 @@ JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth = 0, int minHei
 
 // Encodes a picture at quality 1..100. Returns an empty array on failure
 // (with the reason in *error when given).
-QByteArray JpegEncode(const QImage& image, int quality, QString* error = nullptr);
+// With grayscale the file gets one channel (the picture's green channel).
+QByteArray JpegEncode(const QImage& image, int quality, QString* error = nullptr, bool grayscale = false);

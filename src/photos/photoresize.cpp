@@ -56,6 +56,11 @@ bool IsJpegName(const QString& path) {
   return ext == QStringLiteral(".JPG") || ext == QStringLiteral(".JPEG");
 }
 
+// An APP2 chunk of an ICC colour profile.
+bool IsIccChunk(const QByteArray& s) {
+  return s.size() >= 18 && uchar(s[1]) == 0xE2 && s.mid(4, 12) == QByteArray("ICC_PROFILE\0", 12);
+}
+
 // A photo read and measured, ready to be resampled.
 struct SourcePhoto {
   QByteArray data;
@@ -106,9 +111,14 @@ QString MakeResized(const SourcePhoto& photo, int wt, int ht, int quality, const
   if (dst.isNull()) return Failed(t, QStringLiteral("Not enough memory for a %1 x %2 picture").arg(wt).arg(ht));
   if (!SmoothResize(dec.image, dst)) return Failed(t, QStringLiteral("The photo could not be resampled"));
   QString err;
-  QByteArray encoded = JpegEncode(dst, quality, &err);
+  // A grey photo stays grey, so that a grey colour profile still fits it.
+  QByteArray encoded = JpegEncode(dst, quality, &err, dec.grayscale);
   if (encoded.isEmpty()) return Failed(t, err);
-  out = InjectMetadataSegments(encoded, photo.segments);
+  QList<QByteArray> segments = photo.segments;
+  // A CMYK photo is written as RGB: its profile describes CMYK data and
+  // would make readers show wrong colours.
+  if (dec.cmyk) segments.removeIf(IsIccChunk);
+  out = InjectMetadataSegments(encoded, segments);
   if (out.isEmpty()) return Failed(t, QStringLiteral("The metadata could not be added"));
   if (!SetExifPixelDimensions(out, wt, ht, &err)) return Failed(t, err);
   return {};

@@ -318,3 +318,15 @@ TEST(ResizePhoto, DamagedPhotosAreReportedOrResizedNeverHalfWritten) {
       EXPECT_EQ(QImage(path).size(), QSize(24, 16)) << i;
   }
 }
+
+TEST(ResizePhoto, AGreyPhotoStaysGreyWithItsProfile) {
+  Folder f;
+  QImage grey = Pattern(40, 30).convertToFormat(QImage::Format_Grayscale8);
+  QByteArray greyJpeg = Jpeg(grey);
+  ASSERT_TRUE(WriteMetadataTags(greyJpeg, {{"Exif.Image.Make", "Scanner"}}, IccProfile(), "grey"));
+  const QString g = f.Add("grey.jpg", greyJpeg);
+  EXPECT_EQ(ResizeOnePhoto(g, Percent(50, 50, true)), "");
+  const QByteArray out = ReadBytes(g);
+  EXPECT_TRUE(QImage::fromData(out).isGrayscale());
+  EXPECT_EQ(NonExifSegments(out), NonExifSegments(greyJpeg));
+}
