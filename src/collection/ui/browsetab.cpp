@@ -317,7 +317,8 @@ void TBrowseTab::WriteBrowseSettings() {
 // ---- Busy and idle states -----------------------------------------------
 
 void TBrowseTab::DisableBrowseControls() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!busyCursor_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  busyCursor_ = true;
   for (QWidget* w : std::initializer_list<QWidget*>{cmbTypes,
                                                     Button14,
                                                     chkNoFolders,
@@ -377,7 +378,9 @@ void TBrowseTab::EnableBrowseControls() {
   const bool close = rgMatch->ItemIndex() == moCloseMatch;
   Label48->setEnabled(close);
   edtMatchRel->setEnabled(close);
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  // Only the cursor this tab set: a job of another tab may have its own.
+  if (busyCursor_) QApplication::restoreOverrideCursor();
+  busyCursor_ = false;
 }
 
 void TBrowseTab::UpdateDisplayOptions() {

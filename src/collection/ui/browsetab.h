@@ -115,5 +115,6 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   // Runs one quick list change with the busy state and the running flag set.
   void ChangeList(const std::function<QStringList(const QStringList&)>& change);
   bool ConfirmOverwrite(const QString& path);
-  bool filling_ = false;  // the list is being filled in slices: its change handler waits
+  bool filling_ = false;
+  bool busyCursor_ = false;  // the list is being filled in slices: its change handler waits
 };
