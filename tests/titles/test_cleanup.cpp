@@ -110,3 +110,68 @@ TEST(Cleanup, AllInOneTitle) {
   EXPECT_EQ(CleanupTitle("  07 -  dj  night mix: ", d), "DJ Night Mix");
   EXPECT_EQ(CleanupTitle("03. rain featuring anna", d), "Rain feat. Anna");
 }
+
+namespace {
+
+// Plain versions of the rule passes, searching every rule in full.
+QString NaiveReplaceRules(QString s, const QStringList& rules) {
+  for (const QString& e : rules) {
+    const Rule r = SplitRule(e);
+    if (!r.find.isEmpty()) s.replace(r.find, r.replace);
+    s = TrimTitle(s);
+  }
+  return s;
+}
+
+QString NaiveTrackNumber(const QString& s, const QStringList& artists) {
+  for (const QString& a : artists) {
+    const qsizetype at = s.toLower().indexOf(a.toLower());
+    if (a.isEmpty() || at < 0) continue;
+    bool letter = false;
+    for (qsizetype k = 0; k <= at; ++k) letter = letter || (s[k].toLower() >= 'a' && s[k].toLower() <= 'z');
+    if (!letter) return TrimTitle(s.mid(at));
+  }
+  return RemoveTrackNumber(s, QStringList{});
+}
+
+QString NaiveExceptionPass(QString w, const QStringList& rules) {
+  auto delim = [](QChar c) { return QString(" -.,([{\\#").contains(c); };
+  for (const QString& e : rules) {
+    const Rule r = SplitRule(e);
+    if (r.find.isEmpty()) continue;
+    for (qsizetype from = 0;;) {
+      const qsizetype at = w.indexOf(r.find, from);
+      if (at < 0) break;
+      const qsizetype q = at + r.find.size();
+      if (!(((at == 0 || delim(w[at - 1])) && q < w.size() && delim(w[q])) || q + 1 >= w.size())) break;
+      w.replace(at, r.find.size(), r.replace);
+      from = at + r.replace.size();
+    }
+  }
+  return w;
+}
+
+}  // namespace
+
+TEST(Cleanup, RuleShortcutsNeverMissAnOccurrence) {
+  const RuleLists d = Defaults();
+  QStringList words = {"dj", "ok", "ii", "feat.", "featuring", "ft", "dr", "mr",   "usa",  "tv", "12\"", "7''", "()",
+                       "_",  "~",  "--", "rain",  "a",         "b",  "x",  "10cc", "2pac", "3",  "-",    "(",   "[]"};
+  for (const QString& e : d.TCExc.items()) words << SplitRule(e).find.toLower();
+  for (const QString& e : d.RepExc.items()) words << SplitRule(e).find;
+  for (const QString& a : d.ArtistExc.items()) words << a;
+  quint32 seed = 7;
+  for (int i = 0; i < 3000; ++i) {
+    QString t;
+    const int n = 1 + static_cast<int>(seed % 6);
+    for (int w = 0; w < n; ++w) {
+      seed = seed * 1664525u + 1013904223u;
+      t += (w ? (seed & 0x100 ? " " : "") : "") + words[(seed >> 10) % words.size()];
+    }
+    ASSERT_EQ(ApplyReplaceRules(t, d.RepExc), NaiveReplaceRules(t, d.RepExc.items())) << t.toStdString();
+    ASSERT_EQ(RemoveTrackNumber(t, d.ArtistExc), NaiveTrackNumber(t, d.ArtistExc.items())) << t.toStdString();
+    ASSERT_EQ(ApplyTitleCase(t, true, d.TCExc),
+              NaiveExceptionPass(ApplyTitleCase(t, false, QStringList{}), d.TCExc.items()))
+        << t.toStdString();
+  }
+}
