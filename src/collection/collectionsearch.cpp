@@ -35,7 +35,7 @@ QString KeyOf(const ArtistTitle& at, int option) {
 
 }  // namespace
 
-SearchResult SearchCollection(const SearchRequest& req, const bool& stop, const std::function<void()>& step) {
+SearchResult SearchCollection(const SearchRequest& req, const bool& stop, const SearchStep& step) {
   SearchResult res;
   QStringList wanted;  // the non-blank wanted lines in order
   for (const QString& q : req.wanted)
@@ -90,7 +90,7 @@ SearchResult SearchCollection(const SearchRequest& req, const bool& stop, const 
           break;
         }
       }
-      if (step) step();
+      if (step) step(res.found);
     }
   } else {
     // Exact forms: the wanted lines are parsed once and looked up by key, in
@@ -111,7 +111,7 @@ SearchResult SearchCollection(const SearchRequest& req, const bool& stop, const 
             res.found.append(wanted[k]);
           }
       }
-      if (step) step();
+      if (step) step(res.found);
     }
   }
   res.stopped = stop;

@@ -22,7 +22,9 @@ struct SearchResult {
   bool stopped = false;
 };
 
-// stop is read before every source entry; step runs after each one.
-SearchResult SearchCollection(const SearchRequest& req, const bool& stop, const std::function<void()>& step = {});
+// stop is read before every source entry; step runs after each one with the
+// found lines so far (the window shows them as they come).
+using SearchStep = std::function<void(const QStringList& found)>;
+SearchResult SearchCollection(const SearchRequest& req, const bool& stop, const SearchStep& step = {});
 
 }  // namespace collection

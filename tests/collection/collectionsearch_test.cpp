@@ -67,7 +67,7 @@ TEST(CollectionSearch, StopStillFillsNotFound) {
   req.source = {"A - One", "B - Two"};
   req.wanted = {"One - A", "Two - B"};
   bool stop = false;
-  const SearchResult r = SearchCollection(req, stop, [&] { stop = true; });
+  const SearchResult r = SearchCollection(req, stop, [&](const QStringList&) { stop = true; });
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.found, QStringList({"One - A"}));
   EXPECT_EQ(r.notFound, QStringList({"Two - B"}));

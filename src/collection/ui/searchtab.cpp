@@ -175,11 +175,13 @@ void TSearchTab::btnSearchClick() {
   pb2->setMaximum(int(req.source.size()));
   pb2->setValue(0);
   int done = 0;
-  const SearchResult r = SearchCollection(req, app.flags.StopSearching, [&] {
+  qsizetype shown = 0;
+  const SearchResult r = SearchCollection(req, app.flags.StopSearching, [&](const QStringList& found) {
+    for (; shown < found.size(); ++shown) Memo6->appendPlainText(found[shown]);
     pb2->setValue(++done);
     BusyJob::Pump();
   });
-  Memo6->setPlainText(r.found.join(u'\n'));
+  for (; shown < r.found.size(); ++shown) Memo6->appendPlainText(r.found[shown]);
   Memo7->setPlainText(r.notFound.join(u'\n'));
   job.Finish();
   pb2->setValue(0);
