@@ -388,14 +388,15 @@ FileResult DvdDecrypterStore::WriteConfiguration(const Options& o) {
   return ini.EndUpdate();
 }
 
-QStringList UpdateDvdDecrypterConfiguration(DvdDecrypterStore& store, const DvdDecrypterStore::Options& o,
-                                            bool windowOpen) {
-  if (!store.KeyExists()) return {QStringLiteral("It seems that DVD Decrypter is not installed on this machine.")};
-  if (windowOpen) return {QStringLiteral("It seems that DVD Decrypter is currently open - please close and retry.")};
+QString UpdateDvdDecrypterConfiguration(DvdDecrypterStore& store, const DvdDecrypterStore::Options& o,
+                                        bool windowOpen) {
+  if (!store.KeyExists()) return QStringLiteral("It seems that DVD Decrypter is not installed on this machine.");
+  if (windowOpen) return QStringLiteral("It seems that DVD Decrypter is currently open - please close and retry.");
+  // A failed write is reported as such, never followed by the confirmation.
   if (!store.WriteConfiguration(o).ok)
-    return {QStringLiteral(
-        "Unable to update configuration - you require administrative rights on thes computer to update the config")};
-  return {QStringLiteral("DVD Decrypter configuration updated.")};
+    return QStringLiteral(
+        "Unable to update configuration - you require administrative rights on thes computer to update the config");
+  return QStringLiteral("DVD Decrypter configuration updated.");
 }
 
 RunTarget FindDvdDecrypter(const DvdDecrypterStore& store) {

@@ -73,10 +73,9 @@ class DvdDecrypterStore {
   QString path_;
 };
 
-// "Update Configuration": the message to show (always ends with the
-// confirmation unless the program is missing or open).
-QStringList UpdateDvdDecrypterConfiguration(DvdDecrypterStore& store, const DvdDecrypterStore::Options& o,
-                                            bool windowOpen);
+// "Update Configuration": writes the values unless the program is missing or
+// open, and gives the message to show.
+QString UpdateDvdDecrypterConfiguration(DvdDecrypterStore& store, const DvdDecrypterStore::Options& o, bool windowOpen);
 // "Run DVD Decrypter": the executable to start, or the message when it is missing.
 struct RunTarget {
   QString executable;

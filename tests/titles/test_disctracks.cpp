@@ -220,15 +220,15 @@ TEST(DiscTracks, DvdDecrypterConfiguration) {
   o.splitIntoChapters = true;
   o.convertPcmToWav = true;
   EXPECT_EQ(UpdateDvdDecrypterConfiguration(store, o, false),
-            QStringList{"It seems that DVD Decrypter is not installed on this machine."});
+            "It seems that DVD Decrypter is not installed on this machine.");
   EXPECT_EQ(FindDvdDecrypter(store).message, "It seems that DVD Decrypter is not installed on this machine.");
 
   IniFile f(ini);
   f.WriteString(DvdDecrypterStore::KeyName(), "GENERAL_DefaultDestinationFolder", "/rips/");
   f.WriteString(DvdDecrypterStore::KeyName(), "InstallDirectory", t.root() + "dd");
   EXPECT_EQ(UpdateDvdDecrypterConfiguration(store, o, true),
-            QStringList{"It seems that DVD Decrypter is currently open - please close and retry."});
-  EXPECT_EQ(UpdateDvdDecrypterConfiguration(store, o, false), QStringList{"DVD Decrypter configuration updated."});
+            "It seems that DVD Decrypter is currently open - please close and retry.");
+  EXPECT_EQ(UpdateDvdDecrypterConfiguration(store, o, false), "DVD Decrypter configuration updated.");
   IniFile back(ini);
   const QString key = DvdDecrypterStore::KeyName();
   EXPECT_EQ(back.ReadInteger(key, "ProgramMode", -1), 1);

@@ -669,13 +669,13 @@ void TTitlerTab::Button22Click() {
   o.convertPcmToWav = chkPCMWAV->isChecked();
   o.setDestination = chkDest->isChecked();
   o.location = edtLocation->text();
-  QStringList messages;
-  if (!store.KeyExists() || TopLevelWindowExists("DVD Decrypter")) {
-    messages = UpdateDvdDecrypterConfiguration(store, o, TopLevelWindowExists("DVD Decrypter"));
-  } else {
-    RunAction([&] { messages = UpdateDvdDecrypterConfiguration(store, o, false); });
-  }
-  for (const QString& m : messages) app.prompts.Message(m);
+  const bool open = TopLevelWindowExists("DVD Decrypter");
+  QString message;
+  if (store.KeyExists() && !open)
+    RunAction([&] { message = UpdateDvdDecrypterConfiguration(store, o, false); });
+  else
+    message = UpdateDvdDecrypterConfiguration(store, o, open);
+  app.prompts.Message(message);
 }
 
 void TTitlerTab::Button23Click() {
