@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTimer>
+#include <QValidator>
 #include <QtTest/QTest>
 
 #include "photofixtures.h"
@@ -124,6 +125,17 @@ TEST(EntryRename, ProposedNameDimensionsAndRename) {
   dlg.edtName->setText("Jane");
   dlg.valPhotoName->setText("Red Door");
   EXPECT_EQ(dlg.edtProposedTitle->text(), "s2-doe jane-red door.jpg");
+
+  // Typing is limited to the club's title characters and image numbers 1 and 2.
+  auto accepts = [](QLineEdit* e, QString text) {
+    int pos = 0;
+    return e->validator()->validate(text, pos) == QValidator::Acceptable;
+  };
+  EXPECT_TRUE(accepts(dlg.valPhotoName, QString::fromUtf8("Red Door [ü] (2)~|_")));
+  EXPECT_FALSE(accepts(dlg.valPhotoName, "a/b"));
+  EXPECT_FALSE(accepts(dlg.valPhotoName, "why?"));
+  EXPECT_TRUE(accepts(dlg.valImageNum, "2"));
+  EXPECT_FALSE(accepts(dlg.valImageNum, "3"));
 
   dlg.OpenPhoto(big);
   EXPECT_FALSE(dlg.cmdRenamePhoto->isEnabled());
