@@ -128,6 +128,9 @@ void TBrowseTab::BuildFileListGroup(QWidget* parent) {
   lblFileCount = Named(new QLabel("Items: 0", parent), "lblFileCount");
   Memo3 = Named(new QPlainTextEdit(parent), "Memo3", "List of Files");
   Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The list is what the page is for: it keeps a usable height and the page
+  // scrolls when the window is too small for all the tools below it.
+  Memo3->setMinimumHeight(160);
   Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo3->setFocusPolicy(Qt::ClickFocus);
@@ -154,8 +157,13 @@ void TBrowseTab::BuildFileListGroup(QWidget* parent) {
   grid->addWidget(btnOpenList, 2, 2);
   grid->addWidget(lblFileCount, 2, 3);
   grid->addWidget(Memo3, 3, 0, 1, 4);
-  auto* extras = new QHBoxLayout;
-  for (QPushButton* b : {Button15, Button16, Button17, Button18, Button35}) extras->addWidget(b);
+  // Two rows of list tools keep the page within the window's width.
+  auto* extras = new QGridLayout;
+  int n = 0;
+  for (QPushButton* b : {Button15, Button16, Button17, Button18, Button35}) {
+    extras->addWidget(b, n / 3, n % 3);
+    ++n;
+  }
   grid->addLayout(extras, 4, 0, 1, 4);
   grid->setRowStretch(3, 1);
 
@@ -213,7 +221,7 @@ void TBrowseTab::BuildPlaylistExtras(QWidget* parent) {
   auto* vdj = new QGroupBox(" Virtual DJ Playlist Options ", grpPlaylistExtras);
   auto* vlay = new QGridLayout(vdj);
   rgMix = Named(new TRadioGroup(" Automix Type ", MixTypeCaptions(), vdj), "rgMix");
-  rgAMLength = Named(new TRadioGroup(" Automix Length ", MixLengthCaptions(), vdj), "rgAMLength");
+  rgAMLength = Named(new TRadioGroup(" Automix Length ", MixLengthCaptions(), vdj, 2), "rgAMLength");
   rgAMLength->SetItemIndex(3);
   chkRepeat = Named(new QCheckBox("Repeat", vdj), "chkRepeat");
   Image3 = Named(new QLabel("<b><i>Virtual DJ</i></b>", vdj), "Image3", "Open the Virtual DJ web site");
@@ -221,8 +229,8 @@ void TBrowseTab::BuildPlaylistExtras(QWidget* parent) {
   Image3->setFrameShape(QFrame::Box);
   Image3->setAlignment(Qt::AlignCenter);
   Image3->installEventFilter(this);
-  vlay->addWidget(rgMix, 0, 0, 2, 1);
-  vlay->addWidget(rgAMLength, 0, 1, 2, 1);
+  vlay->addWidget(rgMix, 0, 0, 1, 2);
+  vlay->addWidget(rgAMLength, 1, 0, 1, 2);
   vlay->addWidget(chkRepeat, 2, 0);
   vlay->addWidget(Image3, 2, 1);
 
@@ -236,7 +244,8 @@ void TBrowseTab::BuildPlaylistExtras(QWidget* parent) {
   lay->addWidget(rgMatch, 3, 0);
   lay->addLayout(rel, 4, 0);
   lay->addWidget(chkIgnoreTypes, 5, 0);
-  lay->addWidget(vdj, 0, 1, 6, 1);
+  lay->addWidget(vdj, 0, 1, 7, 1);
+  lay->setRowStretch(6, 1);
 
   connect(Button19, &QPushButton::clicked, this, &TBrowseTab::Button19Click);
   connect(Button20, &QPushButton::clicked, this, &TBrowseTab::Button20Click);

@@ -8,7 +8,7 @@
 class TRadioGroup : public QGroupBox {
   Q_OBJECT
  public:
-  TRadioGroup(const QString& title, const QStringList& items, QWidget* parent = nullptr);
+  TRadioGroup(const QString& title, const QStringList& items, QWidget* parent = nullptr, int columns = 1);
 
   int ItemIndex() const { return buttons_->checkedId(); }
   void SetItemIndex(int i);
