@@ -36,3 +36,19 @@ TEST(PhotosCommand, RunsTheJobsAndFailsWhenSomethingFailed) {
   EXPECT_EQ(RunCli({"photos", "resize", a}), 2);                  // no size
   EXPECT_EQ(RunCli({"photos", "case", "--upper", "--what", "all", a}), 2);
 }
+
+// A playlist from another player: encoding mark, CR LF line ends and comment
+// lines. Only the photos are worked on, so the numbers start at the first photo.
+TEST(PhotosCommand, ListFileMayBeAPlaylist) {
+  TempHome home;
+  const QString a = home.WriteFile(QString::fromUtf8("p/été.jpg"), PhotoWithMetadata(40, 30));
+  const QString b = home.WriteFile("p/b.jpg", PhotoWithMetadata(40, 30));
+  const QByteArray m3u =
+      "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:0,one\r\n" + a.toUtf8() + "\r\n#EXTINF:0,two\r\n" + b.toUtf8() + "\r\n";
+  const QString list = home.WriteFile("photos.m3u", m3u);
+  EXPECT_EQ(RunCli({"photos", "rename", "--by", "name", "--name", "x", "--ext", "jpg", "--no-upper", "--no-backup",
+                    "--list", list}),
+            0);
+  EXPECT_TRUE(QFile::exists(home.path("p/x0001.jpg")));
+  EXPECT_TRUE(QFile::exists(home.path("p/x0002.jpg")));
+}

@@ -1,6 +1,5 @@
-#include <QFile>
-
 #include "app/cli/cli.h"
+#include "collection/playlists.h"
 #include "core/scriptedprompts.h"
 #include "core/textrules.h"
 #include "photos/photojob.h"
@@ -29,12 +28,13 @@ int Usage(CliContext& c, const QString& problem = {}) {
 // The photos to work on: the positional arguments, or the lines of a list file.
 bool TakeFiles(CliContext& c, CliArgs& a, QStringList& files) {
   if (auto list = a.Take("--list")) {
-    QFile f(*list);
-    if (!f.open(QIODevice::ReadOnly)) {
-      c.err << "quillon photos: cannot read " << *list << ": " << f.errorString() << "\n";
+    // Read like the Browse tab's lists: text lists or playlists, any encoding mark.
+    const collection::ListFileResult read = collection::ReadListFile(*list);
+    if (!read.ok) {
+      c.err << "quillon photos: cannot read " << *list << ": " << read.error << "\n";
       return false;
     }
-    files = txt::SplitLines(QString::fromUtf8(f.readAll()));
+    files = read.lines;
   }
   if (const QString unknown = a.UnknownOption(); !unknown.isEmpty()) {
     Usage(c, "unknown option " + unknown);
