@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "core/textrules.h"
 
@@ -48,6 +49,25 @@ RuleListKeys KeysOf(TExceptionList which) {
   }
   return {};
 }
+
+namespace {
+
+// The highest n for which the section holds the key prefix + n. A hand-edited
+// or damaged count can be far above the items written; reading past the last
+// item only adds defaults, and a count near 2^31 would keep the loop busy for
+// hours (or fill the memory with empty items).
+int LastItemIndex(const IniFile& ini, const QString& section, const QString& prefix) {
+  int last = 0;
+  for (const QString& key : ini.ReadSection(section)) {
+    if (!key.startsWith(prefix, Qt::CaseInsensitive)) continue;
+    bool ok = false;
+    const int n = key.mid(prefix.size()).toInt(&ok);
+    if (ok && n > last) last = n;
+  }
+  return last;
+}
+
+}  // namespace
 
 QStringList BuiltInSearchTypes() {
   return {"*.mp3", "*.wav", "*.ogg", "*.wma", "*.vob", "*.avi", "*.dat",
@@ -192,7 +212,8 @@ PhotoSettings Settings::LoadPhotos() const {
 QStringList Settings::LoadSearchTypes() const {
   const IniFile ini = Open();
   QStringList types;
-  const int n = ini.ReadInteger("SearchTypes", "SearchTypeCount", 0);
+  const int n =
+      std::min(ini.ReadInteger("SearchTypes", "SearchTypeCount", 0), LastItemIndex(ini, "SearchTypes", "Type"));
   for (int i = 1; i <= n; ++i) types << ini.ReadString("SearchTypes", "Type" + QString::number(i), {});
   return types;
 }
@@ -205,7 +226,8 @@ void Settings::LoadRuleLists(RuleLists& lists, RuleCounts& counts) const {
     int& count = counts.Of(which);
     count = ini.ReadInteger(k.section, k.countKey, 0);
     RuleList& list = lists.List(which);
-    for (int i = 1; i <= count; ++i) list.Add(ini.ReadString(k.section, k.itemPrefix + QString::number(i), "|"));
+    const int last = std::min(count, LastItemIndex(ini, k.section, k.itemPrefix));
+    for (int i = 1; i <= last; ++i) list.Add(ini.ReadString(k.section, k.itemPrefix + QString::number(i), "|"));
   }
 }
 

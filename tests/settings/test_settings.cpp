@@ -44,6 +44,20 @@ TEST(Settings, RuleListCountsGovernWhatIsRead) {
   EXPECT_EQ(again.AlbumRep.items(), QStringList({"X|Y"}));
 }
 
+// A damaged count must not make start-up read billions of missing items.
+TEST(Settings, HugeCountsReadOnlyTheItemsPresent) {
+  TempHome home;
+  home.WriteFile("quillon.ini",
+                 "[Exceptions]\nExceptionCount=2000000000\nExc1=abc|Abc\nExc2=xyz|XYZ\n"
+                 "[SearchTypes]\nSearchTypeCount=2000000000\nType1=*.flac\n");
+  Settings s(HomeFolder(home.root()));
+  RuleLists lists;
+  RuleCounts counts;
+  s.LoadRuleLists(lists, counts);
+  EXPECT_EQ(lists.TCExc.items(), QStringList({"abc|Abc", "xyz|XYZ"}));
+  EXPECT_EQ(s.LoadSearchTypes(), QStringList({"*.flac"}));
+}
+
 TEST(Settings, SongTitleOptionsResolveConflictsAndOddValues) {
   TempHome home;
   home.WriteFile("quillon.ini",
