@@ -169,6 +169,20 @@ TEST(TagTab, AlbumRulesManagerChangesTheSample) {
 
 namespace {
 
+// The settings load while the window's tabs are still disabled; the album
+// options must follow the folder box all the same.
+TEST(TagTab, AlbumOptionsEnabledAfterStartUp) {
+  TempHome home;
+  home.WriteFile("quillon.ini", "[General]\nAutoUpdate=0\nAutoIECheck=0\n");
+  TfrmMain w(home.app());
+  auto* tab = w.findChild<TTagTab*>("tsTagMP3s");
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(tab->chkFolderForAlbum->isChecked());
+  EXPECT_TRUE(tab->chkStripArtist->isEnabledTo(&w));
+  EXPECT_TRUE(tab->chkAlbumReplacements->isEnabledTo(&w));
+  EXPECT_TRUE(tab->btnAlbumReplacements->isEnabledTo(&w));
+}
+
 // In the main window the job also locks the Browse tab's list controls.
 TEST(TagTab, JobInMainWindowLocksTheFileList) {
   TempHome home;

@@ -291,7 +291,9 @@ void TTagTab::chkDefArtistClick() {
 }
 
 void TTagTab::FollowFolderForAlbum() {
-  const bool on = chkFolderForAlbum->isChecked() && chkFolderForAlbum->isEnabled();
+  // Relative to the tab: the settings load while the main window still has
+  // its tabs disabled, which must not leave the album options off.
+  const bool on = chkFolderForAlbum->isChecked() && chkFolderForAlbum->isEnabledTo(this);
   chkStripArtist->setEnabled(on);
   chkAlbumReplacements->setEnabled(on);
   btnAlbumReplacements->setEnabled(on);
