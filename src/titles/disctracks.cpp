@@ -70,8 +70,8 @@ class Renamer {
   Renamer(RenameOutcome& out, bool dryRun) : out_(out), dryRun_(dryRun) {}
 
   // Renames (or moves) from -> to without ever replacing an existing file.
+  // Only renames that happened (or would happen) are listed as actions.
   bool Move(const QString& from, const QString& to, bool reportFailure = true) {
-    out_.actions << from + " -> " + to;
     bool ok = true;
     if (from == to) {
       ok = true;
@@ -80,7 +80,10 @@ class Renamer {
     } else {
       ok = MoveNoReplace(from, to).ok;
     }
-    if (!ok && reportFailure) out_.notRenamed << from;
+    if (ok)
+      out_.actions << from + " -> " + to;
+    else if (reportFailure)
+      out_.notRenamed << from;
     return ok;
   }
 

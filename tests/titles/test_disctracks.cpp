@@ -154,6 +154,19 @@ TEST(DiscTracks, ClashAndReadOnlyLoseNoTrack) {
   EXPECT_EQ(t.Files().size(), 3);
 }
 
+TEST(DiscTracks, ActionsListTheRenamesDoneAfterAFailedPadding) {
+  // "Track1" cannot be padded (Track01 exists) and is reported, yet it is
+  // still renamed after its title: the list of renames must say so.
+  Tree t;
+  t.Add("Track01.wav");
+  t.Add("Track1.wav");
+  const RenameOutcome r = RenameTracks(tlCd, t.root(), {"A", "B"});
+  EXPECT_EQ(r.notRenamed, QStringList{t.root() + "Track1.wav"});
+  EXPECT_EQ(r.actions, (QStringList{t.root() + "Track01.wav -> " + t.root() + "A.wav",
+                                    t.root() + "Track1.wav -> " + t.root() + "B.wav"}));
+  EXPECT_EQ(t.Content("B.wav"), "Track1.wav");
+}
+
 TEST(DiscTracks, DvdChapterFilesRenamedAndFolderTidied) {
   Tree t;
   t.Add("VTS_01_CHAPTER_02_1.VOB");

@@ -189,7 +189,7 @@ int RunRenameTracks(CliContext& c, CliArgs& a) {
       c.out << (dryRun ? "would delete " : "deleted ") << action.mid(7) << "\n";
       continue;
     }
-    if (!r.notRenamed.contains(action.section(" -> ", 0, 0))) c.out << verb << action << "\n";
+    c.out << verb << action << "\n";
   }
   if (!r.report.isEmpty()) {
     c.err << ConsoleText(r.report) << "\n";
