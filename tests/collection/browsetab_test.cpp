@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include "collection/ui/browsetab.h"
+#include "collection/ui/checkedcombobox.h"
 #include "support/testsupport.h"
 #include "titles/ui/tfrmexceptions.h"
 
@@ -201,4 +203,27 @@ TEST_F(BrowseFixture, BulkFolderRenamingThroughTheRuleWindow) {
   EXPECT_TRUE(QFile::exists(home.path("music/Hits/a.mp3")));
   EXPECT_FALSE(home.app().flags.FileBrowseRunning);
   EXPECT_TRUE(tab->Button35->isEnabled());
+}
+
+// The list opens over the box, so the release of the opening click lands on an
+// item; it must not toggle it. A click made in the open list does.
+TEST(CheckedComboBox, OnlyClicksInTheOpenListToggleItems) {
+  TCheckedComboBox box;
+  box.SetItems({"*.mp3", "*.wav", "*.jpg"});
+  box.SetChecked(0, true);
+  box.show();
+  box.showPopup();
+  QWidget* list = box.view()->viewport();
+  const QPoint first = box.view()->visualRect(box.model()->index(0, 0)).center();
+  const QPoint second = box.view()->visualRect(box.model()->index(1, 0)).center();
+
+  QTest::mouseRelease(list, Qt::LeftButton, {}, first);
+  EXPECT_EQ(box.CheckedItems(), QStringList({"*.mp3"}));
+
+  QTest::mouseClick(list, Qt::LeftButton, {}, second);
+  EXPECT_EQ(box.CheckedItems(), QStringList({"*.mp3", "*.wav"}));
+  EXPECT_EQ(box.Text(), "*.mp3,*.wav");
+  QTest::mouseClick(list, Qt::LeftButton, {}, first);
+  EXPECT_EQ(box.CheckedItems(), QStringList({"*.wav"}));
+  box.hidePopup();
 }

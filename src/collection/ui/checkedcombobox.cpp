@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStylePainter>
+#include <utility>
 
 TCheckedComboBox::TCheckedComboBox(QWidget* parent) : QComboBox(parent), model_(new QStandardItemModel(this)) {
   setModel(model_);
@@ -75,6 +76,7 @@ void TCheckedComboBox::InvertAll() {
 
 void TCheckedComboBox::showPopup() {
   setMaxVisibleItems(std::min(model_->rowCount(), 20));
+  pressedInList_ = false;
   QComboBox::showPopup();
 }
 
@@ -97,10 +99,13 @@ void TCheckedComboBox::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 bool TCheckedComboBox::eventFilter(QObject* watched, QEvent* e) {
-  // A click in the open list toggles the item and keeps the list open.
+  // A click in the open list toggles the item and keeps the list open. The
+  // list opens over the box, so the release of the click that opened it lands
+  // on an item: only a release that follows a press in the list counts.
+  if (watched == view()->viewport() && e->type() == QEvent::MouseButtonPress) pressedInList_ = true;
   if (watched == view()->viewport() && e->type() == QEvent::MouseButtonRelease) {
     const QModelIndex idx = view()->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-    if (idx.isValid()) {
+    if (idx.isValid() && std::exchange(pressedInList_, false)) {
       SetChecked(idx.row(), !Checked(idx.row()));
       RebuildText();
     }

@@ -40,4 +40,5 @@ class TCheckedComboBox : public QComboBox {
   void RebuildText();
   QStandardItemModel* model_;
   QString text_;
+  bool pressedInList_ = false;
 };
