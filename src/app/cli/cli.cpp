@@ -9,26 +9,37 @@
 
 namespace {
 
+// How "quillon CMD --help" is answered.
+enum class Help {
+  Own,          // the command prints its own help
+  NoArguments,  // the command prints its usage when called without arguments
+  Line,         // the command takes no arguments: its line of the list says it all
+};
+
 struct Command {
   const char* name;
   int (*run)(CliContext&);
   const char* usage;
+  Help help;
 };
 
 const Command kCommands[] = {
-    {"titles", RunTitlesCli, "titles clean|op|reformat|rename-tracks ...  track title clean-up"},
-    {"list", RunListCli, "list browse|dedupe|order ...                file lists"},
-    {"match", RunMatchCli, "match close A B [--threshold N]            name matching"},
-    {"playlist", RunPlaylistCli, "playlist vdj LIST OUT.m3u ...             Virtual DJ playlists"},
-    {"search", RunSearchCli, "search --source LIST --wanted FILE ...     search in a collection"},
-    {"fetch", RunFetchCli, "fetch URL [--batch]                        retrieve a web page as text"},
+    {"titles", RunTitlesCli, "titles clean|op|reformat|rename-tracks ...  track title clean-up", Help::NoArguments},
+    {"list", RunListCli, "list browse|dedupe|order ...                file lists", Help::NoArguments},
+    {"match", RunMatchCli, "match close A B [--threshold N]            name matching", Help::NoArguments},
+    {"playlist", RunPlaylistCli, "playlist vdj LIST OUT.m3u ...             Virtual DJ playlists", Help::NoArguments},
+    {"search", RunSearchCli, "search --source LIST --wanted FILE ...     search in a collection", Help::NoArguments},
+    {"fetch", RunFetchCli, "fetch URL [--batch]                        retrieve a web page as text", Help::NoArguments},
     {"check-connection", RunCheckConnectionCli,
-     "check-connection                           test the internet connection"},
-    {"check-updates", RunCheckUpdatesCli, "check-updates                              look for a newer version"},
-    {"tag", RunTagCli, "tag [options] FILES...                     ID3 tags from file names"},
-    {"photos", RunPhotosCli, "photos rename|case|resize|thumbs ...       photo tools"},
-    {"rules", RunRulesCli, "rules show|defaults LIST                   the rule lists"},
+     "check-connection                           test the internet connection", Help::Line},
+    {"check-updates", RunCheckUpdatesCli, "check-updates                              look for a newer version",
+     Help::Line},
+    {"tag", RunTagCli, "tag [options] FILES...                     ID3 tags from file names", Help::Own},
+    {"photos", RunPhotosCli, "photos rename|case|resize|thumbs ...       photo tools", Help::NoArguments},
+    {"rules", RunRulesCli, "rules show|defaults LIST                   the rule lists", Help::NoArguments},
 };
+
+bool IsHelpOption(const QString& arg) { return arg == "--help" || arg == "-h"; }
 
 void PrintHelp(QTextStream& out) {
   out << "Usage: quillon                 open the window (needs a display)\n"
@@ -110,6 +121,18 @@ int RunCli(const QStringList& args) {
       ForceDirectories(app.DebugDir);
     }
     app.LoadRuleLists();
+    if (args.size() == 2 && IsHelpOption(args[1]) && c.help != Help::Own) {
+      // Asked-for help goes to standard output and is not an error.
+      if (c.help == Help::Line) {
+        const QString line = QString::fromUtf8(c.usage);
+        out << "usage: quillon " << line.section("  ", 0, 0) << "\n" << line.section("  ", 1).trimmed() << "\n";
+      } else {
+        CliContext help{app, {}, out, out};
+        c.run(help);
+      }
+      out.flush();
+      return 0;
+    }
     CliContext ctx{app, args.mid(1), out, err};
     const int rc = c.run(ctx);
     out.flush();

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "app/cli/cli.h"
+#include "support/testsupport.h"
+
+// "quillon CMD --help" shows the command's usage on standard output and exits
+// 0, and never runs the command itself (check-connection would go online).
+TEST(CommandLine, HelpOfEveryCommand) {
+  TempHome home;
+  for (const char* name : {"titles", "list", "match", "playlist", "search", "fetch", "check-connection",
+                           "check-updates", "tag", "photos", "rules"}) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int rc = RunCli({name, "--help"});
+    const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(rc, 0) << name;
+    EXPECT_TRUE(out.contains("usage", Qt::CaseInsensitive)) << name << ": " << out.toStdString();
+    EXPECT_TRUE(out.contains(name)) << name;
+    EXPECT_FALSE(out.contains("Connection\n") || out.contains("version information")) << name;
+    EXPECT_FALSE(err.contains("unknown")) << name << ": " << err.toStdString();
+  }
+}
