@@ -69,12 +69,18 @@ TEST_F(RuleManagerWindow, CaptionsAndArtistLayoutPerMode) {
     EXPECT_EQ(w.chkSimulate->isVisibleTo(&w), mode == elFolderReplacements);
     EXPECT_EQ(w.edtSearch->isVisibleTo(&w), mode != elArtistExceptions);
     EXPECT_EQ(w.Memo1->toPlainText().split('\n').size(), app().rules.List(mode).count());
+    // Every caption fits its button, and the buttons stay clear of the list.
+    for (QPushButton* b : {w.BitBtn3, w.BitBtn4, w.Button1, w.BitBtn1, w.BitBtn2}) {
+      EXPECT_LE(b->sizeHint().width(), b->width()) << caption << ": " << b->text().toStdString();
+      if (b->parentWidget() == w.GroupBox1) EXPECT_FALSE(b->geometry().intersects(w.Memo1->geometry())) << caption;
+    }
   }
   TfrmExceptions artist(app(), elArtistExceptions);
   EXPECT_EQ(artist.BitBtn3->text(), "Add Artist Name starting with a Number");
   EXPECT_EQ(artist.BitBtn4->toolTip(), "Remove Artist Name starting with a Number from list");
-  EXPECT_EQ(artist.BitBtn3->geometry().left(), 312);
-  EXPECT_EQ(artist.BitBtn3->width(), 233);
+  EXPECT_GE(artist.BitBtn3->width(), 233);
+  EXPECT_EQ(artist.BitBtn4->geometry(),
+            QRect(artist.BitBtn3->x(), artist.BitBtn4->y(), artist.BitBtn3->width(), artist.BitBtn4->height()));
 }
 
 TEST_F(RuleManagerWindow, AddAsksAboutAnEmptyReplacementAndSavesAtOnce) {

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace {
 
@@ -97,11 +98,16 @@ TfrmExceptions::TfrmExceptions(AppState& app, TExceptionList mode, QWidget* pare
   setWindowTitle(caption);
   GroupBox1->setTitle(caption);
   if (ArtistExceptions) {
-    for (QPushButton* b : {BitBtn3, BitBtn4, Button1}) b->setGeometry(312, b->y(), 233, b->height());
     BitBtn3->setText("Add Artist Name starting with a Number");
     BitBtn3->setToolTip("Add Artist Name starting with a Number to list");
     BitBtn4->setText("Remove Artist Name starting with a Number");
     BitBtn4->setToolTip("Remove Artist Name starting with a Number from list");
+    // The longer captions need wider buttons than the other modes; the list
+    // (short artist names) gives up the room so no caption is cut off.
+    const int width = std::max({233, BitBtn3->sizeHint().width(), BitBtn4->sizeHint().width()});
+    const int left = 556 - width;
+    for (QPushButton* b : {BitBtn3, BitBtn4, Button1}) b->setGeometry(left, b->y(), width, b->height());
+    Memo1->setGeometry(8, 20, left - 16, 136);
     lblReplace->setText("Artist Name:");
     lblSearch->hide();
     edtSearch->hide();
