@@ -21,3 +21,16 @@ TEST(CommandLine, HelpOfEveryCommand) {
     EXPECT_FALSE(err.contains("unknown")) << name << ": " << err.toStdString();
   }
 }
+
+// Text that is no web address is refused as such, not blamed on the site list.
+TEST(CommandLine, FetchRefusesWhatIsNoWebAddress) {
+  TempHome home;
+  for (const char* url : {"not a url", "file:///etc/passwd", "", "  "}) {
+    testing::internal::CaptureStderr();
+    const int rc = RunCli({"fetch", url});
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(rc, 2) << url;
+    EXPECT_FALSE(err.contains("configured sites")) << url << ": " << err.toStdString();
+    EXPECT_TRUE(err.contains("not a web address") || err.contains("usage")) << url << ": " << err.toStdString();
+  }
+}

@@ -19,7 +19,7 @@ int RunFetchCli(CliContext& c) {
     c.err << "quillon fetch: unknown option " << args.UnknownOption() << "\n";
     return 2;
   }
-  if (args.rest().size() != 1) {
+  if (args.rest().size() != 1 || args.rest().first().trimmed().isEmpty()) {
     c.err << "usage: quillon fetch URL [--batch]\n";
     return 2;
   }
@@ -27,7 +27,11 @@ int RunFetchCli(CliContext& c) {
   c.app.batchLog.Clear();
   const QString url = args.rest().first();
   const QUrl address = QUrl::fromUserInput(url.trimmed());
-  if (!url.trimmed().isEmpty() && !IsHostAllowed(address, PageAllowList(c.app.services)))
+  if (address.host().isEmpty()) {
+    c.err << "quillon fetch: \"" << url << "\" is not a web address; nothing fetched\n";
+    return 2;
+  }
+  if (!IsHostAllowed(address, PageAllowList(c.app.services)))
     c.err << "quillon fetch: " << address.host()
           << " is not one of the configured sites ([Services] in quillon.ini); nothing fetched\n";
   QStringList results;
