@@ -185,3 +185,19 @@ TEST_F(TitlerTab, HintsFollowTheMouseAndRuleButtonsOpenTheManager) {
   for (QPushButton* b : {tab->Button8, tab->Button33, tab->Button38}) Click(b);
   EXPECT_EQ(opened, (QList<TExceptionList>{elTitleCaseExceptions, elReplacements, elArtistExceptions}));
 }
+
+namespace {
+
+// At the main window's width every rename layout can be read in full.
+TEST_F(TitlerTab, RenameLayoutCaptionsFitTheWindowWidth) {
+  tab->resize(711, 600);  // the tab's share of the 727 pixel wide window
+  tab->PageControl1->setCurrentIndex(4);
+  tab->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+  for (int i = 0; i < 4; ++i) {
+    const QRadioButton* b = tab->radCD_DVD->Button(i);
+    EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+  }
+}
+
+}  // namespace

@@ -371,7 +371,10 @@ QWidget* TTitlerTab::BuildStep5() {
   radCD_DVD->setObjectName("radCD_DVD");
   // The long captions must not force the window wider than its design size.
   radCD_DVD->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The narrower Arial face (metric twin on Linux) at a slightly smaller
+  // size keeps the whole of each caption inside the window's width.
   QFont small = radCD_DVD->font();
+  small.setFamilies({"Arial", "Liberation Sans", small.family()});
   small.setPointSizeF(small.pointSizeF() * 0.9);
   for (int i = 0; QRadioButton* b = radCD_DVD->Button(i); ++i) {
     b->setFont(small);
