@@ -34,3 +34,15 @@ TEST(CommandLine, FetchRefusesWhatIsNoWebAddress) {
     EXPECT_TRUE(err.contains("not a web address") || err.contains("usage")) << url << ": " << err.toStdString();
   }
 }
+
+// Messages break lines with CR; on a console each line must stay readable.
+TEST(CommandLine, MessagesUsePlainLineEnds) {
+  TempHome home;
+  const QString a = home.WriteFile("p/a.jpg", "x");
+  const QString b = home.WriteFile("p/b.jpg", "x");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunCli({"photos", "rename", "--no-backup", "--start", "9999", a, b}), 1);
+  const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_FALSE(err.contains(u'\r'));
+  EXPECT_TRUE(err.contains("greater than 9999.\nChange the Start value")) << err.toStdString();
+}

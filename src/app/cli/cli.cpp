@@ -59,7 +59,13 @@ class ConsolePrompts : public ScriptedPrompts {
   explicit ConsolePrompts(QTextStream& err) : err_(err) {}
   void Message(const QString& text, const QString& caption, MsgKind kind) override {
     ScriptedPrompts::Message(text, caption, kind);
-    err_ << text << "\n";
+    // Message texts break lines with CR or LF CR; a bare CR on a terminal
+    // would write the next line over the first.
+    QString console = text;
+    console.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    console.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    console.replace(u'\r', u'\n');
+    err_ << console << "\n";
     err_.flush();
   }
 
