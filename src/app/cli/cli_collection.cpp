@@ -156,6 +156,11 @@ int RunPlaylistCli(CliContext& c) {
     if (a.rest().size() == 2 && a.UnknownOption().isEmpty()) {
       const auto lines = ReadList(c, a.rest()[0]);
       if (!lines) return 1;
+      // An empty list would replace OUT with a playlist of nothing.
+      if (txt::CountNonBlank(*lines) == 0) {
+        c.err << "quillon: the list holds no files; " << a.rest()[1] << " was not written\n";
+        return 1;
+      }
       const FileResult r = WriteVirtualDJPlaylist(a.rest()[1], *lines, opt);
       if (!r.ok) {
         c.err << r.error << '\n';
