@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <exception>
 
@@ -313,6 +314,11 @@ TagResult TagFile(const QString& path, const TagFields& fields, const TagOptions
     r.error += text;
   };
   const QFileInfo info(path);
+  if (QFile::encodeName(path).size() >= PATH_MAX) {
+    // A list made by browsing may hold such paths; the file exists but cannot be opened.
+    fail(" - " + path + " - " + ErrnoText(ENAMETOOLONG));
+    return r;
+  }
   if (!info.isFile()) {
     fail(" - " + Quoted(path) + " - File does not exist");
     return r;

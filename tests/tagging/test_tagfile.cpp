@@ -161,6 +161,12 @@ TEST(TagFile, FilesThatAreNotTaggedStayAsTheyWere) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, " - \"" + missing + "\" - File does not exist");
 
+  // Browsing lists paths past the system limit; such a file is not "missing".
+  const QString deep = home.path(QString(5000, u'd') + "/song.mp3");
+  r = TagFile(deep, kFields, {});
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.endsWith(" - File name too long")) << r.error.right(60).toStdString();
+
   const QString text = home.WriteFile("notes.txt", "not audio");
   EXPECT_TRUE(TagFile(text, kFields, {}).ok);
   EXPECT_EQ(home.ReadFile("notes.txt"), "not audio");
