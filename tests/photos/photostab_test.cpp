@@ -5,6 +5,7 @@
 #include <QValidator>
 #include <QtTest/QTest>
 
+#include "app/tfrmmain.h"
 #include "photofixtures.h"
 #include "photos/ui/photostab.h"
 #include "photos/ui/tfrmentryrename.h"
@@ -110,6 +111,21 @@ TEST(PhotosTab, ThumbnailChecksFocusTheField) {
   EXPECT_EQ(home.prompts.lastText(), "Please specify a name for the Sub-folder or de-select the option.");
   EXPECT_TRUE(tab.edtThumbFolder->hasFocus() || QApplication::focusWidget() == nullptr);
   EXPECT_FALSE(QFile::exists(home.path("Backup")));
+}
+
+// The settings load while the main window's tabs are still disabled; the
+// thumbnail fields must follow their boxes all the same.
+TEST(PhotosTab, ThumbnailFieldsFollowStoredBoxesAfterStartUp) {
+  TempHome home;
+  home.WriteFile("quillon.ini", "[General]\nAutoUpdate=0\nAutoIECheck=0\n[Photos]\nThumbAddText=1\nThumbAddFolder=0\n");
+  TfrmMain w(home.app());
+  auto* tab = w.findChild<TPhotosTab*>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(tab->chkThumbAddText->isChecked());
+  EXPECT_TRUE(tab->edtThumbText->isEnabledTo(&w));
+  EXPECT_TRUE(tab->radThumbAfter->isEnabledTo(&w));
+  ASSERT_FALSE(tab->chkThumbAddFolder->isChecked());
+  EXPECT_FALSE(tab->edtThumbFolder->isEnabledTo(&w));
 }
 
 TEST(EntryRename, ProposedNameDimensionsAndRename) {

@@ -376,7 +376,9 @@ void TPhotosTab::UpdateResizeOptions() {
   }
   const bool text = chkThumbAddText->isChecked();
   const bool folder = chkThumbAddFolder->isChecked();
-  if (chkThumbAddText->isEnabled()) {
+  // Relative to the tab: the settings load while the main window still has
+  // its tabs disabled, and the fields must follow their boxes all the same.
+  if (chkThumbAddText->isEnabledTo(this)) {
     edtThumbText->setEnabled(text);
     radThumbBefore->setEnabled(text);
     radThumbAfter->setEnabled(text);
