@@ -148,9 +148,14 @@ FileResult ClearReadOnly(const QString& path) { return SetReadOnly(path, false);
 FileResult WriteFileAtomically(const QString& path, const QByteArray& data) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return FileResult::Fail(f.errorString());
-  if (f.write(data) != data.size()) {
+  // QSaveFile buffers small writes and misses a failure to write that buffer
+  // during commit (a full disk): it would put an empty file in place of the
+  // old one. Flushing first brings the error out. The error text is taken
+  // before cancelling, which replaces it with a text of its own.
+  if (f.write(data) != data.size() || !f.flush()) {
+    const QString error = f.errorString();
     f.cancelWriting();
-    return FileResult::Fail(f.errorString());
+    return FileResult::Fail(error);
   }
   if (!f.commit()) return FileResult::Fail(f.errorString());
   return FileResult::Ok();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QFile>
+#include <csignal>
 
 #include "core/batchlog.h"
 #include "core/fileops.h"
@@ -62,4 +65,33 @@ TEST(BatchLogTest, LinesAndReport) {
 
   ShowBatchReport(log, prompts, BatchJob::RenamePhotos);
   EXPECT_EQ(prompts.lastText(), "Photo renaming completed successfully");
+}
+
+// A write that fails part-way (here: the file-size limit stands in for a full
+// disk) must leave the old file whole and say why, for small writes that
+// only reach the disk when committed as well as for large ones.
+TEST(FileOps, FailedAtomicWriteKeepsTheOldFile) {
+  TempHome home;
+  const QString path = home.WriteFile("list.m3u", "old content\n");
+  struct LimitFileSize {
+    rlimit old{};
+    LimitFileSize() {
+      std::signal(SIGXFSZ, SIG_IGN);
+      getrlimit(RLIMIT_FSIZE, &old);
+      rlimit small = old;
+      small.rlim_cur = 16;
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~LimitFileSize() { setrlimit(RLIMIT_FSIZE, &old); }
+  };
+  for (const qsizetype size : {qsizetype(100), qsizetype(100000)}) {
+    FileResult r;
+    {
+      LimitFileSize limit;
+      r = WriteFileAtomically(path, QByteArray(size, 'x'));
+    }
+    EXPECT_FALSE(r.ok) << size;
+    EXPECT_FALSE(r.error.contains("canceled")) << r.error.toStdString();
+    EXPECT_EQ(home.ReadFile("list.m3u"), "old content\n") << size;
+  }
 }
