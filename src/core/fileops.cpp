@@ -51,8 +51,20 @@ FileResult CopyData(const QString& from, const QString& to) {
     out.remove();
     return FileResult::Fail(e);
   }
-  out.flush();
-  ::fsync(out.handle());
+  // The last piece may still sit in QFile's buffer: a failure to write it (a
+  // full disk) only shows here, and a short copy must never count as done.
+  if (!out.flush()) {
+    const QString e = out.errorString();
+    out.close();
+    out.remove();
+    return FileResult::Fail(e);
+  }
+  if (::fsync(out.handle()) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
+    const QString e = ErrnoText(errno);
+    out.close();
+    out.remove();
+    return FileResult::Fail(e);
+  }
   out.close();
   out.setPermissions(in.permissions());
   return FileResult::Ok();

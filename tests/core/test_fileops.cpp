@@ -93,5 +93,15 @@ TEST(FileOps, FailedAtomicWriteKeepsTheOldFile) {
     EXPECT_FALSE(r.ok) << size;
     EXPECT_FALSE(r.error.contains("canceled")) << r.error.toStdString();
     EXPECT_EQ(home.ReadFile("list.m3u"), "old content\n") << size;
+
+    // A copy over an existing file, and so a move across file systems.
+    const QString source = home.WriteFile("source.bin", QByteArray(size, 's'));
+    {
+      LimitFileSize limit;
+      r = CopyFileTo(source, path, true);
+    }
+    EXPECT_FALSE(r.ok) << size;
+    EXPECT_EQ(home.ReadFile("list.m3u"), "old content\n") << size;
+    EXPECT_FALSE(QFile::exists(path + ".quillon-tmp"));
   }
 }
