@@ -35,6 +35,9 @@ TEST(PhotosCommand, RunsTheJobsAndFailsWhenSomethingFailed) {
   EXPECT_EQ(RunCli({"photos", "resize", "--percent", "50"}), 1);  // empty list
   EXPECT_EQ(RunCli({"photos", "resize", a}), 2);                  // no size
   EXPECT_EQ(RunCli({"photos", "case", "--upper", "--what", "all", a}), 2);
+  const QString c = home.WriteFile("p/c.jpg", PhotoWithMetadata(8, 6));
+  EXPECT_EQ(RunCli({"photos", "rename", "--ext", "jpeg", "--no-backup", c}), 2);  // would become ".jpe"
+  EXPECT_TRUE(QFile::exists(c));
 }
 
 // A playlist from another player: encoding mark, CR LF line ends and comment

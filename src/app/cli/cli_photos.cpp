@@ -94,7 +94,11 @@ int Rename(CliContext& c, CliArgs& a) {
     if (!ok || o.start < 1 || o.start > 9999) return Usage(c, "--start takes a number from 1 to 9999");
   }
   if (auto v = a.Take("--name")) o.name = *v;
-  if (auto v = a.Take("--ext")) o.ext = v->left(3);
+  if (auto v = a.Take("--ext")) {
+    // The tab's field holds at most 3 characters; cutting "jpeg" to "jpe" would name every photo wrongly.
+    if (v->size() > 3) return Usage(c, "--ext takes at most 3 characters");
+    o.ext = *v;
+  }
   if (auto v = a.Take("--by")) {
     if (*v != "date" && *v != "name") return Usage(c, "--by takes date or name");
     o.byDate = *v == "date";
