@@ -1,5 +1,7 @@
 #include "titles/ui/titlertab.h"
 
+#include <QTabBar>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -127,6 +129,12 @@ TTitlerTab::TTitlerTab(AppState& state, QWidget* parent) : TTabPage(state, paren
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
+  // All five step captions stay visible at the window's width: a slightly
+  // smaller font and tighter tabs than the rest of the window.
+  QFont stepFont = PageControl1->tabBar()->font();
+  stepFont.setPointSizeF(stepFont.pointSizeF() * 0.85);
+  PageControl1->tabBar()->setFont(stepFont);
+  PageControl1->tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 4px; }");
   PageControl1->addTab(BuildStep1(), "Step 1 - Clean-up Titles");
   PageControl1->addTab(BuildStep2(), "Step 2 - Add / Remove / Replace");
   PageControl1->addTab(BuildStep3(), "Step 3 - Re-format Titles");
