@@ -185,14 +185,24 @@ TargetSize ComputeTargetSize(const ResizeOptions& o, int w, int h) {
   return t;
 }
 
+// The steps resize and thumbnails share: a JPEG name, a readable photo and a
+// target of at least one pixel each way. Returns the reason to skip, or empty.
+static QString LoadAndSize(const QString& path, const ResizeOptions& o, const JobTexts& t, SourcePhoto& photo,
+                           TargetSize& ts) {
+  if (!IsJpegName(path)) return t.onlyJpg;
+  const QString reason = LoadPhoto(path, t, photo);
+  if (!reason.isEmpty()) return reason;
+  ts = PhotoTarget(o, photo);
+  if (ts.width < 1 || ts.height < 1) return t.zeroTarget;
+  return {};
+}
+
 QString ResizeOnePhoto(const QString& path, const ResizeOptions& o) {
   const JobTexts& t = ResizeTexts();
-  if (!IsJpegName(path)) return t.onlyJpg;
   SourcePhoto photo;
-  QString reason = LoadPhoto(path, t, photo);
+  TargetSize ts;
+  QString reason = LoadAndSize(path, o, t, photo, ts);
   if (!reason.isEmpty()) return reason;
-  const TargetSize ts = PhotoTarget(o, photo);
-  if (ts.width < 1 || ts.height < 1) return t.zeroTarget;
   if (ts.sameSize) return QStringLiteral("File skipped - resized image will be the same same as the original.");
   // A write-protected photo stays as it is (and gets no back-up).
   if (IsReadOnly(path)) return Failed(t, QString::fromLocal8Bit(std::strerror(EACCES)));
@@ -224,12 +234,10 @@ QString ThumbnailPath(const QString& photoPath, const ResizeOptions& o) {
 
 QString CreateOneThumbnail(const QString& path, const ResizeOptions& o) {
   const JobTexts& t = ThumbTexts();
-  if (!IsJpegName(path)) return t.onlyJpg;
   SourcePhoto photo;
-  QString reason = LoadPhoto(path, t, photo);
+  TargetSize ts;
+  QString reason = LoadAndSize(path, o, t, photo, ts);
   if (!reason.isEmpty()) return reason;
-  const TargetSize ts = PhotoTarget(o, photo);
-  if (ts.width < 1 || ts.height < 1) return t.zeroTarget;
 
   const QString thumb = ThumbnailPath(path, o);
   if (txt::SameTextAscii(thumb, path))

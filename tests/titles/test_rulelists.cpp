@@ -72,7 +72,9 @@ TEST_F(RuleManagerWindow, CaptionsAndArtistLayoutPerMode) {
     // Every caption fits its button, and the buttons stay clear of the list.
     for (QPushButton* b : {w.BitBtn3, w.BitBtn4, w.Button1, w.BitBtn1, w.BitBtn2}) {
       EXPECT_LE(b->sizeHint().width(), b->width()) << caption << ": " << b->text().toStdString();
-      if (b->parentWidget() == w.GroupBox1) EXPECT_FALSE(b->geometry().intersects(w.Memo1->geometry())) << caption;
+      if (b->parentWidget() == w.GroupBox1) {
+        EXPECT_FALSE(b->geometry().intersects(w.Memo1->geometry())) << caption;
+      }
     }
   }
   TfrmExceptions artist(app(), elArtistExceptions);

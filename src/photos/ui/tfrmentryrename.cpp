@@ -54,7 +54,7 @@ TfrmEntryRename::TfrmEntryRename(AppState& app, QWidget* parent) : QDialog(paren
   lblHeight->setObjectName("lblHeight");
   edtProposedTitle = new QLineEdit(this);
   edtProposedTitle->setObjectName("edtProposedTitle");
-  edtProposedTitle->setToolTip("Proposed filename as per specification (editable)");
+  edtProposedTitle->setToolTip("Proposed filename following the club's entry rules (editable)");
   cmdOpenPhoto = new QPushButton("Open Photo", this);
   cmdOpenPhoto->setObjectName("cmdOpenPhoto");
   cmdRenamePhoto = new QPushButton("Rename Photo", this);
