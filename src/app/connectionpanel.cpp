@@ -61,7 +61,9 @@ TConnectionPanel::~TConnectionPanel() { app_.web.onLampChanged = nullptr; }
 
 void TConnectionPanel::ShowLamp() {
   const QColor c = LampColour(app_.web.lamp);
-  ledIntConn->setStyleSheet(QString("background:%1; border:1px solid #606060; border-radius:7px;").arg(c.name()));
+  // Scoped to the lamp itself: its hint (a tooltip) must keep the normal colours.
+  ledIntConn->setStyleSheet(
+      QString("#ledIntConn { background:%1; border:1px solid #606060; border-radius:7px; }").arg(c.name()));
   ledIntConn->setToolTip(app_.web.lampHint);
 }
 

@@ -197,7 +197,7 @@ void TBrowseTab::BuildFileActions(QWidget* parent) {
   btnExecAction =
       Named(new QPushButton(kActionCaptions.start, grpFileActions), "btnExecAction", kActionCaptions.startHint);
   pb4 = Named(new QProgressBar(grpFileActions), "pb4");
-  pb4->setTextVisible(false);
+  pb4->setTextVisible(true);  // "0%" when idle: it reads as a progress bar, not an empty field
   pb4->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{radCopyFiles, radMoveFiles, radDeleteFiles, chkFileActionAttribs,
                                                     btnExecAction, pb4})

@@ -43,7 +43,8 @@ TSearchTab::TSearchTab(AppState& state, QWidget* parent) : TTabPage(state, paren
   Memo5 = Named(new QPlainTextEdit(this), "Memo5", "Paste or type files to search for");
   Memo6 = Named(new QPlainTextEdit(this), "Memo6", "List of files found in Source List in first tab");
   Memo7 = Named(new QPlainTextEdit(this), "Memo7", "List of files not found in Source List in first tab");
-  for (QPlainTextEdit* m : {Memo5, Memo6, Memo7}) m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long lines (a close match names both files) wrap rather than hide their end.
+  for (QPlainTextEdit* m : {Memo5, Memo6, Memo7}) m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo6->setReadOnly(true);
   Memo7->setReadOnly(true);
   lblSearchFileCount = Named(new QLabel("No of lines: 0", this), "lblSearchFileCount");
@@ -61,7 +62,8 @@ TSearchTab::TSearchTab(AppState& state, QWidget* parent) : TTabPage(state, paren
   edtRel->setMaximumWidth(50);
   btnSearch = Named(new QPushButton(kSearchCaptions.start, this), "btnSearch", kSearchCaptions.startHint);
   pb2 = Named(new QProgressBar(this), "pb2");
-  pb2->setTextVisible(false);
+  pb2->setValue(0);
+  pb2->setTextVisible(true);  // "0%" when idle: it reads as a progress bar, not an empty field
 
   auto memoColumn = [this](const QString& caption, QPlainTextEdit* memo, QLabel* count) {
     auto* col = new QVBoxLayout;
@@ -88,9 +90,9 @@ TSearchTab::TSearchTab(AppState& state, QWidget* parent) : TTabPage(state, paren
   auto* go = new QVBoxLayout;
   go->addStretch();
   go->addWidget(btnSearch);
-  go->addWidget(pb2);
   bottom->addLayout(go);
   grid->addLayout(bottom, 1, 0, 1, 3);
+  grid->addWidget(pb2, 2, 0, 1, 3);
 
   connect(Memo5, &QPlainTextEdit::textChanged, this, &TSearchTab::Memo5Change);
   connect(Memo6, &QPlainTextEdit::textChanged, this, &TSearchTab::Memo6Change);
@@ -128,9 +130,12 @@ void TSearchTab::Memo5Change() {
   if (app.flags.StopSearching) btnSearch->setEnabled(n > 0);
 }
 
-void TSearchTab::Memo6Change() { lblFilesFoundCnt->setText("No of files: " + QString::number(LineCount(Memo6))); }
+// The "no files" message in a result memo is not a file.
+static int FileCount(const QPlainTextEdit* m) { return m->toPlainText() == kNoFiles ? 0 : LineCount(m); }
 
-void TSearchTab::Memo7Change() { lblFilesNotFoundCnt->setText("No of files: " + QString::number(LineCount(Memo7))); }
+void TSearchTab::Memo6Change() { lblFilesFoundCnt->setText("No of files: " + QString::number(FileCount(Memo6))); }
+
+void TSearchTab::Memo7Change() { lblFilesNotFoundCnt->setText("No of files: " + QString::number(FileCount(Memo7))); }
 
 void TSearchTab::rgOptionsClick() {
   const bool close = rgOptions->ItemIndex() == moCloseMatch;

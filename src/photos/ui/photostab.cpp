@@ -56,7 +56,7 @@ TPhotosTab::TPhotosTab(AppState& state, QWidget* parent) : TTabPage(state, paren
   pb3 = Named(new QProgressBar(this), "pb3");
   pb3->setRange(0, 1);
   pb3->setValue(0);
-  pb3->setTextVisible(false);
+  pb3->setTextVisible(true);  // "0%" when idle: it reads as a progress bar, not an empty field
   btnSavePhotoSettings = Named(new QPushButton("S&ave Settings", this), "btnSavePhotoSettings");
   bottom->addWidget(lblPhotoCnt);
   bottom->addWidget(pb3, 1);
@@ -181,6 +181,13 @@ void TPhotosTab::BuildResizeGroup() {
   valResizeHeight = Named(new QDoubleSpinBox(GroupBox28), "valResizeHeight");
   lblResizeWUnit = Named(new QLabel("%", GroupBox28), "lblResizeWUnit");
   lblResizeHUnit = Named(new QLabel("%", GroupBox28), "lblResizeHUnit");
+  // The height row keeps its room while hidden, so the controls below it do
+  // not move when the resize mode changes.
+  for (QWidget* w : std::initializer_list<QWidget*>{lblResizeHeight, valResizeHeight, lblResizeHUnit}) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+  }
   d->addWidget(radResizePerc, 0, 0, 1, 2);
   d->addWidget(radResizePx, 0, 2);
   d->addWidget(chkResizeKeepAspect, 1, 0, 1, 3);

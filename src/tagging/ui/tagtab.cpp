@@ -55,7 +55,8 @@ TTagTab::TTagTab(AppState& state, QWidget* parent) : TTabPage(state, parent) {
 
 void TTagTab::BuildControls() {
   auto* top = new QVBoxLayout(this);
-  top->setContentsMargins(6, 6, 6, 6);
+  top->setContentsMargins(4, 4, 4, 4);
+  top->setSpacing(4);
 
   // Format, its sample file and the worked example.
   auto* formatBox = new QGroupBox(" Filename Format ", this);
@@ -202,7 +203,7 @@ void TTagTab::BuildControls() {
   top->addWidget(Memo4, 1);
   pb1 = new QProgressBar(this);
   pb1->setObjectName("pb1");
-  pb1->setTextVisible(false);
+  pb1->setTextVisible(true);  // "0%" when idle: it reads as a progress bar, not an empty field
   pb1->setValue(0);
   top->addWidget(pb1);
 }

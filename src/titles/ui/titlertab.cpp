@@ -1,7 +1,5 @@
 #include "titles/ui/titlertab.h"
 
-#include <QTabBar>
-
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -19,6 +17,7 @@
 
 #include "collection/ui/radiogroup.h"
 #include "core/textrules.h"
+#include "core/ui/twolinetabs.h"
 #include "titles/disctracks.h"
 #include "titles/reformat.h"
 #include "titles/titlefiles.h"
@@ -127,14 +126,9 @@ TTitlerTab::TTitlerTab(AppState& state, QWidget* parent) : TTabPage(state, paren
   g->setColumnStretch(2, 1);
   layout->addWidget(GroupBox4, 1);
 
-  PageControl1 = new QTabWidget(this);
+  // Two-line captions keep all five steps in one row at the window's font.
+  PageControl1 = new TTwoLineTabs(this);
   PageControl1->setObjectName("PageControl1");
-  // All five step captions stay visible at the window's width: a slightly
-  // smaller font and tighter tabs than the rest of the window.
-  QFont stepFont = PageControl1->tabBar()->font();
-  stepFont.setPointSizeF(stepFont.pointSizeF() * 0.85);
-  PageControl1->tabBar()->setFont(stepFont);
-  PageControl1->tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 4px; }");
   PageControl1->addTab(BuildStep1(), "Step 1 - Clean-up Titles");
   PageControl1->addTab(BuildStep2(), "Step 2 - Add / Remove / Replace");
   PageControl1->addTab(BuildStep3(), "Step 3 - Re-format Titles");
