@@ -64,13 +64,21 @@ TEST_F(RuleManagerWindow, CaptionsAndArtistLayoutPerMode) {
     TfrmExceptions w(app(), mode);
     EXPECT_EQ(w.windowTitle(), caption);
     EXPECT_EQ(w.GroupBox1->title(), caption);
-    EXPECT_EQ(w.size(), QSize(578, 208));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // A screenful of rules, each of the built-in ones on a line of its own.
+    const QFontMetrics fm = w.Memo1->fontMetrics();
+    EXPECT_GE(w.Memo1->viewport()->height() / fm.lineSpacing(), 20) << caption;
+    const int room = w.Memo1->viewport()->width() - 2 * int(w.Memo1->document()->documentMargin());
+    for (const QString& rule : app().rules.List(mode).items())
+      EXPECT_LE(fm.horizontalAdvance(rule), room) << caption << ": " << rule.toStdString();
     EXPECT_EQ(w.BitBtn2->isVisibleTo(&w), mode == elFolderReplacements);
     EXPECT_EQ(w.chkSimulate->isVisibleTo(&w), mode == elFolderReplacements);
     EXPECT_EQ(w.edtSearch->isVisibleTo(&w), mode != elArtistExceptions);
     EXPECT_EQ(w.Memo1->toPlainText().split('\n').size(), app().rules.List(mode).count());
     // Every caption fits its button, and the buttons stay clear of the list.
     for (QPushButton* b : {w.BitBtn3, w.BitBtn4, w.Button1, w.BitBtn1, w.BitBtn2}) {
+      if (!b->isVisibleTo(&w)) continue;
       EXPECT_LE(b->sizeHint().width(), b->width()) << caption << ": " << b->text().toStdString();
       if (b->parentWidget() == w.GroupBox1) {
         EXPECT_FALSE(b->geometry().intersects(w.Memo1->geometry())) << caption;
@@ -78,6 +86,8 @@ TEST_F(RuleManagerWindow, CaptionsAndArtistLayoutPerMode) {
     }
   }
   TfrmExceptions artist(app(), elArtistExceptions);
+  artist.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&artist));
   EXPECT_EQ(artist.BitBtn3->text(), "Add Artist Name starting with a Number");
   EXPECT_EQ(artist.BitBtn4->toolTip(), "Remove Artist Name starting with a Number from list");
   EXPECT_GE(artist.BitBtn3->width(), 233);

@@ -90,15 +90,17 @@ TBrowseTab::TBrowseTab(AppState& state, QWidget* parent) : TTabPage(state, paren
   GroupBox9 = Named(new QGroupBox(this), "GroupBox9");
   GroupBox9->setFlat(true);
   outer->addWidget(GroupBox9);
-  auto* main = new QVBoxLayout(GroupBox9);
+  // The list with its tools and file actions on the left takes the room the
+  // window gives; the playlist extras form a column of their own size.
+  auto* main = new QHBoxLayout(GroupBox9);
   main->setContentsMargins(0, 0, 0, 0);
+  auto* left = new QVBoxLayout;
+  main->addLayout(left, 1);
   BuildFileListGroup(GroupBox9);
-  auto* bottom = new QHBoxLayout;
   BuildFileActions(GroupBox9);
+  left->addWidget(grpFileActions);
   BuildPlaylistExtras(GroupBox9);
-  bottom->addWidget(grpFileActions);
-  bottom->addWidget(grpPlaylistExtras, 1);
-  main->addLayout(bottom);
+  main->addWidget(grpPlaylistExtras);
 
   OpenFolderRules = [this] {
     ShowRuleListManager(app, elFolderReplacements, this, [this](TfrmExceptions& w) {
@@ -112,7 +114,7 @@ TBrowseTab::TBrowseTab(AppState& state, QWidget* parent) : TTabPage(state, paren
 
 void TBrowseTab::BuildFileListGroup(QWidget* parent) {
   auto* grid = new QGridLayout;
-  static_cast<QVBoxLayout*>(parent->layout())->addLayout(grid, 1);
+  static_cast<QVBoxLayout*>(parent->layout()->itemAt(0)->layout())->addLayout(grid, 1);
 
   cmbTypes = Named(new TCheckedComboBox(parent), "cmbTypes", "Select the file types to search for");
   Button14 = Named(new QPushButton("Add Type", parent), "Button14", "Add a new file type to the list");
@@ -129,7 +131,7 @@ void TBrowseTab::BuildFileListGroup(QWidget* parent) {
   Memo3 = Named(new QPlainTextEdit(parent), "Memo3", "List of Files");
   Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
   // The list is what the page is for: it keeps a usable height and the page
-  // scrolls when the window is too small for all the tools below it.
+  // scrolls only when the window is made smaller than its opening size.
   Memo3->setMinimumHeight(160);
   Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -145,27 +147,33 @@ void TBrowseTab::BuildFileListGroup(QWidget* parent) {
                    "Rename Folders for all Files in search results");
 
   cmbTypes->SetItems(BuiltInSearchTypes());
-  cmbTypes->setMinimumWidth(160);
-  grid->addWidget(new QLabel("File Types:", parent), 0, 0);
-  grid->addWidget(cmbTypes, 0, 1);
-  grid->addWidget(Button14, 0, 2);
-  grid->addWidget(chkInclSubDirs, 0, 3);
-  grid->addWidget(chkNoFolders, 1, 0, 1, 2);
-  grid->addWidget(chkHideExt, 1, 2);
-  grid->addWidget(chkSwap, 1, 3);
-  grid->addWidget(btnBrowse, 2, 0, 1, 2);
-  grid->addWidget(btnOpenList, 2, 2);
-  grid->addWidget(lblFileCount, 2, 3);
-  grid->addWidget(Memo3, 3, 0, 1, 4);
-  // Two rows of list tools keep the page within the window's width.
-  auto* extras = new QGridLayout;
+  cmbTypes->setMinimumWidth(120);
+  auto* types = new QHBoxLayout;
+  types->addWidget(new QLabel("File Types:", parent));
+  types->addWidget(cmbTypes, 1);
+  types->addWidget(Button14);
+  grid->addLayout(types, 0, 0, 1, 2);
+  grid->addWidget(chkInclSubDirs, 1, 0);
+  grid->addWidget(chkHideExt, 1, 1);
+  grid->addWidget(chkNoFolders, 2, 0);
+  grid->addWidget(chkSwap, 2, 1);
+  auto* go = new QHBoxLayout;
+  go->addWidget(btnBrowse);
+  go->addWidget(btnOpenList);
+  go->addStretch();
+  go->addWidget(lblFileCount);
+  grid->addLayout(go, 3, 0, 1, 2);
+  grid->addWidget(Memo3, 4, 0, 1, 2);
+  // Two rows of list tools keep the list's column narrow enough for the
+  // playlist extras beside it.
+  auto* tools = new QGridLayout;
   int n = 0;
   for (QPushButton* b : {Button15, Button16, Button17, Button18, Button35}) {
-    extras->addWidget(b, n / 3, n % 3);
+    tools->addWidget(b, n / 3, n % 3);
     ++n;
   }
-  grid->addLayout(extras, 4, 0, 1, 4);
-  grid->setRowStretch(3, 1);
+  grid->addLayout(tools, 5, 0, 1, 2);
+  grid->setRowStretch(4, 1);
 
   connect(btnBrowse, &QPushButton::clicked, this, &TBrowseTab::btnBrowseClick);
   connect(btnOpenList, &QPushButton::clicked, this, &TBrowseTab::btnOpenListClick);
@@ -181,7 +189,8 @@ void TBrowseTab::BuildFileListGroup(QWidget* parent) {
 
 void TBrowseTab::BuildFileActions(QWidget* parent) {
   grpFileActions = Named(new QGroupBox(" File Actions ", parent), "grpFileActions");
-  auto* lay = new QVBoxLayout(grpFileActions);
+  auto* lay = new QGridLayout(grpFileActions);
+  lay->setVerticalSpacing(2);
   radCopyFiles =
       Named(new QRadioButton("Copy Files to Folder", grpFileActions), "radCopyFiles",
             "COPY Files in list above to the selected folder - the original folder-structure will be preserved");
@@ -198,11 +207,18 @@ void TBrowseTab::BuildFileActions(QWidget* parent) {
       Named(new QPushButton(kActionCaptions.start, grpFileActions), "btnExecAction", kActionCaptions.startHint);
   pb4 = Named(new QProgressBar(grpFileActions), "pb4");
   pb4->setTextVisible(true);  // "0%" when idle: it reads as a progress bar, not an empty field
+  // Shown only while an action runs; its room is kept so nothing moves then.
+  QSizePolicy keep = pb4->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  pb4->setSizePolicy(keep);
   pb4->hide();
-  for (QWidget* w : std::initializer_list<QWidget*>{radCopyFiles, radMoveFiles, radDeleteFiles, chkFileActionAttribs,
-                                                    btnExecAction, pb4})
-    lay->addWidget(w);
-  lay->addStretch();
+  lay->addWidget(radCopyFiles, 0, 0);
+  lay->addWidget(radMoveFiles, 1, 0);
+  lay->addWidget(radDeleteFiles, 2, 0);
+  lay->addWidget(chkFileActionAttribs, 0, 1);
+  lay->addWidget(btnExecAction, 1, 1);
+  lay->addWidget(pb4, 2, 1, 1, 2);
+  lay->setColumnStretch(2, 1);
   connect(btnExecAction, &QPushButton::clicked, this, &TBrowseTab::btnExecActionClick);
 }
 
@@ -220,6 +236,7 @@ void TBrowseTab::BuildPlaylistExtras(QWidget* parent) {
 
   auto* vdj = new QGroupBox(" Virtual DJ Playlist Options ", grpPlaylistExtras);
   auto* vlay = new QGridLayout(vdj);
+  vlay->setContentsMargins(6, 6, 6, 6);
   rgMix = Named(new TRadioGroup(" Automix Type ", MixTypeCaptions(), vdj), "rgMix");
   rgAMLength = Named(new TRadioGroup(" Automix Length ", MixLengthCaptions(), vdj, 2), "rgAMLength");
   rgAMLength->SetItemIndex(3);
@@ -235,17 +252,20 @@ void TBrowseTab::BuildPlaylistExtras(QWidget* parent) {
   vlay->addWidget(Image3, 2, 1);
 
   auto* rel = new QHBoxLayout;
+  rel->setSpacing(8);
   rel->addWidget(Label48);
   rel->addWidget(edtMatchRel);
   rel->addStretch();
+  lay->setContentsMargins(6, 6, 6, 6);
+  lay->setVerticalSpacing(4);
   lay->addWidget(Button19, 0, 0);
   lay->addWidget(Button20, 1, 0);
   lay->addWidget(Button21, 2, 0);
   lay->addWidget(rgMatch, 3, 0);
   lay->addLayout(rel, 4, 0);
   lay->addWidget(chkIgnoreTypes, 5, 0);
-  lay->addWidget(vdj, 0, 1, 7, 1);
-  lay->setRowStretch(6, 1);
+  lay->addWidget(vdj, 6, 0);
+  lay->setRowStretch(7, 1);
 
   connect(Button19, &QPushButton::clicked, this, &TBrowseTab::Button19Click);
   connect(Button20, &QPushButton::clicked, this, &TBrowseTab::Button20Click);

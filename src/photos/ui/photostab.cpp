@@ -61,8 +61,8 @@ TPhotosTab::TPhotosTab(AppState& state, QWidget* parent) : TTabPage(state, paren
   bottom->addWidget(lblPhotoCnt);
   bottom->addWidget(pb3, 1);
   bottom->addWidget(btnSavePhotoSettings);
-  layout->addLayout(bottom);
   layout->addStretch();
+  layout->addLayout(bottom);
 
   for (QGroupBox* g : {GroupBox25, GroupBox31, GroupBox26})
     for (QWidget* w : g->findChildren<QWidget*>())

@@ -1,8 +1,13 @@
 #include "titles/ui/tfrmexceptions.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -32,7 +37,6 @@ TfrmExceptions::TfrmExceptions(AppState& app, TExceptionList mode, QWidget* pare
       app_(app),
       manager_(app, mode) {
   setObjectName("frmExceptions");
-  setFixedSize(578, 208);
   Replacements = mode == elReplacements;
   MovieReplacements = mode == elMovieReplacements;
   TitleCaseExceptions = mode == elTitleCaseExceptions;
@@ -42,30 +46,26 @@ TfrmExceptions::TfrmExceptions(AppState& app, TExceptionList mode, QWidget* pare
 
   GroupBox1 = new QGroupBox(this);
   GroupBox1->setObjectName("GroupBox1");
-  GroupBox1->setGeometry(8, 4, 562, 164);
   Memo1 = new QPlainTextEdit(GroupBox1);
   Memo1->setObjectName("Memo1");
-  Memo1->setGeometry(8, 20, 290, 136);
   Memo1->setReadOnly(true);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A rule longer than the list is wide wraps instead of losing its end.
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setToolTip("Double-click to copy exception to fields on right");
   Memo1->viewport()->installEventFilter(this);
   GroupBox1->installEventFilter(this);
 
   lblSearch = new QLabel("Search for:", GroupBox1);
-  lblSearch->setGeometry(306, 18, 120, 16);
   edtSearch = new QLineEdit(GroupBox1);
   edtSearch->setObjectName("edtSearch");
-  edtSearch->setGeometry(306, 36, 122, 24);
   edtSearch->setMaxLength(25);
   edtSearch->setToolTip("Enter text to search for");
   lblReplace = new QLabel("Replace with:", GroupBox1);
-  lblReplace->setGeometry(434, 18, 120, 16);
   edtReplace = new QLineEdit(GroupBox1);
   edtReplace->setObjectName("edtReplace");
-  edtReplace->setGeometry(434, 36, 122, 24);
   edtReplace->setMaxLength(25);
   edtReplace->setToolTip("Enter text to replace \"found text\" with");
+  for (QLineEdit* e : {edtSearch, edtReplace}) e->setMinimumWidth(122);
 
   BitBtn3 = new QPushButton("Add search / replace string", GroupBox1);
   BitBtn3->setObjectName("BitBtn3");
@@ -75,24 +75,39 @@ TfrmExceptions::TfrmExceptions(AppState& app, TExceptionList mode, QWidget* pare
   BitBtn4->setToolTip("Remove Search/Replace exception from list");
   Button1 = new QPushButton("Restore defaults", GroupBox1);
   Button1->setObjectName("Button1");
-  int y = 68;
-  for (QPushButton* b : {BitBtn3, BitBtn4, Button1}) {
-    b->setGeometry(306, y, 250, 27);
-    y += 30;
-  }
 
   BitBtn1 = new QPushButton("Close", this);
   BitBtn1->setObjectName("BitBtn1");
-  BitBtn1->setGeometry(470, 174, 100, 28);
   BitBtn2 = new QPushButton("Start Renaming Folders", this);
   BitBtn2->setObjectName("BitBtn2");
-  BitBtn2->setGeometry(300, 174, 160, 28);
   BitBtn2->hide();
   chkSimulate = new QCheckBox("Simulate", this);
   chkSimulate->setObjectName("chkSimulate");
-  chkSimulate->setGeometry(200, 178, 90, 20);
   chkSimulate->setChecked(true);
   chkSimulate->hide();
+
+  // The list takes the room; the fields and buttons keep their own size.
+  auto* g = new QHBoxLayout(GroupBox1);
+  g->addWidget(Memo1, 1);
+  auto* side = new QVBoxLayout;
+  auto* fields = new QGridLayout;
+  fields->addWidget(lblSearch, 0, 0);
+  fields->addWidget(edtSearch, 1, 0);
+  fields->addWidget(lblReplace, 0, 1);
+  fields->addWidget(edtReplace, 1, 1);
+  side->addLayout(fields);
+  for (QPushButton* b : {BitBtn3, BitBtn4, Button1}) side->addWidget(b);
+  side->addStretch();
+  g->addLayout(side);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(8, 4, 8, 6);
+  root->addWidget(GroupBox1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(chkSimulate);
+  buttons->addWidget(BitBtn2);
+  buttons->addWidget(BitBtn1);
+  root->addLayout(buttons);
 
   const QString caption = CaptionOf(mode);
   setWindowTitle(caption);
@@ -102,12 +117,6 @@ TfrmExceptions::TfrmExceptions(AppState& app, TExceptionList mode, QWidget* pare
     BitBtn3->setToolTip("Add Artist Name starting with a Number to list");
     BitBtn4->setText("Remove Artist Name starting with a Number");
     BitBtn4->setToolTip("Remove Artist Name starting with a Number from list");
-    // The longer captions need wider buttons than the other modes; the list
-    // (short artist names) gives up the room so no caption is cut off.
-    const int width = std::max({233, BitBtn3->sizeHint().width(), BitBtn4->sizeHint().width()});
-    const int left = 556 - width;
-    for (QPushButton* b : {BitBtn3, BitBtn4, Button1}) b->setGeometry(left, b->y(), width, b->height());
-    Memo1->setGeometry(8, 20, left - 16, 136);
     lblReplace->setText("Artist Name:");
     lblSearch->hide();
     edtSearch->hide();
@@ -123,6 +132,21 @@ TfrmExceptions::TfrmExceptions(AppState& app, TExceptionList mode, QWidget* pare
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &TfrmExceptions::StartRenamingFolders);
   ShowList();
+  FitToRules();
+}
+
+void TfrmExceptions::FitToRules() {
+  // Opens with room for a screenful of rules and as wide as the longest one
+  // (up to a sensible width); the window can be made larger or smaller.
+  const QFontMetrics fm = Memo1->fontMetrics();
+  int longest = 0;
+  for (QTextBlock b = Memo1->document()->begin(); b.isValid(); b = b.next())
+    longest = std::max(longest, fm.horizontalAdvance(b.text()));
+  const int chrome = 2 * int(Memo1->document()->documentMargin()) + 2 * Memo1->frameWidth() +
+                     Memo1->verticalScrollBar()->sizeHint().width() + 8;
+  Memo1->setMinimumSize(std::min(longest + chrome, 640), 22 * fm.lineSpacing() + 2 * Memo1->frameWidth());
+  resize(QSize(600, 0).expandedTo(minimumSizeHint()));
+  Memo1->setMinimumSize(120, 4 * fm.lineSpacing());
 }
 
 void TfrmExceptions::ShowList() { Memo1->setPlainText(manager_.ListText()); }

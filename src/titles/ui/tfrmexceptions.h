@@ -55,6 +55,7 @@ class TfrmExceptions : public QDialog {
 
  private:
   void Apply(const RuleListManager::Outcome& o);
+  void FitToRules();
   AppState& app_;
   RuleListManager manager_;
 };
