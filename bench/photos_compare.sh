@@ -1,24 +1,52 @@
 #!/usr/bin/env bash
 # Fits 20 photos of 6000 x 4000 (with EXIF, XMP, IPTC, ICC and a comment)
-# into 1920 x 1080 at quality 90, keeping metadata, with quillon, vipsthumbnail
-# and ImageMagick's mogrify, and reports time per photo and the PSNR of each
-# output against a Lanczos-resized reference of the same size.
+# into 1920 x 1080 at quality 90, keeping metadata, with quillon,
+# vipsthumbnail and (when present) ImageMagick's mogrify. Reports for each the
+# time per photo (best wall-clock of ROUNDS runs, taken in turns so that load
+# from elsewhere hits all alike; CPU time and peak memory of that run) and the
+# mean PSNR of its outputs against a Lanczos-resized reference of the same
+# size made from the full-size photo.
+#
+# The reference is kept at 16 bits a channel ("PSNR dB"). ImageMagick's 8-bit
+# copy of it is shown too ("8-bit ref"): it truncates instead of rounding, so
+# every value sits about half a step low (52.9 dB against its own 16-bit
+# source), which rewards outputs that err downwards over exact ones.
 #
 #   bench/photos_compare.sh [path/to/quillon] [work folder]
+#   ROUNDS=3 (default) runs per tool
 #
-# Needs ImageMagick (convert, mogrify, compare), vipsthumbnail and exiftool.
+# Installs vipsthumbnail, ImageMagick (reference and PSNR) and exiftool when
+# they are missing (Debian packages; needs root or sudo).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 QUILLON=${1:-$ROOT/build/quillon}
 WORK=${2:-/tmp/quillon-photo-bench}
-ICC=/usr/share/color/icc/ghostscript/srgb.icc
+ROUNDS=${ROUNDS:-3}
 COUNT=20
 MASTERS=4
 
-for tool in convert mogrify compare vipsthumbnail exiftool; do
-  command -v $tool >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
+need=()
+command -v vipsthumbnail >/dev/null || need+=(libvips-tools)
+{ command -v compare >/dev/null && command -v identify >/dev/null; } || need+=(imagemagick)
+command -v exiftool >/dev/null || need+=(libimage-exiftool-perl)
+[ -x /usr/bin/time ] || need+=(time)
+command -v bc >/dev/null || need+=(bc)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "installing: ${need[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+HAVE_MOGRIFY=0
+command -v mogrify >/dev/null && HAVE_MOGRIFY=1
 [ -x "$QUILLON" ] || { echo "missing: $QUILLON (build first)" >&2; exit 1; }
+QUILLON=$(cd "$(dirname "$QUILLON")" && pwd)/$(basename "$QUILLON")
+
+ICC=""
+for f in /usr/share/color/icc/ghostscript/srgb.icc /usr/share/color/icc/colord/sRGB.icc; do
+  [ -f "$f" ] && { ICC=$f; break; }
+done
 
 mkdir -p "$WORK/masters"
 cd "$WORK"
@@ -34,7 +62,10 @@ for m in $(seq 1 $MASTERS); do
     -ExifImageWidth=6000 -ExifImageHeight=4000 -XMP-dc:Title="Photo $m" -XMP-dc:Creator="Bench" \
     -IPTC:Caption-Abstract="Caption $m" -IPTC:Keywords=bench -Comment="comment $m" \
     ${ICC:+"-ICC_Profile<=$ICC"} $f
-  convert $f -filter Lanczos -resize '1620x1080!' masters/ref$m.png
+done
+for m in $(seq 1 $MASTERS); do
+  [ -f masters/ref16_$m.png ] || convert masters/m$m.jpg -filter Lanczos -resize '1620x1080!' -depth 16 masters/ref16_$m.png
+  [ -f masters/ref$m.png ] || convert masters/m$m.jpg -filter Lanczos -resize '1620x1080!' masters/ref$m.png
 done
 
 fresh() { # dir
@@ -42,34 +73,43 @@ fresh() { # dir
   for i in $(seq -w 1 $COUNT); do cp masters/m$(( (10#$i - 1) % MASTERS + 1 )).jpg "$1/p$i.jpg"; done
 }
 
-# Wall-clock and CPU (user + system) milliseconds per photo of one command.
+# Keeps the best wall-clock of the rounds, with that run's CPU (user + system)
+# time and peak memory: <name>_wall, <name>_cpu (ms per photo), <name>_mem (MB).
 timed() { # name command...
   local name=$1; shift
-  /usr/bin/time -f "%e %U %S" -o "$WORK/$name.time" "$@" >/dev/null 2>&1
-  read -r wall user sys <"$WORK/$name.time"
-  printf -v "${name}_wall" "%.0f" "$(echo "$wall * 1000 / $COUNT" | bc -l)"
-  printf -v "${name}_cpu" "%.0f" "$(echo "($user + $sys) * 1000 / $COUNT" | bc -l)"
+  /usr/bin/time -f "%e %U %S %M" -o "$WORK/$name.time" "$@" >/dev/null 2>&1
+  local wall user sys rss
+  read -r wall user sys rss <"$WORK/$name.time"
+  wall=$(echo "$wall * 1000 / $COUNT" | bc -l)
+  local best=${name}_wall
+  if [ -z "${!best:-}" ] || [ "$(echo "$wall < ${!best}" | bc -l)" = 1 ]; then
+    printf -v "${name}_wall" "%.0f" "$wall"
+    printf -v "${name}_cpu" "%.0f" "$(echo "($user + $sys) * 1000 / $COUNT" | bc -l)"
+    printf -v "${name}_mem" "%.0f" "$(echo "$rss / 1024" | bc -l)"
+  fi
 }
-
-fresh quillon
-fresh vips && mkdir -p vips/out
-fresh magick
-sync
 
 export QUILLON_HOME="$WORK/home"
 mkdir -p "$QUILLON_HOME"
-timed q "$QUILLON" photos resize --pixels 1920x1080 --keep-aspect --quality 90 --no-backup quillon/*.jpg
-timed v vipsthumbnail -s 1920x1080 -o "$WORK/vips/out/%s.jpg[Q=90]" vips/*.jpg
-timed g mogrify -resize 1920x1080 -quality 90 magick/*.jpg
+for r in $(seq 1 "$ROUNDS"); do
+  fresh quillon
+  fresh vips && mkdir -p vips/out
+  [ $HAVE_MOGRIFY = 1 ] && fresh magick
+  sync
+  timed q "$QUILLON" photos resize --pixels 1920x1080 --keep-aspect --quality 90 --no-backup quillon/*.jpg
+  timed v vipsthumbnail -s 1920x1080 -o "$WORK/vips/out/%s.jpg[Q=90]" vips/*.jpg
+  [ $HAVE_MOGRIFY = 1 ] && timed g mogrify -resize 1920x1080 -quality 90 magick/*.jpg
+done
 
-psnr() { # out master-number
-  compare -metric PSNR "$1" masters/ref$2.png null: 2>&1 || true
+psnr() { # out reference
+  compare -metric PSNR "$1" "$2" null: 2>&1 || true
 }
-mean_psnr() { # dir-with-outputs
-  local sum=0 n=0
+mean_psnr() { # dir-with-outputs [reference prefix]
+  local sum=0 n=0 ref=${2:-ref16_}
   for i in $(seq -w 1 $COUNT); do
     local m=$(( (10#$i - 1) % MASTERS + 1 ))
-    local p=$(psnr "$1/p$i.jpg" $m)
+    local p
+    p=$(psnr "$1/p$i.jpg" masters/$ref$m.png)
     sum=$(echo "$sum + $p" | bc -l); n=$((n + 1))
   done
   echo "$sum / $n" | bc -l | xargs printf "%.2f"
@@ -80,12 +120,19 @@ meta() { # file
     -Comment "$1" | paste -sd'|'
 }
 
+q_psnr=$(mean_psnr quillon)
+v_psnr=$(mean_psnr vips/out)
 echo
-echo "20 photos 6000x4000 -> fit 1920x1080, quality 90 ($(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))"
-printf "%-14s %9s %9s %8s  %s\n" tool "wall ms" "CPU ms" "PSNR dB" "metadata kept (EXIF size|XMP|IPTC|ICC|comment)"
-printf "%-14s %9s %9s %8s  %s\n" quillon "$q_wall" "$q_cpu" "$(mean_psnr quillon)" "$(meta quillon/p01.jpg)"
-printf "%-14s %9s %9s %8s  %s\n" vipsthumbnail "$v_wall" "$v_cpu" "$(mean_psnr vips/out)" "$(meta vips/out/p01.jpg)"
-printf "%-14s %9s %9s %8s  %s\n" mogrify "$g_wall" "$g_cpu" "$(mean_psnr magick)" "$(meta magick/p01.jpg)"
-echo "(per photo; output $(identify -format '%wx%h' quillon/p01.jpg) for all three)"
-echo "wall-clock speed-up: $(echo "$v_wall / $q_wall" | bc -l | xargs printf '%.2f')x vs vipsthumbnail," \
-  "$(echo "$g_wall / $q_wall" | bc -l | xargs printf '%.2f')x vs mogrify"
+echo "20 photos 6000x4000 -> fit 1920x1080, quality 90 ($(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)," \
+  "best of $ROUNDS)"
+row='%-14s %8s %8s %8s %8s %10s  %s\n'
+printf "$row" tool "wall ms" "CPU ms" "peak MB" "PSNR dB" "8-bit ref" "metadata kept (EXIF size|XMP|IPTC|ICC|comment)"
+printf "$row" quillon "$q_wall" "$q_cpu" "$q_mem" "$q_psnr" "$(mean_psnr quillon ref)" "$(meta quillon/p01.jpg)"
+printf "$row" vipsthumbnail "$v_wall" "$v_cpu" "$v_mem" "$v_psnr" "$(mean_psnr vips/out ref)" "$(meta vips/out/p01.jpg)"
+if [ $HAVE_MOGRIFY = 1 ]; then
+  printf "$row" mogrify "$g_wall" "$g_cpu" "$g_mem" "$(mean_psnr magick)" "$(mean_psnr magick ref)" "$(meta magick/p01.jpg)"
+fi
+echo "(per photo; output $(identify -format '%wx%h' quillon/p01.jpg) for quillon," \
+  "$(identify -format '%wx%h' vips/out/p01.jpg) for vipsthumbnail)"
+echo "quillon time / vipsthumbnail time: $(echo "$q_wall / $v_wall" | bc -l | xargs printf '%.2f') (goal <= 0.80)"
+echo "quillon PSNR - vipsthumbnail PSNR: $(echo "$q_psnr - $v_psnr" | bc -l | xargs printf '%+.2f') dB (goal >= 0)"

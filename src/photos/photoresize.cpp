@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "aboutimages/imagehelpers.h"
 #include "core/batchlog.h"
 #include "core/fileops.h"
 #include "core/prompts.h"
 #include "core/textrules.h"
+#include "imaging/resample.h"
 #include "photos/jpegcodec.h"
 #include "photos/jpegsegments.h"
 #include "photos/photoexif.h"
@@ -102,14 +102,14 @@ QString LoadPhoto(const QString& path, const JobTexts& t, SourcePhoto& photo) {
 
 // The new JPEG of size wt x ht with the photo's metadata and EXIF size.
 QString MakeResized(const SourcePhoto& photo, int wt, int ht, int quality, const JobTexts& t, QByteArray& out) {
-  // The decoder may scale down by a DCT factor as long as the picture stays
-  // at least as large as the target; the final step is always SmoothResize.
-  JpegDecodeResult dec = JpegDecode(photo.data, wt, ht);
+  // The decoder may scale down by a DCT factor where the picture stays well
+  // above the target; a Lanczos filter does the rest.
+  JpegDecodeResult dec = JpegDecode(photo.data, imaging::DecodeFloor(wt), imaging::DecodeFloor(ht));
   if (dec.error == JpegError::NotJpeg) return NotSupported(t);
   if (dec.error != JpegError::None) return Failed(t, dec.message);
   QImage dst(wt, ht, QImage::Format_RGB888);
-  if (dst.isNull()) return Failed(t, QStringLiteral("Not enough memory for a %1 x %2 picture").arg(wt).arg(ht));
-  if (!SmoothResize(dec.image, dst)) return Failed(t, QStringLiteral("The photo could not be resampled"));
+  if (dst.isNull() || !imaging::ResampleLanczos3(dec.image, dst))
+    return Failed(t, QStringLiteral("Not enough memory for a %1 x %2 picture").arg(wt).arg(ht));
   QString err;
   // A grey photo stays grey, so that a grey colour profile still fits it.
   QByteArray encoded = JpegEncode(dst, quality, &err, dec.grayscale);
