@@ -51,6 +51,8 @@ int RunWindow(int argc, char** argv) {
   TfrmCoverImage cover;
   cover.hide();
   w.show();
+  // Qt has taken its own options out of the arguments; the rest are files.
+  w.OpenFiles(a.arguments().mid(1));
   return a.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -185,10 +186,15 @@ void TfrmHelp::OpenDocument(Doc doc) {
   const GeneralSettings g = app_.settings.LoadGeneral();
   QString loc = help ? g.HelpLoc : g.ReadmeLoc;
 
-  // The program's own copy ships beside the executable, which need not be the home folder.
+  // The program's own copy ships beside the executable (which need not be the
+  // home folder), or in share/doc/quillon when the program is installed.
   if (!FileExists(loc) && !app_.settings.Open().ValueExists("General", key)) {
-    const QString shipped = txt::IncludeTrailingSeparator(QCoreApplication::applicationDirPath()) + name;
-    if (FileExists(shipped)) loc = shipped;
+    const QString exeDir = txt::IncludeTrailingSeparator(QCoreApplication::applicationDirPath());
+    for (const QString& shipped : {exeDir + name, exeDir + "../share/doc/quillon/" + name})
+      if (FileExists(shipped)) {
+        loc = QDir::cleanPath(shipped);
+        break;
+      }
   }
 
   if (!FileExists(loc)) {

@@ -172,6 +172,13 @@ void TfrmMain::ClearCoversTemp() {
   app.flags.FileBrowseRunning = false;
 }
 
+bool TfrmMain::OpenFiles(const QStringList& paths) {
+  if (paths.isEmpty()) return true;
+  PageControl2->setCurrentWidget(findChild<QWidget*>("TabSheet7"));
+  PageControl3->setCurrentIndex(int(collectionPages_.indexOf(tsBrowse)));
+  return tsBrowse->OpenListFiles(paths);
+}
+
 void TfrmMain::PageControl3Change(int index) {
   QCoreApplication::processEvents();
   if (index >= 0 && index < collectionPages_.size()) collectionPages_[index]->TabShown();

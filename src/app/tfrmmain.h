@@ -29,6 +29,9 @@ class TfrmMain : public QMainWindow {
   void LoadSettings();
   // Empties CoversTemp of *.jpg.
   void ClearCoversTemp();
+  // Files given on the command line (a file manager's "Open with"): shown on
+  // the Browse tab as its list. False when a file could not be read.
+  bool OpenFiles(const QStringList& paths);
 
   AppState& app;
   bool AutoUpd = true;

@@ -9,6 +9,22 @@
 
 HomeFolder::HomeFolder(const QString& root) : root_(txt::IncludeTrailingSeparator(QDir::cleanPath(root))) {}
 
+bool HomeFolder::IsInstalledLocation(const QString& dir) {
+  const QString real = QFileInfo(dir).canonicalFilePath();
+  for (const char* system : {"/usr", "/opt", "/bin", "/sbin"})
+    if (real == QLatin1String(system) || real.startsWith(QLatin1String(system) + u'/')) return true;
+  return false;
+}
+
+bool HomeFolder::IsPortable(const QString& exeDir) {
+  // Portable use: a settings file beside the program wins. An installed
+  // program shares its folder with every user (and root may write there), so
+  // it never counts.
+  const QString real = QFileInfo(exeDir).canonicalFilePath();
+  if (real.isEmpty() || IsInstalledLocation(real)) return false;
+  return QFileInfo::exists(real + "/quillon.ini") && QFileInfo(real).isWritable();
+}
+
 HomeFolder HomeFolder::Resolve() {
   const QString env = qEnvironmentVariable("QUILLON_HOME");
   if (!env.isEmpty()) {
@@ -17,9 +33,7 @@ HomeFolder HomeFolder::Resolve() {
   }
   if (QCoreApplication::instance()) {
     const QString exeDir = QCoreApplication::applicationDirPath();
-    // Portable use: a settings file beside the program wins; a writable
-    // program folder that already holds our working folders counts too.
-    if (QFileInfo::exists(exeDir + "/quillon.ini") && QFileInfo(exeDir).isWritable()) return HomeFolder(exeDir);
+    if (IsPortable(exeDir)) return HomeFolder(exeDir);
   }
   QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
   if (xdg.isEmpty()) xdg = QDir::homePath() + "/.local/share";

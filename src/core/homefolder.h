@@ -1,13 +1,18 @@
 #pragma once
 // The program's home folder: where the settings file and the working folders
-// live. $QUILLON_HOME when set; else the executable's folder when writable
-// (portable use); else $XDG_DATA_HOME/quillon.
+// live. $QUILLON_HOME when set; else the executable's folder when it holds
+// quillon.ini and is writable (portable use; never for an installed program
+// under /usr or /opt); else $XDG_DATA_HOME/quillon.
 
 #include <QString>
 
 class HomeFolder {
  public:
   static HomeFolder Resolve();
+  // True when the program in exeDir keeps its files beside itself.
+  static bool IsPortable(const QString& exeDir);
+  // True for the folders of installed programs (/usr, /opt, ...).
+  static bool IsInstalledLocation(const QString& dir);
   explicit HomeFolder(const QString& root);
 
   // The folder with a trailing separator.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "core/scriptedprompts.h"
@@ -42,14 +43,18 @@ const Command kCommands[] = {
 bool IsHelpOption(const QString& arg) { return arg == "--help" || arg == "-h"; }
 
 void PrintHelp(QTextStream& out) {
-  out << "Usage: quillon                 open the window (needs a display)\n"
+  out << "Usage: quillon [FILE...]       open the window (needs a display) with the lists\n"
+      << "                               or playlists FILE... as the Browse tab's list\n"
       << "       quillon <command> ...   run a tool without a window\n"
       << "       quillon --help | --version\n\n"
       << "Commands:\n";
   for (const Command& c : kCommands) out << "  " << c.usage << "\n";
-  out << "\nThe program keeps its settings and working folders in its home folder:\n"
-      << "$QUILLON_HOME when set, else the program's folder when it holds quillon.ini,\n"
-      << "else $XDG_DATA_HOME/quillon (~/.local/share/quillon).\n";
+  out << "\nThe program keeps its settings (quillon.ini) and working folders in its home\n"
+      << "folder: $QUILLON_HOME when set, else the program's folder when it holds\n"
+      << "quillon.ini (portable use; never for a program installed under /usr or /opt),\n"
+      << "else $XDG_DATA_HOME/quillon (~/.local/share/quillon).\n"
+      << "\nExit status: 0 when the command did everything it was asked, 1 when it did\n"
+      << "not (a file, page or list failed), 2 for a wrong command line.\n";
 }
 
 // Commands answer dialogs the way a batch user expects: messages are printed,
@@ -105,7 +110,17 @@ QString CliArgs::UnknownOption() const {
   return {};
 }
 
-bool IsCliInvocation(const QStringList& args) { return !args.isEmpty(); }
+bool IsCliInvocation(const QStringList& args) {
+  if (args.isEmpty()) return false;
+  // Files for the window (a file manager's "Open with" passes full paths).
+  // A word that is neither a command nor a file stays with the command line,
+  // which reports it as an unknown command.
+  const QString& first = args[0];
+  if (first.startsWith(u'-') || first == "help") return true;
+  for (const Command& c : kCommands)
+    if (first == QLatin1String(c.name)) return true;
+  return !first.contains(u'/') && !QFileInfo::exists(first);
+}
 
 int RunCli(const QStringList& args) {
   QTextStream out(stdout), err(stderr);

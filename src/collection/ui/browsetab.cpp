@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -531,6 +532,24 @@ void TBrowseTab::btnOpenListClick() {
   }
   SetItemCount();
   EnableBrowseControls();
+}
+
+bool TBrowseTab::OpenListFiles(const QStringList& paths) {
+  QStringList lines, failed;
+  for (const QString& path : paths) {
+    const ListFileResult r = QFileInfo(path).isFile() ? ReadListFile(path) : ListFileResult{};
+    if (r.ok)
+      lines += r.lines;
+    else
+      failed << QDir::toNativeSeparators(path);
+  }
+  if (failed.size() < paths.size()) {
+    FillMemoResponsively(lines);
+    app.BrowseVisitedCovers = app.BrowseVisitedSongTitles = app.BrowseVisitedAbout = true;
+  }
+  SetItemCount();
+  if (!failed.isEmpty()) app.prompts.Message("Could not open File\n\n" + failed.join(u'\n'), {}, MsgKind::Error);
+  return failed.isEmpty();
 }
 
 bool TBrowseTab::FileTypeInList(const QString& ext) const {

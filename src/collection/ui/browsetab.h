@@ -37,6 +37,10 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   // Handlers.
   void btnBrowseClick();
   void btnOpenListClick();
+  // Opens lists or playlists given to the program (its command line) as the
+  // list, one after the other; files that cannot be read are named in one
+  // message. False when any of them failed.
+  bool OpenListFiles(const QStringList& paths);
   void Button14Click();
   void Button15Click();
   void Button16Click();
