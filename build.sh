@@ -4,6 +4,8 @@
 #   ./build.sh test       install what is missing, build, run every test
 #   ./build.sh sanitize   the tests again, built with AddressSanitizer + UBSan
 #   ./build.sh build      build only
+#   ./build.sh install    build, then install into PREFIX (default /usr/local; DESTDIR honoured)
+#   ./build.sh package    build, then the Debian package build/package/quillon_VERSION_ARCH.deb
 # Idempotent: packages are installed only when missing, builds are incremental.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,6 +18,7 @@ PACKAGES=(
   libsqlite3-dev libgumbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth
+  desktop-file-utils appstream groff-base
 )
 
 install_deps() {
@@ -70,8 +73,19 @@ case "$cmd" in
     build build-asan -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     run_tests build-asan
     ;;
+  install)
+    install_deps
+    build build
+    cmake --install build --prefix "${PREFIX:-/usr/local}"
+    ;;
+  package)
+    PACKAGES+=(dpkg-dev file)  # dpkg-shlibdeps finds the package's dependencies
+    install_deps
+    build build
+    (cd build && cpack -G DEB)
+    ;;
   *)
-    echo "usage: $0 run|test|sanitize|build" >&2
+    echo "usage: $0 run|test|sanitize|build|install|package" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QToolTip>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,9 @@ int RunWindow(int argc, char** argv) {
   QApplication a(argc, argv);
   QApplication::setApplicationName("Quillon");
   QApplication::setApplicationVersion(GetAppVersion());
+  // The installed desktop entry and icon (Wayland matches the window to the entry by this name).
+  QGuiApplication::setDesktopFileName(QStringLiteral("quillon"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quillon")));
   LongHints hints;
   a.installEventFilter(&hints);
   QtPrompts prompts;
