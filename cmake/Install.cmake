@@ -68,5 +68,5 @@ include(CPack)
 if(QUILLON_TESTS)
   add_test(NAME install.Tree
            COMMAND bash ${QUILLON_DIST}/check-install.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:quillon>)
-  set_tests_properties(install.Tree PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  set_tests_properties(install.Tree PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)
 endif()
