@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 
 #include "app/tfrmmain.h"
@@ -65,6 +66,9 @@ void ExpectAllShown(QWidget* page, const QString& where) {
         need.setWidth(b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() + 4);
       EXPECT_GE(w->width(), need.width()) << name << " is too narrow for its caption";
       EXPECT_GE(w->height(), need.height()) << name << " is too low for its caption";
+      if (w->hasHeightForWidth()) {
+        EXPECT_GE(w->height(), w->heightForWidth(w->width())) << name << " is too low for its wrapped caption";
+      }
     }
   }
 }
@@ -118,6 +122,9 @@ TEST(Layout, EveryPageShowsAllItsControlsAtTheOpeningSize) {
     ExpectAllShown(page, name);
     ExpectNoScrolling(page, name);
   });
+  // The file list is the page's main part.
+  const QPlainTextEdit* memo = win.w->tsBrowse->Memo3;
+  EXPECT_GE(memo->viewport()->height() / memo->fontMetrics().lineSpacing(), 15);
 }
 
 // The height of every list of every page, by page and name.
@@ -176,6 +183,16 @@ TEST(Layout, ControlsStayPutAndHintsKeepTheirColours) {
   EXPECT_TRUE(w.tsSearchCollection->Memo6->toPlainText().startsWith("No Files in list"));
   EXPECT_EQ(w.tsSearchCollection->lblFilesFoundCnt->text(), "No of files: 0");
   EXPECT_EQ(w.tsSearchCollection->lblFilesNotFoundCnt->text(), "No of files: 0");
+
+  // The titler's steps: whole captions at the window's font, every tab in view.
+  w.PageControl2->setCurrentIndex(0);
+  QApplication::processEvents();
+  const QTabBar* steps = w.TabSheet5->PageControl1->tabBar();
+  EXPECT_EQ(steps->font(), w.font());
+  EXPECT_EQ(w.TabSheet5->PageControl1->tabText(0), "Step 1 - Clean-up Titles");
+  for (int i = 0; i < steps->count(); ++i) EXPECT_TRUE(steps->rect().contains(steps->tabRect(i))) << i;
+  // "Step 2 -" over "Add / Remove / Replace": the tab holds the longer line.
+  EXPECT_GT(steps->tabRect(1).width(), steps->fontMetrics().horizontalAdvance("Add / Remove / Replace"));
 
   // The lamp's colour applies to the lamp only, not to its hint.
   EXPECT_TRUE(w.pnlIE->ledIntConn->styleSheet().trimmed().startsWith("#ledIntConn {"))

@@ -188,7 +188,8 @@ TEST_F(TitlerTab, HintsFollowTheMouseAndRuleButtonsOpenTheManager) {
 
 namespace {
 
-// At the main window's width every rename layout can be read in full.
+// At the main window's width every rename layout can be read in full, at the
+// window's own font (long captions wrap).
 TEST_F(TitlerTab, RenameLayoutCaptionsFitTheWindowWidth) {
   tab->resize(711, 600);  // the tab's share of the 727 pixel wide window
   tab->PageControl1->setCurrentIndex(4);
@@ -196,7 +197,9 @@ TEST_F(TitlerTab, RenameLayoutCaptionsFitTheWindowWidth) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
   for (int i = 0; i < 4; ++i) {
     const QRadioButton* b = tab->radCD_DVD->Button(i);
-    EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+    EXPECT_LE(b->minimumSizeHint().width(), b->width()) << b->text().toStdString();
+    EXPECT_GE(b->height(), b->heightForWidth(b->width())) << b->text().toStdString();
+    EXPECT_EQ(b->font(), tab->font());
   }
 }
 

@@ -44,10 +44,10 @@ void TAboutImagesTab::TabShown() {
   if (app.fileList->CountNonBlankLines() == 0) {
     sgImages->clearContents();
     sgImages->setRowCount(1);
-    sgImages->setItem(
-        0, 5,
-        new QTableWidgetItem(
-            "Browse or open a list of files by using the functionality in the \"Browse - Step 1\" tab above."));
+    auto* hint = new QTableWidgetItem(
+        "Browse or open a list of files by using the functionality in the \"Browse - Step 1\" tab above.");
+    hint->setToolTip(hint->text());  // the cell may be narrower than the message
+    sgImages->setItem(0, 5, hint);
     lblCnt->setText("0");
   }
   app.BrowseVisitedAbout = false;

@@ -23,8 +23,13 @@ void TSongTitlesTab::TabShown() {
   if (n == 0) {
     sgSongTitles->clearContents();
     sgSongTitles->setRowCount(1);
-    sgSongTitles->setItem(0, 3, new QTableWidgetItem("Please browse"));
-    sgSongTitles->setItem(0, 4, new QTableWidgetItem("or open a list of files by using the first tab."));
+    // The cells may be narrower than the message: each shows it whole as its hint.
+    const QString message[] = {"Please browse", "or open a list of files by using the first tab."};
+    for (int i = 0; i < 2; ++i) {
+      auto* item = new QTableWidgetItem(message[i]);
+      item->setToolTip(message[0] + " " + message[1]);
+      sgSongTitles->setItem(0, 3 + i, item);
+    }
     sgSongTitles->setToolTip(QString());
   }
   app.BrowseVisitedSongTitles = false;

@@ -359,9 +359,12 @@ QWidget* TTitlerTab::BuildStep4() {
 QWidget* TTitlerTab::BuildStep5() {
   auto* page = new QWidget(PageControl1);
   auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(4, 4, 4, 4);
   grpStep5 = new QGroupBox(page);
   grpStep5->setObjectName("grpStep5");
   auto* g = new QVBoxLayout(grpStep5);
+  g->setContentsMargins(6, 4, 6, 4);
+  g->setSpacing(4);
   radCD_DVD = new TRadioGroup(
       QString(),
       {"DVD - DVD Decrypter Rip, all tracks in one folder (selected location) - formatted: VTS_##_CHAPTER_##_1.VOB",
@@ -369,19 +372,10 @@ QWidget* TTitlerTab::BuildStep5() {
        "VTS_01_1.VOB",
        "DVD - all tracks in one VIDEO_TS folder (under selected location) - formatted: VTS_##_1.VOB  e.g. VTS_06_1.VOB",
        "CD - all tracks in one folder (selected location) - formatted: *##.* or *#.* e.g. Song04.wav or Track 7.mp3"},
-      grpStep5);
+      grpStep5, 1, true);
   radCD_DVD->setObjectName("radCD_DVD");
-  // The long captions must not force the window wider than its design size.
-  radCD_DVD->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  // The narrower Arial face (metric twin on Linux) at a slightly smaller
-  // size keeps the whole of each caption inside the window's width.
-  QFont small = radCD_DVD->font();
-  small.setFamilies({"Arial", "Liberation Sans", small.family()});
-  small.setPointSizeF(small.pointSizeF() * 0.9);
-  for (int i = 0; QRadioButton* b = radCD_DVD->Button(i); ++i) {
-    b->setFont(small);
-    b->setToolTip(b->text());
-  }
+  // The long captions wrap at the window's own font rather than widen it.
+  for (int i = 0; QRadioButton* r = radCD_DVD->Button(i); ++i) r->setToolTip(r->text());
   ClearRadioGroup(radCD_DVD);
   Button11 = MakeButton(grpStep5, "Button11", "Rename Files");
   g->addWidget(radCD_DVD);
