@@ -208,3 +208,17 @@ TEST(Layout, RuleListManagerShowsManyRules) {
   Shot(&w, "rule list manager");
   ExpectAllShown(&w, "rule list manager");
 }
+
+TEST(Layout, LongTextsDoNotWidenThePages) {
+  Window win;
+  TfrmMain& w = *win.w;
+  const QString longName = QString("A Very Long Name ").repeated(12);
+  w.tsBrowse->SetLines({"/music/" + longName + "/" + longName + ".mp3"});
+  w.TabSheet5->SetSourceLines({longName + " - " + longName});
+  w.TabSheet5->RefreshReformatExample();
+  w.tsPhotos->edtFileName->setText(longName);
+  win.EachPage([&](QWidget* page, const QString& name) {
+    Shot(&w, "long " + name);
+    ExpectNoScrolling(page, name);
+  });
+}

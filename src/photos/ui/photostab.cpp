@@ -103,6 +103,8 @@ void TPhotosTab::BuildRenameGroup() {
   chkRenameBackup = Named(new QCheckBox("Back-up originals", GroupBox25), "chkRenameBackup");
   chkRenameBackup->setChecked(true);
   Label83 = Named(new QLabel(GroupBox25), "Label83");
+  // A long name is cut at the group's edge rather than widening the window.
+  Label83->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   btnRenamePhotos = Named(new QPushButton("&Start Renaming", GroupBox25), "btnRenamePhotos");
   btnRenamePhotos->setToolTip("Start Renaming process");
 

@@ -66,6 +66,8 @@ void TTagTab::BuildControls() {
   lblEx = new QLabel(formatBox);
   lblEx->setObjectName("lblEx");
   lblEx->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long sample name is cut at the window's edge rather than widening it.
+  lblEx->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lblFldr = new QLabel(formatBox);
   lblFldr->setObjectName("lblFldr");
   lblFldr->setVisible(false);

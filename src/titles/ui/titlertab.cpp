@@ -271,8 +271,12 @@ QWidget* TTitlerTab::BuildStep3() {
   chkLowerTitle = MakeCheck(page, "chkLowerTitle", "Title", "Force Title to be Lower Case");
   chkLowerAlbum = MakeCheck(page, "chkLowerAlbum", "Album", "Force Album to be Lower Case");
   Label40 = new QLabel("Example:", page);
+  // The examples show a title of the user's: a long one is cut at the
+  // window's edge rather than widening the window.
+  Label40->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Label40->setObjectName("Label40");
   Label41 = new QLabel("Example:", page);
+  Label41->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Label41->setObjectName("Label41");
   Button9 = MakeButton(page, "Button9", "Re-format",
                        "Re-format all the titles in Source according to the format specified next to New format");
