@@ -61,6 +61,7 @@ void TTagTab::BuildControls() {
   // Format, its sample file and the worked example.
   auto* formatBox = new QGroupBox(" Filename Format ", this);
   auto* fl = new QGridLayout(formatBox);
+  fl->setVerticalSpacing(4);
   txtFormat = Edit(formatBox, "txtFormat", "Format of the filename");
   btnSave = Button(formatBox, "btnSave", "S&ave Format");
   lblEx = new QLabel(formatBox);
@@ -79,6 +80,7 @@ void TTagTab::BuildControls() {
   fl->addWidget(lblFldr, 2, 1);
   auto* example = new QGroupBox(" Example ", formatBox);
   auto* el = new QVBoxLayout(example);
+  el->setContentsMargins(8, 2, 8, 4);
   el->addWidget(
       new QLabel("Filename:  07 - Lanterns - Let It Rain.mp3      Format:  %N% - %A% - %T%\n"
                  "Result:  Track 07, Artist \"Lanterns\", Title \"Let It Rain\"\n"
