@@ -3,11 +3,12 @@
 //
 //   QUILLON_BENCH_MP3=file.mp3   the MP3 to copy (default: the test fixture
 //                                repeated to about 4 MB)
-//   QUILLON_BENCH_FILES=1000     number of copies
+//   QUILLON_BENCH_FILES=300      number of copies
 //
 // bench/tagging_compare.sh runs this beside a common command-line tagger.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -36,7 +37,7 @@ QByteArray MasterMp3() {
 int FileCount() {
   bool ok = false;
   const int n = qEnvironmentVariableIntValue("QUILLON_BENCH_FILES", &ok);
-  return ok && n > 0 ? n : 1000;
+  return ok && n > 0 ? n : 300;
 }
 
 void BM_TagFiles(benchmark::State& state) {
@@ -57,6 +58,8 @@ void BM_TagFiles(benchmark::State& state) {
     }
     paths << p;
   }
+  // The copies reach the disk first, so that tagging flushes only its own writes.
+  ::sync();
   TagJobSettings s;
   s.format = "%A% - %T%";
   s.defaults.trackNr = true;
@@ -66,8 +69,17 @@ void BM_TagFiles(benchmark::State& state) {
 
   int failed = 0;
   for (auto _ : state) {
-    for (const QString& p : paths)
-      if (!TagListLine(p, s).ok) ++failed;
+    // As the tab and the command line do: in batches, each put on disk with one flush.
+    TagLineBatch batch(s);
+    const auto commit = [&] {
+      for (const TagLineOutcome& o : batch.Commit())
+        if (!o.ok) ++failed;
+    };
+    for (const QString& p : paths) {
+      batch.Add(p);
+      if (batch.ShouldCommit()) commit();
+    }
+    commit();
   }
   if (failed) state.SkipWithError("a file failed to tag");
   state.counters["files_per_second"] =

@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Tags 1,000 copies of a 4 MB MP3 with ID3v1 and ID3v2 (both cleared first)
-# three ways and reports files per second:
+# Tags 300 copies (by default) of a 4 MB MP3 with ID3v1 and ID3v2 (both
+# cleared first) three ways and reports files per second:
 #   - bench_tagging (the tagging job's core, in one process),
 #   - `quillon tag --list` (the command line, end to end),
 #   - id3v2, invoked per file: `id3v2 -D` then `id3v2 -a -t -T -A`.
-# Quillon writes each file through a verified copy that is synced to disk
-# before it replaces the original; id3v2 rewrites in place without syncing.
+# Quillon writes each file through a verified copy; the copies of a batch go
+# to disk with one flush before they replace the originals, so a crash leaves
+# every file old or new. id3v2 rewrites in place without syncing.
 #
 #   bench/tagging_compare.sh [build folder] [work folder] [count]
 #
-# Needs ffmpeg (to make the MP3) and id3v2.
+# Installs ffmpeg (to make the MP3) and id3v2 when they are missing (Debian
+# packages; needs root or sudo).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 WORK=${2:-/tmp/quillon-tag-bench}
-COUNT=${3:-1000}
+COUNT=${3:-300}
 
-for tool in ffmpeg id3v2; do
-  command -v $tool >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+need=()
+for tool in ffmpeg id3v2 bc; do
+  command -v $tool >/dev/null || need+=($tool)
 done
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "installing: ${need[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
 for exe in "$BUILD/quillon" "$BUILD/bench/bench_tagging"; do
   [ -x "$exe" ] || { echo "missing: $exe (build first)" >&2; exit 1; }
 done
@@ -72,5 +82,6 @@ ref=$(rate "$COUNT" "$(echo "$t1 - $t0" | bc)")
 echo "files per second: $ref"
 
 echo "== ratio (quillon / id3v2)"
-awk -v a="$core" -v b="$cli" -v r="$ref" 'BEGIN { printf "core %.2f, command line %.2f\n", a / r, b / r }'
+awk -v a="$core" -v b="$cli" -v r="$ref" \
+  'BEGIN { printf "core %.2f, command line %.2f (goal >= 4)\n", a / r, b / r }'
 rm -rf q i

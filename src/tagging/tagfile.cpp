@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <exception>
+#include <memory>
 
 // TagLib stays in this file.
 #include <taglib/id3v1tag.h>
@@ -17,6 +21,8 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/mpegproperties.h>
+#include <taglib/tfilestream.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/textidentificationframe.h>
 
 #include "core/fileops.h"
@@ -51,36 +57,94 @@ class TempCopy {
     if (!path_.isEmpty()) ::unlink(path_.constData());
   }
 
-  // Copies the file into a new hidden file in the same folder.
-  bool Create(const QByteArray& original, QString& error) {
+  // Creates an empty hidden file in the original's folder. The name is short
+  // of its own, so that it fits wherever the original's name fits.
+  bool Open(const QByteArray& original, QString& error) {
     const QByteArray dir = QFile::encodeName(QFileInfo(QFile::decodeName(original)).absolutePath());
-    const QByteArray name = QFile::encodeName(QFileInfo(QFile::decodeName(original)).fileName());
-    QByteArray tmpl = dir + "/." + name + ".tagging-XXXXXX";
+    QByteArray tmpl = dir + "/.qtag-XXXXXX";
     fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd_ < 0) {
       error = "Cannot create a working copy: " + ErrnoText(errno);
       return false;
     }
     path_ = tmpl;
-    const int in = ::open(original.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-      error = ErrnoText(errno);
-      return false;
-    }
-    const bool copied = CopyAll(in, error);
-    ::close(in);
-    return copied;
+    return true;
   }
 
-  // Flushes the copy to disk, gives it the original's owner and mode and
-  // renames it over the original.
-  bool Replace(const QByteArray& original, const struct stat& st, QString& error) {
+  bool Append(const char* data, qint64 n, QString& error) {
+    for (qint64 done = 0; done < n;) {
+      const ssize_t w = ::write(fd_, data + done, size_t(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        error = ErrnoText(errno);
+        return false;
+      }
+      done += w;
+    }
+    bytes_ += n;
+    return true;
+  }
+
+  // Appends len bytes of in from offset from. The kernel copies (or shares
+  // blocks) where it can; plain reads otherwise.
+  bool AppendRange(int in, qint64 from, qint64 len, QString& error) {
+    loff_t off = from;
+    qint64 left = len;
+    while (left > 0) {
+      const ssize_t n = ::copy_file_range(in, &off, fd_, nullptr, size_t(std::min<qint64>(left, 1 << 30)), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) break;
+      if (n < 0) {
+        error = ErrnoText(errno);
+        return false;
+      }
+      if (n == 0) {
+        error = "The file became shorter while it was copied";
+        return false;
+      }
+      off += n;
+      left -= n;
+      bytes_ += n;
+    }
+    std::vector<char> buf(1 << 16);
+    while (left > 0) {
+      const ssize_t n = ::pread(in, buf.data(), size_t(std::min<qint64>(left, qint64(buf.size()))), off);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n < 0 ? ErrnoText(errno) : QString("The file became shorter while it was copied");
+        return false;
+      }
+      if (!Append(buf.data(), n, error)) return false;
+      off += n;
+      left -= n;
+    }
+    return true;
+  }
+
+  // Gives the copy the original's owner and mode and starts writing it to
+  // disk without waiting.
+  bool StartFlush(const struct stat& st, QString& error) {
     // Not permitted for other users' files; the copy then stays ours.
     [[maybe_unused]] const int owned = ::fchown(fd_, st.st_uid, st.st_gid);
-    if (::fchmod(fd_, st.st_mode & 07777) != 0 || ::fsync(fd_) != 0) {
+    if (::fchmod(fd_, st.st_mode & 07777) != 0) {
       error = ErrnoText(errno);
       return false;
     }
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+  }
+
+  // Waits until the copy is on disk (and learns of any write error).
+  bool FinishFlush(QString& error) {
+    if (::fdatasync(fd_) != 0) {
+      error = ErrnoText(errno);
+      return false;
+    }
+    return true;
+  }
+
+  // Renames the flushed copy over the original.
+  bool Replace(const QByteArray& original, QString& error) {
     ::close(fd_);
     fd_ = -1;
     if (::rename(path_.constData(), original.constData()) != 0) {
@@ -91,49 +155,33 @@ class TempCopy {
     return true;
   }
 
+  int fd() const { return fd_; }
+  qint64 bytes() const { return bytes_; }
   const QByteArray& path() const { return path_; }
 
  private:
-  bool CopyAll(int in, QString& error) {
-    // The kernel copies (or shares blocks) where it can; plain reads otherwise.
-    for (;;) {
-      const ssize_t n = ::copy_file_range(in, nullptr, fd_, nullptr, 1 << 30, 0);
-      if (n == 0) return true;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
-        error = ErrnoText(errno);
-        return false;
-      }
-    }
-    if (::lseek(in, 0, SEEK_SET) < 0 || ::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) {
-      error = ErrnoText(errno);
-      return false;
-    }
-    char buf[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(in, buf, sizeof buf);
-      if (n == 0) return true;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error = ErrnoText(errno);
-        return false;
-      }
-      for (ssize_t done = 0; done < n;) {
-        const ssize_t w = ::write(fd_, buf + done, n - done);
-        if (w < 0) {
-          if (errno == EINTR) continue;
-          error = ErrnoText(errno);
-          return false;
-        }
-        done += w;
-      }
-    }
-  }
-
   int fd_ = -1;
+  qint64 bytes_ = 0;
   QByteArray path_;
 };
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Whether syncfs() reports write errors of the file system (since Linux 5.8).
+bool SyncfsReportsErrors() {
+  static const bool reports = [] {
+    struct utsname u {};
+    int major = 0, minor = 0;
+    return ::uname(&u) == 0 && std::sscanf(u.release, "%d.%d", &major, &minor) == 2 &&
+           (major > 5 || (major == 5 && minor >= 8));
+  }();
+  return reports;
+}
 
 // ---------------------------------------------------------------------------
 // Reading what a file holds.
@@ -173,6 +221,75 @@ QString Latin1Field(const QByteArray& raw, int offset, int length) {
 QString FirstText(const TagLib::ID3v2::Tag* tag, const char* id) {
   const TagLib::ID3v2::FrameList& l = tag->frameList(id);
   return l.isEmpty() ? QString() : FromTag(l.front()->toString());
+}
+
+// ---------------------------------------------------------------------------
+// The leading ID3v2 tag's header against the file.
+
+// The length of the MPEG audio frame whose header is at p, or 0 when p holds
+// no valid frame header.
+int FrameLength(const uchar* p, qint64 avail) {
+  if (avail < 4 || p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return 0;
+  const int version = (p[1] >> 3) & 3;  // 0: 2.5, 1: reserved, 2: 2, 3: 1
+  const int layer = (p[1] >> 1) & 3;    // 1: III, 2: II, 3: I
+  const int rateIndex = p[2] >> 4, srIndex = (p[2] >> 2) & 3, padding = (p[2] >> 1) & 1;
+  if (version == 1 || layer == 0 || rateIndex == 0 || rateIndex == 15 || srIndex == 3) return 0;
+  static const int kRates[5][15] = {
+      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // 1, I
+      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // 1, II
+      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // 1, III
+      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // 2 and 2.5, I
+      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // 2 and 2.5, II and III
+  };
+  static const int kSampleRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+  const bool v1 = version == 3;
+  const int table = v1 ? 3 - layer : (layer == 3 ? 3 : 4);
+  const int bitrate = kRates[table][rateIndex] * 1000;
+  const int sampleRate = kSampleRates[version][srIndex];
+  if (layer == 3) return (12 * bitrate / sampleRate + padding) * 4;
+  const int perFrame = (layer == 1 && !v1) ? 72 : 144;
+  return perFrame * bitrate / sampleRate + padding;
+}
+
+// Where a leading ID3v2 tag ends (0 without one), or -1 when its header does
+// not agree with the file. A header that claims more than the tag holds (a
+// footer flag without a footer, undefined flags, a size past the end of the
+// file or running into the audio) would make a rewrite of the tag drop audio.
+qint64 Id3v2TagEnd(int fd, qint64 fileSize) {
+  constexpr qint64 kMismatch = -1;
+  uchar h[10];
+  if (fileSize < 10 || ::pread(fd, h, 10, 0) != 10 || std::memcmp(h, "ID3", 3) != 0) return 0;
+  const int major = h[3], flags = h[5];
+  if (major < 2 || major > 4 || h[4] == 0xFF) return kMismatch;
+  for (int i = 6; i < 10; ++i)
+    if (h[i] & 0x80) return kMismatch;
+  const int known = major == 2 ? 0xC0 : major == 3 ? 0xE0 : 0xF0;
+  if (flags & ~known) return kMismatch;
+  const qint64 size = (qint64(h[6]) << 21) | (qint64(h[7]) << 14) | (qint64(h[8]) << 7) | qint64(h[9]);
+  const bool footer = (flags & 0x10) != 0;
+  const qint64 end = 10 + size + (footer ? 10 : 0);
+  if (end > fileSize) return kMismatch;
+  if (footer) {
+    uchar f[10];
+    if (::pread(fd, f, 10, 10 + size) != 10 || std::memcmp(f, "3DI", 3) != 0 || std::memcmp(f + 3, h + 3, 7) != 0)
+      return kMismatch;
+  }
+  // Audio frames that begin inside the tag and run on past its end mean the
+  // size claims part of the audio.
+  constexpr qint64 kLook = 8192;
+  const qint64 from = std::max<qint64>(10, end - kLook);
+  const qint64 to = std::min(fileSize, end + kLook);
+  QByteArray window(to - from, Qt::Uninitialized);
+  if (::pread(fd, window.data(), size_t(window.size()), from) != window.size()) return kMismatch;
+  const auto* buf = reinterpret_cast<const uchar*>(window.constData());
+  const qint64 n = window.size();
+  for (qint64 p = 0; p < end - from; ++p) {
+    int frames = 0;
+    qint64 q = p;
+    for (int len; q < n && (len = FrameLength(buf + q, n - q)) > 0; q += len) ++frames;
+    if (frames >= 3 && q > end - from + 4) return kMismatch;
+  }
+  return end;
 }
 
 // ---------------------------------------------------------------------------
@@ -307,8 +424,34 @@ Id3v2Info ReadId3v2(const QString& path) {
   return info;
 }
 
-TagResult TagFile(const QString& path, const TagFields& fields, const TagOptions& options) {
-  TagResult r;
+struct TagBatch::Entry {
+  TagResult result;
+  QString path;
+  QByteArray original;  // the real file behind any link
+  struct stat st {};
+  std::unique_ptr<TempCopy> copy;  // the tagged copy waiting to replace the original
+  dev_t device = 0;                // the file system of the copy
+};
+
+TagBatch::TagBatch() = default;
+TagBatch::~TagBatch() = default;
+
+int TagBatch::Pending() const { return int(entries_.size()); }
+
+bool TagBatch::ShouldCommit() const {
+  constexpr int kFiles = 128;
+  constexpr qint64 kBytes = 512LL << 20;
+  constexpr qint64 kMillis = 2000;
+  return Pending() >= kFiles || pendingBytes_ >= kBytes || (Pending() > 0 && clock_.elapsed() >= kMillis);
+}
+
+void TagBatch::Add(const QString& path, const TagFields& fields, const TagOptions& options) {
+  if (entries_.empty()) clock_.start();
+  auto entry = std::make_unique<Entry>();
+  Entry& e = *entry;
+  entries_.push_back(std::move(entry));
+  e.path = path;
+  TagResult& r = e.result;
   const auto fail = [&](const QString& text) {
     r.ok = false;
     r.error += text;
@@ -317,95 +460,196 @@ TagResult TagFile(const QString& path, const TagFields& fields, const TagOptions
   if (QFile::encodeName(path).size() >= PATH_MAX) {
     // A list made by browsing may hold such paths; the file exists but cannot be opened.
     fail(" - " + path + " - " + ErrnoText(ENAMETOOLONG));
-    return r;
+    return;
   }
   if (!info.isFile()) {
     fail(" - " + Quoted(path) + " - File does not exist");
-    return r;
+    return;
   }
-  if (txt::UpperAscii(txt::ExtractFileExt(path)) != ".MP3") return r;
-  if (!options.writeV1 && !options.writeV2 && !options.clearV1 && !options.clearV2) return r;
+  if (txt::UpperAscii(txt::ExtractFileExt(path)) != ".MP3") return;
+  if (!options.writeV1 && !options.writeV2 && !options.clearV1 && !options.clearV2) return;
 
   // A read-only file is only written when the user lets us ignore the attribute.
   if (!options.ignoreAttrib && IsReadOnly(path)) {
     fail(" - " + path + " - " + ErrnoText(EACCES));
-    return r;
+    return;
   }
   int trackByte = 0;
   if (options.writeV1) {
     QString error;
     if (!Id3v1TrackByte(fields.trackNr, trackByte, error)) {
       fail(" - " + path + " - " + error);
-      return r;
+      return;
     }
   }
 
   // Work on the real file behind a link, so the link itself stays a link.
-  const QString target = info.canonicalFilePath();
-  const QByteArray original = QFile::encodeName(target);
-  struct stat st {};
-  if (::stat(original.constData(), &st) != 0) {
+  e.original = QFile::encodeName(info.canonicalFilePath());
+  if (::stat(e.original.constData(), &e.st) != 0) {
     fail(" - " + path + " - " + ErrnoText(errno));
-    return r;
+    return;
   }
 
   try {
-    TempCopy copy;
-    QString error;
-    if (!copy.Create(original, error)) {
-      fail(" - " + path + " - " + error);
-      return r;
+    const int in = ::open(e.original.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+      fail(" - " + path + " - " + ErrnoText(errno));
+      return;
     }
-    const QString copyPath = QFile::decodeName(copy.path());
-    StreamShape before;
-    {
-      TagLib::MPEG::File f(copy.path().constData());
-      before = ShapeOf(f);
-      if (!before.valid) {
-        fail(" - " + path + " - Not a valid MP3 file");
-        return r;
-      }
-      if (options.writeV2) WriteV2(f.ID3v2Tag(true), fields, options.clearV2);
-      if (options.writeV1) WriteV1(f.ID3v1Tag(true), fields, trackByte, options.clearV1);
+    FdCloser closeIn{in};
+    const qint64 size = e.st.st_size;
+    const qint64 v2End = Id3v2TagEnd(in, size);
+    if (v2End < 0) {
+      fail(" - " + path +
+           " - The ID3v2 tag's header does not match the file: the file is damaged and was left unchanged");
+      return;
+    }
 
-      int erase = 0;
-      if (options.clearV1 && !options.writeV1) erase |= TagLib::MPEG::File::ID3v1;
-      if (options.clearV2 && !options.writeV2) erase |= TagLib::MPEG::File::ID3v2;
-      if (erase && !f.strip(erase)) {
-        fail(" - " + path + " - Cannot remove the old tags");
-        return r;
+    // The tags are read from the original and rendered anew; the copy gets
+    // the new ID3v2 tag, the bytes between the tags as they are and the new
+    // ID3v1 tag, so the audio is copied once by the kernel.
+    TagLib::FileStream stream(e.original.constData(), true);
+    TagLib::MPEG::File f(&stream, TagLib::ID3v2::FrameFactory::instance(), true);
+    const StreamShape before = ShapeOf(f);
+    if (!before.valid) {
+      fail(" - " + path + " - Not a valid MP3 file");
+      return;
+    }
+    // A tag the library found elsewhere than at the start is beyond what is
+    // rewritten here; such files are not tagged rather than guessed at.
+    if (f.hasID3v2Tag() != (v2End > 0)) {
+      fail(" - " + path + " - The ID3v2 tag is not at the start of the file; the file was left unchanged");
+      return;
+    }
+    const qint64 v1Start = f.hasID3v1Tag() && size >= v2End + kV1Size ? size - kV1Size : size;
+
+    QByteArray head;  // what replaces [0, v2End)
+    if (options.writeV2) {
+      TagLib::ID3v2::Tag* tag = f.ID3v2Tag(true);
+      WriteV2(tag, fields, options.clearV2);
+      if (!tag->isEmpty()) {
+        const TagLib::ByteVector b = tag->render(TagLib::ID3v2::v3);
+        head = QByteArray(b.data(), qsizetype(b.size()));
       }
-      int write = 0;
-      if (options.writeV1) write |= TagLib::MPEG::File::ID3v1;
-      if (options.writeV2) write |= TagLib::MPEG::File::ID3v2;
-      if (write && !f.save(write, TagLib::File::StripNone, TagLib::ID3v2::v3, TagLib::File::DoNotDuplicate)) {
-        if (options.writeV1)
-          fail(" - Cannot open file " + Quoted(path) +
-               ". The process cannot access the file because it is being used by another process");
-        else
-          fail(" - " + path + " - Cannot write the ID3v2 tag");
-        return r;
+    } else if (!options.clearV2 && v2End > 0) {
+      head.resize(v2End);
+      if (::pread(in, head.data(), size_t(v2End), 0) != v2End) {
+        fail(" - " + path + " - " + ErrnoText(errno ? errno : EIO));
+        return;
       }
+    }
+    QByteArray tail;  // what replaces [v1Start, size)
+    if (options.writeV1) {
+      TagLib::ID3v1::Tag* tag = f.ID3v1Tag(true);
+      WriteV1(tag, fields, trackByte, options.clearV1);
+      if (!tag->isEmpty()) {
+        const TagLib::ByteVector b = tag->render();
+        tail = QByteArray(b.data(), qsizetype(b.size()));
+      }
+    } else if (!options.clearV1 && v1Start < size) {
+      tail.resize(size - v1Start);
+      if (::pread(in, tail.data(), size_t(tail.size()), v1Start) != tail.size()) {
+        fail(" - " + path + " - " + ErrnoText(errno ? errno : EIO));
+        return;
+      }
+    }
+
+    auto copy = std::make_unique<TempCopy>();
+    QString error;
+    if (!copy->Open(e.original, error) || !copy->Append(head.constData(), head.size(), error) ||
+        !copy->AppendRange(in, v2End, v1Start - v2End, error) || !copy->Append(tail.constData(), tail.size(), error)) {
+      fail(" - " + path + " - " + error);
+      return;
     }
 
     // The copy must still hold the same stream before it may replace the original.
+    const QString copyPath = QFile::decodeName(copy->path());
     {
-      TagLib::MPEG::File f(copy.path().constData());
-      if (!(ShapeOf(f) == before)) {
+      TagLib::MPEG::File check(copy->path().constData(), true);
+      if (!(ShapeOf(check) == before)) {
         fail(" - " + path + " - The tagged copy does not hold the same audio; the file was left unchanged");
-        return r;
+        return;
       }
     }
     if (options.writeV1) VerifyV1(copyPath, path, fields, r.error);
     if (options.writeV2) VerifyV2(copyPath, path, fields, r.error);
     if (!r.error.isEmpty()) r.ok = false;
-
-    if (!copy.Replace(original, st, error)) {
-      r.ok = false;
-      r.error += " - " + path + " - " + error;
-    }
-  } catch (const std::exception& e) {
-    fail(" - " + path + " - " + QString::fromLocal8Bit(e.what()));
+    pendingBytes_ += copy->bytes();
+    e.copy = std::move(copy);
+  } catch (const std::exception& ex) {
+    fail(" - " + path + " - " + QString::fromLocal8Bit(ex.what()));
   }
-  return r;
+}
+
+std::vector<TagResult> TagBatch::Commit() {
+  const auto fail = [](Entry& e, const QString& error) {
+    e.result.ok = false;
+    e.result.error += " - " + e.path + " - " + error;
+    e.copy.reset();  // the copy is removed; the original stays as it was
+  };
+  // Every copy goes to disk together: writing is started for all, then one
+  // flush of each file system. Where that flush reports write errors (Linux
+  // 5.8 and later) a clean result covers every copy opened before it;
+  // otherwise, and for a single copy, each copy is flushed and checked.
+  for (auto& e : entries_) {
+    QString error;
+    if (e->copy && !e->copy->StartFlush(e->st, error)) fail(*e, error);
+  }
+  const int copies = int(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return bool(e->copy); }));
+  std::vector<std::pair<dev_t, bool>> devices;  // file system, flushed without error
+  for (auto& e : entries_) {
+    struct stat cs {};
+    if (!e->copy || ::fstat(e->copy->fd(), &cs) != 0) continue;
+    e->device = cs.st_dev;
+    if (std::any_of(devices.begin(), devices.end(), [&](const auto& d) { return d.first == cs.st_dev; })) continue;
+    // The first copy of a file system was opened first: its flush reports
+    // every error since then.
+    const bool clean = copies > 1 && SyncfsReportsErrors() && ::syncfs(e->copy->fd()) == 0;
+    devices.emplace_back(cs.st_dev, clean);
+  }
+  for (auto& e : entries_) {
+    if (!e->copy) continue;
+    const auto d = std::find_if(devices.begin(), devices.end(), [&](const auto& x) { return x.first == e->device; });
+    if (d != devices.end() && d->second) continue;
+    QString error;
+    if (!e->copy->FinishFlush(error)) fail(*e, error);
+  }
+  // Only copies that are safely on disk replace their originals; then the
+  // folders' new entries are flushed too.
+  std::vector<QByteArray> folders;
+  for (auto& e : entries_) {
+    if (!e->copy) continue;
+    QString error;
+    if (!e->copy->Replace(e->original, error)) {
+      fail(*e, error);
+      continue;
+    }
+    e->copy.reset();
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(e->original)).absolutePath());
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const QByteArray& folder : folders) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int rc = fd < 0 ? -1 : ::fsync(fd);
+    const int cause = errno;
+    if (fd >= 0) ::close(fd);
+    // Not every file system can flush a folder; only real write errors count.
+    if (rc != 0 && cause != EINVAL && cause != EROFS) {
+      for (auto& e : entries_)
+        if (QFile::encodeName(QFileInfo(QFile::decodeName(e->original)).absolutePath()) == folder && e->result.ok)
+          fail(*e, "The folder could not be written to disk: " + ErrnoText(cause));
+    }
+  }
+  std::vector<TagResult> results;
+  results.reserve(entries_.size());
+  for (auto& e : entries_) results.push_back(e->result);
+  entries_.clear();
+  pendingBytes_ = 0;
+  return results;
+}
+
+TagResult TagFile(const QString& path, const TagFields& fields, const TagOptions& options) {
+  TagBatch batch;
+  batch.Add(path, fields, options);
+  return batch.Commit().front();
 }

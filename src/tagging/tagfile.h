@@ -6,8 +6,11 @@
 // it, the copy is checked, and only then does it replace the original, so a
 // failure at any point leaves the original as it was.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 #include "tagging/parsenameformat.h"
 
@@ -27,6 +30,32 @@ struct TagResult {
 // Tags one file from its fields. Files whose extension is not .mp3 are left
 // alone and count as done.
 TagResult TagFile(const QString& path, const TagFields& fields, const TagOptions& options);
+
+// Tagging many files. Add writes and checks each file's tagged copy; Commit
+// puts all pending copies on disk with one flush, then renames them over the
+// originals and flushes their folders. Whenever the system stops, each file
+// is either as it was or fully tagged. Destroying a batch drops the copies
+// not committed (their originals stay as they were).
+class TagBatch {
+ public:
+  TagBatch();
+  ~TagBatch();
+  TagBatch(const TagBatch&) = delete;
+  TagBatch& operator=(const TagBatch&) = delete;
+
+  void Add(const QString& path, const TagFields& fields, const TagOptions& options);
+  int Pending() const;
+  // Enough is pending for one flush (a number of files, bytes or seconds).
+  bool ShouldCommit() const;
+  // The results of every Add since the last Commit, in the order added.
+  std::vector<TagResult> Commit();
+
+ private:
+  struct Entry;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  qint64 pendingBytes_ = 0;
+  QElapsedTimer clock_;
+};
 
 // What a file holds, read back for checks and for the command line.
 struct Id3v1Info {

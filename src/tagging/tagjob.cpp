@@ -31,10 +31,29 @@ TagFields FieldsForPath(const QString& path, const TagJobSettings& s) {
   return f;
 }
 
-TagLineOutcome TagListLine(const QString& path, const TagJobSettings& s) {
-  const TagResult r = TagFile(path, FieldsForPath(path, s), s.tag);
+namespace {
+TagLineOutcome Outcome(const QString& path, const TagResult& r) {
   if (r.ok) return {true, "OK - " + path};
   return {false, "Fail" + r.error};
+}
+}  // namespace
+
+TagLineOutcome TagListLine(const QString& path, const TagJobSettings& s) {
+  return Outcome(path, TagFile(path, FieldsForPath(path, s), s.tag));
+}
+
+void TagLineBatch::Add(const QString& path) {
+  paths_ << path;
+  batch_.Add(path, FieldsForPath(path, settings_), settings_.tag);
+}
+
+std::vector<TagLineOutcome> TagLineBatch::Commit() {
+  const std::vector<TagResult> results = batch_.Commit();
+  std::vector<TagLineOutcome> out;
+  out.reserve(results.size());
+  for (size_t i = 0; i < results.size(); ++i) out.push_back(Outcome(paths_[qsizetype(i)], results[i]));
+  paths_.clear();
+  return out;
 }
 
 bool IsMp3Line(const QString& line) { return txt::UpperAscii(txt::ExtractFileExt(line)) == ".MP3"; }

@@ -39,6 +39,22 @@ struct TagLineOutcome {
 };
 TagLineOutcome TagListLine(const QString& path, const TagJobSettings& settings);
 
+// The job over many lines: files are tagged as they are added and put on
+// disk together when the batch is committed (see TagBatch). Commit returns
+// the outcomes of the lines added since the last commit, in their order.
+class TagLineBatch {
+ public:
+  explicit TagLineBatch(TagJobSettings settings) : settings_(std::move(settings)) {}
+  void Add(const QString& path);
+  bool ShouldCommit() const { return batch_.ShouldCommit(); }
+  std::vector<TagLineOutcome> Commit();
+
+ private:
+  TagJobSettings settings_;
+  TagBatch batch_;
+  QStringList paths_;
+};
+
 // Whether a line of the list names an MP3 (extension compared without case).
 bool IsMp3Line(const QString& line);
 // The first non-blank line naming an MP3, or an empty text.

@@ -214,4 +214,100 @@ TEST(TagFile, ReadOnlyFilesAndLinks) {
   EXPECT_EQ(ReadId3v2(target).album, "Blue Harbor");
 }
 
+// A header whose flags, size or footer do not agree with the file would make
+// a rewrite cut audio: such files are reported as damaged and left alone.
+TEST(TagFile, HeadersThatDoNotMatchTheFileAreDamaged) {
+  TempHome home;
+  const QByteArray tag = Id3v23({{"TIT2", "Old"}});
+  const auto withHeader = [&](int major, int flags, int extraSize) {
+    QByteArray t = tag;
+    t[3] = char(major);
+    t[5] = char(flags);
+    const int n = ((t[6] << 21) | (t[7] << 14) | (t[8] << 7) | t[9]) + extraSize;
+    t[6] = char((n >> 21) & 0x7F);
+    t[7] = char((n >> 14) & 0x7F);
+    t[8] = char((n >> 7) & 0x7F);
+    t[9] = char(n & 0x7F);
+    return t;
+  };
+  const QByteArray audio = Fixture();
+  const struct {
+    const char* what;
+    QByteArray data;
+  } cases[] = {
+      {"footer flag in ID3v2.3", withHeader(3, 0x10, 0) + audio},
+      {"footer flag without a footer", withHeader(4, 0x10, 0) + audio},
+      {"size past the end of the file", withHeader(3, 0, 5000000) + audio},
+      {"size running into the audio", withHeader(3, 0, 2000) + audio},
+      {"size bytes that are not synch-safe", [&] {
+         QByteArray t = tag;
+         t[8] = char(0x81);
+         return t + audio;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString mp3 = home.WriteFile("d/Lanterns - Rain.mp3", c.data);
+    const TagResult r = TagFile(mp3, kFields, {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, " - " + mp3 +
+                           " - The ID3v2 tag's header does not match the file: the file is damaged and was left "
+                           "unchanged");
+    EXPECT_EQ(home.ReadFile("d/Lanterns - Rain.mp3"), c.data);
+    EXPECT_EQ(FolderEntries(home.path("d")), QStringList{"Lanterns - Rain.mp3"});
+  }
+
+  // An ID3v2.4 tag with its footer is sound: the new tag replaces tag and footer.
+  QByteArray v24 = withHeader(4, 0x10, 0);
+  QByteArray footer = v24.left(10);
+  footer.replace(0, 3, "3DI");
+  const QString good = home.WriteFile("d/Lanterns - Sun.mp3", v24 + footer + audio);
+  const TagResult r = TagFile(good, kFields, {});
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(Stream(home.ReadFile("d/Lanterns - Sun.mp3")), Stream(audio));
+}
+
+// Working copies have short names of their own: names near the system's
+// limit of 255 bytes are tagged like any other.
+TEST(TagFile, LongNamesAreTagged) {
+  TempHome home;
+  const QString name = "Lanterns - " + QString(240, u'x') + ".mp3";
+  ASSERT_EQ(QFile::encodeName(name).size(), 255);
+  const QString mp3 = home.WriteFile("long/" + name, Fixture());
+  const TagResult r = TagFile(mp3, kFields, {});
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(ReadId3v2(mp3).title, "Let It Rain");
+  EXPECT_EQ(FolderEntries(home.path("long")), QStringList{name});
+}
+
+TEST(TagBatch, CommitsEveryFileInOrderAndDropsWhatWasNotCommitted) {
+  TempHome home;
+  QStringList paths;
+  for (int i = 0; i < 5; ++i) paths << home.WriteFile(QString("b/%1/Lanterns - Song %2.mp3").arg(i % 2).arg(i), Fixture());
+  paths.insert(2, home.path("b/gone.mp3"));
+  {
+    TagBatch batch;
+    for (const QString& p : paths) batch.Add(p, kFields, {});
+    EXPECT_EQ(batch.Pending(), 6);
+    const std::vector<TagResult> results = batch.Commit();
+    ASSERT_EQ(results.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(results[size_t(i)].ok, i != 2) << i;
+    EXPECT_TRUE(results[2].error.endsWith("File does not exist"));
+    EXPECT_EQ(batch.Pending(), 0);
+  }
+  for (const QString& p : paths)
+    if (p != paths[2]) EXPECT_EQ(ReadId3v2(p).title, "Let It Rain") << p.toStdString();
+  EXPECT_EQ(FolderEntries(home.path("b/0")).size(), 3);
+  EXPECT_EQ(FolderEntries(home.path("b/1")).size(), 2);
+
+  // Copies that were never committed are removed; the originals stay as they were.
+  const QString other = home.WriteFile("c/Lanterns - Other.mp3", Fixture());
+  {
+    TagBatch batch;
+    batch.Add(other, kFields, {});
+  }
+  EXPECT_EQ(home.ReadFile("c/Lanterns - Other.mp3"), Fixture());
+  EXPECT_EQ(FolderEntries(home.path("c")), QStringList{"Lanterns - Other.mp3"});
+}
+
 }  // namespace

@@ -55,4 +55,33 @@ TEST(TagJob, CommandLineTagsAListAndReportsFailures) {
   EXPECT_EQ(outText, "Artist: Lanterns\nTitle: Rain\nTrack: 07\nAlbum: Harbor\nComment: \n");
 }
 
+// The command line starts from the stored defaults as the window does: a
+// default that is not blank is in use; options replace or switch them off.
+TEST(TagJob, CommandLineUsesTheStoredDefaults) {
+  TempHome home;
+  ASSERT_TRUE(home.app().settings.SaveTagDefaults({" ", "", "", "Best Of", "Ripped"}).ok);
+  const QString mp3 = home.WriteFile("m/Lanterns - Rain.mp3", Fixture());
+  QString outText, errText;
+  QTextStream out(&outText), err(&errText);
+
+  CliContext c{home.app(), {"--v2", mp3}, out, err};
+  EXPECT_EQ(RunTagCli(c), 0);
+  Id3v2Info v2 = ReadId3v2(mp3);
+  EXPECT_EQ(v2.artists, QStringList{"Lanterns"});  // a blank default is not in use
+  EXPECT_EQ(v2.album, "Best Of");
+  EXPECT_EQ(v2.encodedBy, "Ripped");
+
+  CliContext c2{home.app(), {"--v2", "--default-album", "Live", mp3}, out, err};
+  EXPECT_EQ(RunTagCli(c2), 0);
+  EXPECT_EQ(ReadId3v2(mp3).album, "Live");
+  EXPECT_EQ(ReadId3v2(mp3).encodedBy, "Ripped");
+
+  CliContext c3{home.app(), {"--v2", "--no-stored-defaults", mp3}, out, err};
+  EXPECT_EQ(RunTagCli(c3), 0);
+  v2 = ReadId3v2(mp3);
+  EXPECT_EQ(v2.album, "");
+  EXPECT_EQ(v2.encodedBy, "");
+  EXPECT_EQ(v2.title, "Rain");
+}
+
 }  // namespace

@@ -20,6 +20,9 @@ void PrintTagUsage(QTextStream& out) {
       << "                          artist stripped, album replacement rules applied)\n"
       << "  --default-artist X      use X instead of the artist from the name; likewise\n"
       << "  --default-title X, --default-track X, --default-album X, --default-comment X\n"
+      << "                          (the stored default values that are not blank are in use\n"
+      << "                          as in the window; these options replace them)\n"
+      << "  --no-stored-defaults    leave the stored default values unused\n"
       << "  --keep-read-only        leave read-only files untagged (reported as failed)\n"
       << "  --list FILE             tag the files named in FILE (a list or an .m3u playlist)\n";
 }
@@ -56,6 +59,8 @@ int RunTagCli(CliContext& c) {
   s.tag.clearV1 = !any || cv1;
   s.tag.clearV2 = !any || cv2;
   s.tag.ignoreAttrib = !a.TakeFlag("--keep-read-only");
+  // As the window starts: each stored default that is not blank is in use.
+  if (!a.TakeFlag("--no-stored-defaults")) s.defaults = TagDefaultChoice::FromStored(c.app.settings.LoadTagDefaults());
 
   const struct {
     const char* option;
@@ -110,14 +115,21 @@ int RunTagCli(CliContext& c) {
   QElapsedTimer clock;
   clock.start();
   int logLines = 0, failed = 0;
+  TagLineBatch batch(s);
+  const auto report = [&] {
+    for (const TagLineOutcome& o : batch.Commit()) {
+      c.out << o.logLine << "\n";
+      ++logLines;
+      if (!o.ok) ++failed;
+    }
+    c.out.flush();
+  };
   for (const QString& line : lines) {
     if (txt::IsBlank(line)) continue;
-    const TagLineOutcome o = TagListLine(line, s);
-    c.out << o.logLine << "\n";
-    c.out.flush();
-    ++logLines;
-    if (!o.ok) ++failed;
+    batch.Add(line);
+    if (batch.ShouldCommit()) report();
   }
+  report();
   c.err << "No. of files: " << logLines << " of " << lines.size() << "\n"
         << "No. of tags failed: " << failed << "\n"
         << "Duration: " << clock.elapsed() / 1000 << " Seconds\n";

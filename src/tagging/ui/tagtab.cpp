@@ -362,21 +362,31 @@ void TTagTab::btnStartClick() {
   QElapsedTimer clock;
   clock.start();
 
+  // Files are put on disk in batches; their log lines appear when a batch is done.
   int logLines = 0, failed = 0;
-  for (const QString& line : lines) {
-    if (txt::IsBlank(line)) continue;
-    if (job.Running()) {
-      const TagLineOutcome o = TagListLine(line, settings);
+  TagLineBatch batch(settings);
+  const auto report = [&] {
+    for (const TagLineOutcome& o : batch.Commit()) {
       Memo4->appendPlainText(o.logLine);
       ++logLines;
       if (!o.ok) ++failed;
-      lblDuration->setText("Duration: " + QString::number(clock.elapsed() / 1000) + " Seconds");
+    }
+    lblDuration->setText("Duration: " + QString::number(clock.elapsed() / 1000) + " Seconds");
+  };
+  for (const QString& line : lines) {
+    if (txt::IsBlank(line)) continue;
+    if (job.Running()) {
+      batch.Add(line);
+      if (batch.ShouldCommit()) report();
     }
     lblResultFileCnt->setText("No. of files: " + QString::number(logLines) + " of " + total);
     pb1->setValue(pb1->value() + 1);
     lblFailedTags->setText("No. of tags failed: " + QString::number(failed));
     BusyJob::Pump();
   }
+  report();
+  lblResultFileCnt->setText("No. of files: " + QString::number(logLines) + " of " + total);
+  lblFailedTags->setText("No. of tags failed: " + QString::number(failed));
   job.Finish();
   pb1->setValue(0);
 }
