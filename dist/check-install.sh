@@ -76,6 +76,11 @@ for c in $commands; do
     grep -qF -- "$opt" <<<"$text" || fail "manual page: $c option $opt missing"
   done
 done
+# Every option a command reads appears in some usage text, hence in the page.
+src=$(cd "$(dirname "$0")/.." && pwd)
+for opt in $(grep -ohE '(Take|TakeFlag)\("--[a-z0-9-]+"' "$src"/src/app/cli/*.cpp | grep -oE -- '--[a-z0-9-]+' | sort -u); do
+  grep -qF -- "$opt" <<<"$text" || fail "option $opt is read by a command but missing from its usage text"
+done
 for section in "HOME FOLDER" FILES "EXIT STATUS" ENVIRONMENT; do
   grep -q "^$section" <<<"$text" || fail "manual page: no $section section"
 done

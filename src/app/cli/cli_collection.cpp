@@ -95,7 +95,8 @@ int RunListCli(CliContext& c) {
     PrintLines(c, sub == "order" ? OrderLines(*lines) : sub == "dedupe" ? RemoveDuplicateLines(*lines) : *lines);
     return 0;
   }
-  c.err << "usage: quillon list browse DIR --types T [options]\n"
+  c.err << "usage: quillon list browse DIR --types \"*.mp3,*.wav\" [--no-subdirs] [--paths-only|--names-only]\n"
+           "                         [--hide-ext] [--swap] [--log]\n"
            "       quillon list order|dedupe|open [FILE]   (standard input without FILE)\n";
   return 2;
 }
