@@ -166,11 +166,17 @@ TfrmHelp::TfrmHelp(AppState& state, QWidget* parent) : QDialog(parent), app_(sta
   connect(imgButDonate, &QToolButton::clicked, this, [this] { OpenExternal(app_, app_.services.DonationPage); });
   connect(chkAutoUpdate, &QCheckBox::clicked, this, [this](bool on) {
     app_.web.AutoUpd = on;
-    app_.settings.WriteGeneralBool("AutoUpdate", on);
+    GeneralSettings g;
+    g.AutoUpdate = on;
+    const FileResult r = app_.settings.SaveGeneral(g, GeneralWriter::AutoUpdate);
+    if (!r.ok) app_.prompts.Message(r.error, {}, MsgKind::Error);
   });
   connect(chkAutoIEStatus, &QCheckBox::clicked, this, [this](bool on) {
     app_.web.AutoIECheck = on;
-    app_.settings.WriteGeneralBool("AutoIECheck", on);
+    GeneralSettings g;
+    g.AutoIECheck = on;
+    const FileResult r = app_.settings.SaveGeneral(g, GeneralWriter::AutoIECheck);
+    if (!r.ok) app_.prompts.Message(r.error, {}, MsgKind::Error);
   });
   connect(BitBtn1, &QPushButton::clicked, this, &TfrmHelp::close);
 }
@@ -208,7 +214,10 @@ void TfrmHelp::OpenDocument(Doc doc) {
     o.initialDir = QCoreApplication::applicationDirPath();
     const QString chosen = app_.prompts.OpenFile(o);
     if (!chosen.isEmpty()) {
-      if (FileExists(chosen) && app_.settings.WriteGeneralString(key, chosen).ok)
+      GeneralSettings stored;
+      (help ? stored.HelpLoc : stored.ReadmeLoc) = chosen;
+      if (FileExists(chosen) &&
+          app_.settings.SaveGeneral(stored, help ? GeneralWriter::HelpLoc : GeneralWriter::ReadmeLoc).ok)
         loc = chosen;
       else
         app_.prompts.Message("Could not open File");

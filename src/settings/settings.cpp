@@ -74,140 +74,247 @@ QStringList BuiltInSearchTypes() {
           "*.mkv", "*.wmv", "*.pdf", "*.jpg", "*.gif", "*.bmp", "*.txt"};
 }
 
-GeneralSettings Settings::LoadGeneral() const {
-  const IniFile ini = Open();
-  const QString g = "General";
-  const QString exeDir = home_.root();
-  GeneralSettings s;
-  s.Debug = ini.ReadBool(g, "Debug", false);
-  s.CurrentFormat = ini.ReadString(g, "CurrentFormat", s.CurrentFormat);
-  s.NewFormat = ini.ReadString(g, "NewFormat", s.NewFormat);
-  s.UpperArtist = ini.ReadBool(g, "UpperArtist", false);
-  s.UpperTitle = ini.ReadBool(g, "UpperTitle", false);
-  s.UpperAlbum = ini.ReadBool(g, "UpperAlbum", false);
-  s.LowerArtist = ini.ReadBool(g, "LowerArtist", false);
-  s.LowerTitle = ini.ReadBool(g, "LowerTitle", false);
-  s.LowerAlbum = ini.ReadBool(g, "LowerAlbum", false);
-  s.LastDir = ini.ReadString(g, "LastDir", txt::IncludeTrailingSeparator(QDir::homePath()));
-  s.LastCDDVDDir = ini.ReadString(g, "LastDir", exeDir);
-  s.LastBrowseDir = ini.ReadString(g, "LastBrowseDir", exeDir);
-  s.LastOpenListDir = ini.ReadString(g, "LastOpenListDir", exeDir);
-  s.LastAboutImgDir = ini.ReadString(g, "LastAboutImgDir", exeDir);
-  s.LastTypes = ini.ReadString(g, "LastTypes", QString());
-  s.InclSubDirs = ini.ReadBool(g, "InclSubDirs", true);
-  s.NoFolders = ini.ReadInteger(g, "NoFolders", 0);
-  s.HideExt = ini.ReadBool(g, "HideExt", false);
-  s.Swap = ini.ReadBool(g, "Swap", false);
-  s.Format = ini.ReadString(g, "Format", s.Format);
-  s.UseParentFolderAlbumTag = ini.ReadBool(g, "UseParentFolderAlbumTag", true);
-  s.StripArtistFromAlbumTag = ini.ReadBool(g, "StripArtistFromAlbumTag", true);
-  s.ApplyReplacementsToAlbumTag = ini.ReadBool(g, "ApplyReplacementsToAlbumTag", true);
-  s.SearchFormat = ini.ReadString(g, "SearchFormat", s.SearchFormat);
-  s.Relevance = ini.ReadInteger(g, "Relevance", 77);
-  s.AutoUpdate = ini.ReadBool(g, "AutoUpdate", true);
-  s.AutoIECheck = ini.ReadBool(g, "AutoIECheck", true);
-  s.HelpLoc = ini.ReadString(g, "HelpLoc", exeDir + "Help.pdf");
-  s.ReadmeLoc = ini.ReadString(g, "ReadmeLoc", exeDir + "Readme.txt");
+namespace {
+
+using namespace setting;
+
+QString HomeRoot(const HomeFolder& h) { return h.root(); }
+
+// "General" is read in this order at start-up.
+const SettingsTable<GeneralSettings>& GeneralTable() {
+  using G = GeneralSettings;
+  static const SettingsTable<G> t{
+      "General",
+      {
+          ReadOnly(Bool("Debug", &G::Debug, false)),
+          String("CurrentFormat", &G::CurrentFormat, QStringLiteral("%T% - %A%")),
+          String("NewFormat", &G::NewFormat, QStringLiteral("%A% - %T%")),
+          Bool("UpperArtist", &G::UpperArtist, false),
+          Bool("UpperTitle", &G::UpperTitle, false),
+          Bool("UpperAlbum", &G::UpperAlbum, false),
+          Bool("LowerArtist", &G::LowerArtist, false),
+          Bool("LowerTitle", &G::LowerTitle, false),
+          Bool("LowerAlbum", &G::LowerAlbum, false),
+          String("LastDir", &G::LastDir,
+                 DefaultOf<QString>([](const HomeFolder&) { return txt::IncludeTrailingSeparator(QDir::homePath()); })),
+          // The same key again, for the folder the disc tools start in.
+          ReadOnly(String("LastDir", &G::LastCDDVDDir, DefaultOf<QString>(HomeRoot))),
+          String("LastBrowseDir", &G::LastBrowseDir, DefaultOf<QString>(HomeRoot)),
+          ReadOnly(String("LastOpenListDir", &G::LastOpenListDir, DefaultOf<QString>(HomeRoot))),
+          String("LastAboutImgDir", &G::LastAboutImgDir, DefaultOf<QString>(HomeRoot)),
+          String("LastTypes", &G::LastTypes, QString()),
+          Bool("InclSubDirs", &G::InclSubDirs, true),
+          Int("NoFolders", &G::NoFolders, 0),
+          Bool("HideExt", &G::HideExt, false),
+          Bool("Swap", &G::Swap, false),
+          String("Format", &G::Format, QStringLiteral("%A% - %T%")),
+          Bool("UseParentFolderAlbumTag", &G::UseParentFolderAlbumTag, true),
+          Bool("StripArtistFromAlbumTag", &G::StripArtistFromAlbumTag, true),
+          Bool("ApplyReplacementsToAlbumTag", &G::ApplyReplacementsToAlbumTag, true),
+          String("SearchFormat", &G::SearchFormat, QStringLiteral("%T% - %A%")),
+          Int("Relevance", &G::Relevance, 77),
+          Bool("AutoUpdate", &G::AutoUpdate, true),
+          Bool("AutoIECheck", &G::AutoIECheck, true),
+          String("HelpLoc", &G::HelpLoc, DefaultOf<QString>([](const HomeFolder& h) { return h.root() + "Help.pdf"; })),
+          String("ReadmeLoc", &G::ReadmeLoc,
+                 DefaultOf<QString>([](const HomeFolder& h) { return h.root() + "Readme.txt"; })),
+      }};
+  return t;
+}
+
+// The keys each General writer stores, in the order it stores them.
+QStringList GeneralKeysOf(GeneralWriter w) {
+  switch (w) {
+    case GeneralWriter::ReFormat:
+      return {"CurrentFormat", "NewFormat", "UpperArtist", "UpperTitle", "UpperAlbum",
+              "LowerArtist",   "LowerTitle", "LowerAlbum"};
+    case GeneralWriter::DiscLocation:
+      return {"LastDir"};
+    case GeneralWriter::Browse:
+      return {"LastBrowseDir", "LastTypes", "InclSubDirs", "NoFolders", "HideExt", "Swap"};
+    case GeneralWriter::TagFormat:
+      return {"Format", "UseParentFolderAlbumTag", "StripArtistFromAlbumTag", "ApplyReplacementsToAlbumTag"};
+    case GeneralWriter::Search:
+      return {"SearchFormat", "Format", "Relevance"};
+    case GeneralWriter::Relevance:
+      return {"Relevance"};
+    case GeneralWriter::AutoUpdate:
+      return {"AutoUpdate"};
+    case GeneralWriter::AutoIECheck:
+      return {"AutoIECheck"};
+    case GeneralWriter::HelpLoc:
+      return {"HelpLoc"};
+    case GeneralWriter::ReadmeLoc:
+      return {"ReadmeLoc"};
+  }
+  return {};
+}
+
+const SettingsTable<TagDefaults>& TagDefaultsTable() {
+  using D = TagDefaults;
+  static const SettingsTable<D> t{"Defaults",
+                                  {
+                                      String("Artist", &D::Artist, QString()),
+                                      String("Title", &D::Title, QString()),
+                                      String("TrackNr", &D::TrackNr, QString()),
+                                      String("Album", &D::Album, QString()),
+                                      String("Comment", &D::Comment, QString()),
+                                  }};
+  return t;
+}
+
+const SettingsTable<SongTitleSettings>& SongTitleTable() {
+  using S = SongTitleSettings;
+  static const SettingsTable<S> t{
+      "SongTitleCleanUp",
+      {
+          Bool("RemoveTrackNums", &S::RemoveTrackNums, true),
+          Bool("ApplyTitleCase", &S::ApplyTitleCase, true),
+          Bool("ApplyTitleCaseExceptions", &S::ApplyTitleCaseExceptions, true),
+          Bool("ApplyDefaultReplaceRules", &S::ApplyDefaultReplaceRules, true),
+          Bool("RemoveSpaces", &S::RemoveSpaces, true),
+          Bool("MoveFeaturedArtists", &S::MoveFeaturedArtists, true),
+          Bool("VerifySpelling", &S::VerifySpelling, false),
+          Bool("GetReleaseYear", &S::GetReleaseYear, false),
+          Bool("GetCoverImageURL", &S::GetCoverImageURL, true),
+          Bool("DownloadCoverImages", &S::DownloadCoverImages, true),
+          Bool("ForceExtToUpperCase", &S::ForceExtToUpperCase, true),
+          Bool("ForceExtToLowerCase", &S::ForceExtToLowerCase, false),
+          Bool("RunSimulation", &S::RunSimulation, true),
+          Choice<S, MoveTracks>(
+              "MoveTracksOption", &S::MoveTracksOption, 1,
+              [](int v) { return v >= 1 && v <= 3 ? MoveTracks(v) : MoveTracks::None; },
+              // Nothing is stored when no move option is selected.
+              [](MoveTracks m) { return m == MoveTracks::None ? std::nullopt : std::optional<int>(int(m)); }),
+      }};
+  return t;
+}
+
+const SettingsTable<AboutImageSettings>& AboutImageTable() {
+  using A = AboutImageSettings;
+  static const SettingsTable<A> t{
+      "AboutImage",
+      {
+          Bool("IMDBLanguageForceEnglish", &A::IMDBLanguageForceEnglish, false),
+          String("DefAboutFName", &A::DefAboutFName, QStringLiteral("About")),
+          String("DefFolderFName", &A::DefFolderFName, QStringLiteral("Folder")),
+          Int("DefFileType", &A::DefFileType, atJPG),
+          Bool("UseMovieFileName", &A::UseMovieFileName, true),
+          Bool("SaveSummary", &A::SaveSummary, true),
+          Bool("SaveFolderImage", &A::SaveFolderImage, true),
+          Bool("RenameSource", &A::RenameSource, false),
+          Bool("CreateFolderEqualToMovieName", &A::CreateFolderEqualToMovieName, false),
+          Bool("IncludeReleaseYear", &A::IncludeReleaseYear, true),
+          Bool("UseFirstResult", &A::UseFirstResult, false),
+          Bool("UseFirstPoster", &A::UseFirstPoster, false),
+          Bool("CreateAboutImageFolders", &A::CreateAboutImageFolders, false),
+          Bool("ReplaceMovieExc", &A::ReplaceMovieExc, true),
+          Bool("RemoveSpaces", &A::RemoveSpaces, true),
+          Bool("ReplaceText", &A::ReplaceText, true),
+          Bool("Titlecase", &A::Titlecase, true),
+          Bool("UseBGPosterImage", &A::UseBGPosterImage, true),
+          Bool("UseFirstBGPoster", &A::UseFirstBGPoster, false),
+          Bool("UsePosterForBGImage", &A::UsePosterForBGImage, true),
+          Bool("PosterDownloadSmaller", &A::PosterDownloadSmaller, false),
+          Bool("CropAboutPoster", &A::CropAboutPoster, true),
+          String("AboutTemplate", &A::AboutTemplate, QStringLiteral("Default 16_9 Aspect Ratio with 2 Panels")),
+      }};
+  return t;
+}
+
+// A choice between two options stored as 0 or 1, where any stored value other
+// than `zeroValue`'s number selects the other option.
+template <class E>
+SettingKey<PhotoSettings> TwoWay(const QString& name, E PhotoSettings::*m, int def, E zero, E other) {
+  return Choice<PhotoSettings, E>(
+      name, m, def, [=](int v) { return v == 0 ? zero : other; },
+      [=](E e) { return std::optional<int>(e == zero ? 0 : 1); });
+}
+
+const SettingsTable<PhotoSettings>& PhotoTable() {
+  using P = PhotoSettings;
+  static const SettingsTable<P> t{
+      "Photos",
+      {
+          String("DefaultName", &P::DefaultName, QStringLiteral("IMG_")),
+          String("DefaultExt", &P::DefaultExt, QStringLiteral("JPG")),
+          Int("StartValue", &P::StartValue, 1),
+          TwoWay("OrderBy", &P::OrderBy, 0, PhotoOrder::ByName, PhotoOrder::ByDate),
+          Bool("PadZeros", &P::PadZeros, true),
+          Bool("UpperCase", &P::UpperCase, true),
+          Bool("KeepOld", &P::KeepOld, true),
+          // 1 is upper case, any other value lower case.
+          Choice<P, NameCase>(
+              "CaseChangeUpper", &P::CaseChangeUpper, 1,
+              [](int v) { return v == 1 ? NameCase::Upper : NameCase::Lower; },
+              [](NameCase c) { return std::optional<int>(c == NameCase::Upper ? 1 : 0); }),
+          Choice<P, CaseScope>(
+              "CaseChangeExtOption", &P::CaseChangeExtOption, 1,
+              [](int v) { return v == 2 || v == 3 ? CaseScope(v) : CaseScope::NameAndExt; },
+              [](CaseScope c) { return std::optional<int>(int(c)); }),
+          Bool("KeepAspect", &P::KeepAspect, true),
+          Int("JPEGQuality", &P::JPEGQuality, 90),
+          Percent("LastResizeWPerc", &P::LastResizeWPerc, 50),
+          Percent("LastResizeHPerc", &P::LastResizeHPerc, 50),
+          Int("LastResizeWPx", &P::LastResizeWPx, 1920),
+          Int("LastResizeHPx", &P::LastResizeHPx, 1080),
+          TwoWay("ResizePercPx", &P::ResizePercPx, 0, ResizeUnit::Percent, ResizeUnit::Pixels),
+          Bool("ThumbAddText", &P::ThumbAddText, false),
+          String("ThumbText", &P::ThumbText, QStringLiteral("_tmb")),
+          TwoWay("ThumbTextBeforeAfter", &P::ThumbTextBeforeAfter, 1, ThumbTextPlace::Before, ThumbTextPlace::After),
+          Bool("ThumbAddFolder", &P::ThumbAddFolder, true),
+          String("ThumbFolder", &P::ThumbFolder, QStringLiteral("Thumbnails")),
+          Bool("KeepOldResize", &P::KeepOldResize, true),
+          String("KelvoClubLastPhotoDir", &P::KelvoClubLastPhotoDir, DefaultOf<QString>([](const HomeFolder&) {
+                   return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+                 })),
+          String("KelvoClubLastName", &P::KelvoClubLastName, QString()),
+          String("KelvoClubLastSurname", &P::KelvoClubLastSurname, QString()),
+      }};
+  return t;
+}
+
+QStringList PhotoKeysOf(PhotoWriter w) {
+  switch (w) {
+    case pwRename:
+      return {"DefaultName", "DefaultExt", "StartValue", "OrderBy", "PadZeros", "UpperCase", "KeepOld"};
+    case pwCase:
+      return {"CaseChangeUpper", "CaseChangeExtOption"};
+    case pwResize:
+      return {"KeepAspect",   "JPEGQuality", "LastResizeWPerc", "LastResizeHPerc",      "LastResizeWPx",
+              "LastResizeHPx", "ResizePercPx", "ThumbAddText",   "ThumbText",            "ThumbTextBeforeAfter",
+              "ThumbAddFolder", "ThumbFolder", "KeepOldResize"};
+    case pwCompetition:
+      return {"KelvoClubLastPhotoDir", "KelvoClubLastName", "KelvoClubLastSurname"};
+    default:
+      return {};
+  }
+}
+
+template <class S>
+S LoadTable(const IniFile& ini, const HomeFolder& home, const SettingsTable<S>& table) {
+  S s;
+  table.Load(ini, home, s);
   return s;
 }
 
-TagDefaults Settings::LoadTagDefaults() const {
-  const IniFile ini = Open();
-  TagDefaults d;
-  d.Artist = ini.ReadString("Defaults", "Artist", {});
-  d.Title = ini.ReadString("Defaults", "Title", {});
-  d.TrackNr = ini.ReadString("Defaults", "TrackNr", {});
-  d.Album = ini.ReadString("Defaults", "Album", {});
-  d.Comment = ini.ReadString("Defaults", "Comment", {});
-  return d;
-}
+}  // namespace
+
+GeneralSettings Settings::LoadGeneral() const { return LoadTable(Open(), home_, GeneralTable()); }
+
+TagDefaults Settings::LoadTagDefaults() const { return LoadTable(Open(), home_, TagDefaultsTable()); }
 
 SongTitleSettings Settings::LoadSongTitles() const {
-  const IniFile ini = Open();
-  const QString sec = "SongTitleCleanUp";
-  SongTitleSettings s;
-  s.RemoveTrackNums = ini.ReadBool(sec, "RemoveTrackNums", true);
-  s.ApplyTitleCase = ini.ReadBool(sec, "ApplyTitleCase", true);
-  s.ApplyTitleCaseExceptions = ini.ReadBool(sec, "ApplyTitleCaseExceptions", true);
-  s.ApplyDefaultReplaceRules = ini.ReadBool(sec, "ApplyDefaultReplaceRules", true);
-  s.RemoveSpaces = ini.ReadBool(sec, "RemoveSpaces", true);
-  s.MoveFeaturedArtists = ini.ReadBool(sec, "MoveFeaturedArtists", true);
-  s.VerifySpelling = ini.ReadBool(sec, "VerifySpelling", false);
-  s.GetReleaseYear = ini.ReadBool(sec, "GetReleaseYear", false);
-  s.GetCoverImageURL = ini.ReadBool(sec, "GetCoverImageURL", true);
-  s.DownloadCoverImages = ini.ReadBool(sec, "DownloadCoverImages", true);
-  s.ForceExtToUpperCase = ini.ReadBool(sec, "ForceExtToUpperCase", true);
-  s.ForceExtToLowerCase = ini.ReadBool(sec, "ForceExtToLowerCase", false);
-  s.RunSimulation = ini.ReadBool(sec, "RunSimulation", true);
+  SongTitleSettings s = LoadTable(Open(), home_, SongTitleTable());
   // Upper case wins when the file asks for both.
   if (s.ForceExtToUpperCase) s.ForceExtToLowerCase = false;
   if (s.ForceExtToLowerCase) s.ForceExtToUpperCase = false;
-  s.MoveTracksOption = ini.ReadInteger(sec, "MoveTracksOption", 1);
   return s;
 }
 
-AboutImageSettings Settings::LoadAboutImage() const {
-  const IniFile ini = Open();
-  const QString sec = "AboutImage";
-  AboutImageSettings s;
-  s.IMDBLanguageForceEnglish = ini.ReadBool(sec, "IMDBLanguageForceEnglish", false);
-  s.DefAboutFName = ini.ReadString(sec, "DefAboutFName", s.DefAboutFName);
-  s.DefFolderFName = ini.ReadString(sec, "DefFolderFName", s.DefFolderFName);
-  s.DefFileType = ini.ReadInteger(sec, "DefFileType", 1);
-  s.UseMovieFileName = ini.ReadBool(sec, "UseMovieFileName", true);
-  s.SaveSummary = ini.ReadBool(sec, "SaveSummary", true);
-  s.SaveFolderImage = ini.ReadBool(sec, "SaveFolderImage", true);
-  s.RenameSource = ini.ReadBool(sec, "RenameSource", false);
-  s.CreateFolderEqualToMovieName = ini.ReadBool(sec, "CreateFolderEqualToMovieName", false);
-  s.IncludeReleaseYear = ini.ReadBool(sec, "IncludeReleaseYear", true);
-  s.UseFirstResult = ini.ReadBool(sec, "UseFirstResult", false);
-  s.UseFirstPoster = ini.ReadBool(sec, "UseFirstPoster", false);
-  s.CreateAboutImageFolders = ini.ReadBool(sec, "CreateAboutImageFolders", false);
-  s.ReplaceMovieExc = ini.ReadBool(sec, "ReplaceMovieExc", true);
-  s.RemoveSpaces = ini.ReadBool(sec, "RemoveSpaces", true);
-  s.ReplaceText = ini.ReadBool(sec, "ReplaceText", true);
-  s.Titlecase = ini.ReadBool(sec, "Titlecase", true);
-  s.UseBGPosterImage = ini.ReadBool(sec, "UseBGPosterImage", true);
-  s.UseFirstBGPoster = ini.ReadBool(sec, "UseFirstBGPoster", false);
-  s.UsePosterForBGImage = ini.ReadBool(sec, "UsePosterForBGImage", true);
-  s.PosterDownloadSmaller = ini.ReadBool(sec, "PosterDownloadSmaller", false);
-  s.CropAboutPoster = ini.ReadBool(sec, "CropAboutPoster", true);
-  s.AboutTemplate = ini.ReadString(sec, "AboutTemplate", s.AboutTemplate);
-  return s;
-}
+AboutImageSettings Settings::LoadAboutImage() const { return LoadTable(Open(), home_, AboutImageTable()); }
 
-PhotoSettings Settings::LoadPhotos() const {
-  const IniFile ini = Open();
-  const QString sec = "Photos";
-  PhotoSettings s;
-  s.DefaultName = ini.ReadString(sec, "DefaultName", s.DefaultName);
-  s.DefaultExt = ini.ReadString(sec, "DefaultExt", s.DefaultExt);
-  s.StartValue = ini.ReadInteger(sec, "StartValue", 1);
-  s.OrderBy = ini.ReadInteger(sec, "OrderBy", 0);
-  s.PadZeros = ini.ReadBool(sec, "PadZeros", true);
-  s.UpperCase = ini.ReadBool(sec, "UpperCase", true);
-  s.KeepOld = ini.ReadBool(sec, "KeepOld", true);
-  s.CaseChangeUpper = ini.ReadInteger(sec, "CaseChangeUpper", 1);
-  s.CaseChangeExtOption = ini.ReadInteger(sec, "CaseChangeExtOption", 1);
-  s.KeepAspect = ini.ReadBool(sec, "KeepAspect", true);
-  s.JPEGQuality = ini.ReadInteger(sec, "JPEGQuality", 90);
-  s.LastResizeWPerc = ParsePercent(ini.ReadString(sec, "LastResizeWPerc", "50"), 50);
-  s.LastResizeHPerc = ParsePercent(ini.ReadString(sec, "LastResizeHPerc", "50"), 50);
-  s.LastResizeWPx = ini.ReadInteger(sec, "LastResizeWPx", 1920);
-  s.LastResizeHPx = ini.ReadInteger(sec, "LastResizeHPx", 1080);
-  s.ResizePercPx = ini.ReadInteger(sec, "ResizePercPx", 0);
-  s.ThumbAddText = ini.ReadBool(sec, "ThumbAddText", false);
-  s.ThumbText = ini.ReadString(sec, "ThumbText", s.ThumbText);
-  s.ThumbTextBeforeAfter = ini.ReadInteger(sec, "ThumbTextBeforeAfter", 1);
-  s.ThumbAddFolder = ini.ReadBool(sec, "ThumbAddFolder", true);
-  s.ThumbFolder = ini.ReadString(sec, "ThumbFolder", s.ThumbFolder);
-  s.KeepOldResize = ini.ReadBool(sec, "KeepOldResize", true);
-  s.KelvoClubLastPhotoDir =
-      ini.ReadString(sec, "KelvoClubLastPhotoDir", QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-  s.KelvoClubLastName = ini.ReadString(sec, "KelvoClubLastName", {});
-  s.KelvoClubLastSurname = ini.ReadString(sec, "KelvoClubLastSurname", {});
-  return s;
-}
+PhotoSettings Settings::LoadPhotos() const { return LoadTable(Open(), home_, PhotoTable()); }
 
 QStringList Settings::LoadSearchTypes() const {
   const IniFile ini = Open();
@@ -237,144 +344,55 @@ FileResult Settings::SaveSettings(TExceptionList which, const RuleLists& lists, 
   const RuleListKeys k = KeysOf(which);
   const QStringList& items = lists.List(which).items();
   counts.Of(which) = static_cast<int>(items.size());
-  ini.WriteInteger(k.section, k.countKey, static_cast<int>(items.size()));
-  for (int i = 0; i < items.size(); ++i) ini.WriteString(k.section, k.itemPrefix + QString::number(i + 1), items[i]);
+  // Inside the update the writes only change lines in memory; EndUpdate writes the file.
+  (void)ini.WriteInteger(k.section, k.countKey, static_cast<int>(items.size()));
+  for (int i = 0; i < items.size(); ++i)
+    (void)ini.WriteString(k.section, k.itemPrefix + QString::number(i + 1), items[i]);
   return ini.EndUpdate();
 }
 
-FileResult Settings::SaveSearchTypes(const QStringList& types) const {
+FileResult Settings::SaveSearchTypes(const QString& lastTypes, const QStringList& types) const {
   IniFile ini = Open();
   ini.BeginUpdate();
-  ini.WriteInteger("SearchTypes", "SearchTypeCount", static_cast<int>(types.size()));
-  for (int i = 0; i < types.size(); ++i) ini.WriteString("SearchTypes", "Type" + QString::number(i + 1), types[i]);
+  (void)ini.WriteString("General", "LastTypes", lastTypes);
+  (void)ini.WriteInteger("SearchTypes", "SearchTypeCount", static_cast<int>(types.size()));
+  for (int i = 0; i < types.size(); ++i)
+    (void)ini.WriteString("SearchTypes", "Type" + QString::number(i + 1), types[i]);
+  return ini.EndUpdate();
+}
+
+FileResult Settings::SaveGeneral(const GeneralSettings& g, GeneralWriter writer) const {
+  IniFile ini = Open();
+  ini.BeginUpdate();
+  GeneralTable().Write(ini, g, GeneralKeysOf(writer));
   return ini.EndUpdate();
 }
 
 FileResult Settings::SaveTagDefaults(const TagDefaults& d) const {
   IniFile ini = Open();
   ini.BeginUpdate();
-  ini.WriteString("Defaults", "Artist", d.Artist);
-  ini.WriteString("Defaults", "Title", d.Title);
-  ini.WriteString("Defaults", "TrackNr", d.TrackNr);
-  ini.WriteString("Defaults", "Album", d.Album);
-  ini.WriteString("Defaults", "Comment", d.Comment);
+  TagDefaultsTable().WriteAll(ini, d);
   return ini.EndUpdate();
 }
 
 FileResult Settings::SaveSongTitles(const SongTitleSettings& s) const {
   IniFile ini = Open();
   ini.BeginUpdate();
-  const QString sec = "SongTitleCleanUp";
-  ini.WriteBool(sec, "RemoveTrackNums", s.RemoveTrackNums);
-  ini.WriteBool(sec, "ApplyTitleCase", s.ApplyTitleCase);
-  ini.WriteBool(sec, "ApplyTitleCaseExceptions", s.ApplyTitleCaseExceptions);
-  ini.WriteBool(sec, "ApplyDefaultReplaceRules", s.ApplyDefaultReplaceRules);
-  ini.WriteBool(sec, "RemoveSpaces", s.RemoveSpaces);
-  ini.WriteBool(sec, "MoveFeaturedArtists", s.MoveFeaturedArtists);
-  ini.WriteBool(sec, "VerifySpelling", s.VerifySpelling);
-  ini.WriteBool(sec, "GetReleaseYear", s.GetReleaseYear);
-  ini.WriteBool(sec, "GetCoverImageURL", s.GetCoverImageURL);
-  ini.WriteBool(sec, "DownloadCoverImages", s.DownloadCoverImages);
-  ini.WriteBool(sec, "ForceExtToUpperCase", s.ForceExtToUpperCase);
-  ini.WriteBool(sec, "ForceExtToLowerCase", s.ForceExtToLowerCase);
-  ini.WriteBool(sec, "RunSimulation", s.RunSimulation);
-  // Nothing is written when no move option is selected.
-  if (s.MoveTracksOption >= 1 && s.MoveTracksOption <= 3) ini.WriteInteger(sec, "MoveTracksOption", s.MoveTracksOption);
+  SongTitleTable().WriteAll(ini, s);
   return ini.EndUpdate();
 }
 
 FileResult Settings::SaveAboutImage(const AboutImageSettings& s) const {
   IniFile ini = Open();
   ini.BeginUpdate();
-  const QString sec = "AboutImage";
-  ini.WriteBool(sec, "IMDBLanguageForceEnglish", s.IMDBLanguageForceEnglish);
-  ini.WriteString(sec, "DefAboutFName", s.DefAboutFName);
-  ini.WriteString(sec, "DefFolderFName", s.DefFolderFName);
-  ini.WriteInteger(sec, "DefFileType", s.DefFileType);
-  ini.WriteBool(sec, "UseMovieFileName", s.UseMovieFileName);
-  ini.WriteBool(sec, "SaveSummary", s.SaveSummary);
-  ini.WriteBool(sec, "SaveFolderImage", s.SaveFolderImage);
-  ini.WriteBool(sec, "RenameSource", s.RenameSource);
-  ini.WriteBool(sec, "CreateFolderEqualToMovieName", s.CreateFolderEqualToMovieName);
-  ini.WriteBool(sec, "IncludeReleaseYear", s.IncludeReleaseYear);
-  ini.WriteBool(sec, "UseFirstResult", s.UseFirstResult);
-  ini.WriteBool(sec, "UseFirstPoster", s.UseFirstPoster);
-  ini.WriteBool(sec, "CreateAboutImageFolders", s.CreateAboutImageFolders);
-  ini.WriteBool(sec, "ReplaceMovieExc", s.ReplaceMovieExc);
-  ini.WriteBool(sec, "RemoveSpaces", s.RemoveSpaces);
-  ini.WriteBool(sec, "ReplaceText", s.ReplaceText);
-  ini.WriteBool(sec, "Titlecase", s.Titlecase);
-  ini.WriteBool(sec, "UseBGPosterImage", s.UseBGPosterImage);
-  ini.WriteBool(sec, "UseFirstBGPoster", s.UseFirstBGPoster);
-  ini.WriteBool(sec, "UsePosterForBGImage", s.UsePosterForBGImage);
-  ini.WriteBool(sec, "PosterDownloadSmaller", s.PosterDownloadSmaller);
-  ini.WriteBool(sec, "CropAboutPoster", s.CropAboutPoster);
-  ini.WriteString(sec, "AboutTemplate", s.AboutTemplate);
+  AboutImageTable().WriteAll(ini, s);
   return ini.EndUpdate();
 }
 
-FileResult Settings::SavePhotoRename(const PhotoSettings& s) const {
+FileResult Settings::SavePhotos(const PhotoSettings& s, unsigned writers) const {
   IniFile ini = Open();
   ini.BeginUpdate();
-  const QString sec = "Photos";
-  ini.WriteString(sec, "DefaultName", s.DefaultName);
-  ini.WriteString(sec, "DefaultExt", s.DefaultExt);
-  ini.WriteInteger(sec, "StartValue", s.StartValue);
-  ini.WriteInteger(sec, "OrderBy", s.OrderBy == 0 ? 0 : 1);
-  ini.WriteBool(sec, "PadZeros", s.PadZeros);
-  ini.WriteBool(sec, "UpperCase", s.UpperCase);
-  ini.WriteBool(sec, "KeepOld", s.KeepOld);
+  for (PhotoWriter w : {pwRename, pwCase, pwResize, pwCompetition})
+    if (writers & w) PhotoTable().Write(ini, s, PhotoKeysOf(w));
   return ini.EndUpdate();
-}
-
-FileResult Settings::SavePhotoCase(const PhotoSettings& s) const {
-  IniFile ini = Open();
-  ini.BeginUpdate();
-  ini.WriteInteger("Photos", "CaseChangeUpper", s.CaseChangeUpper == 1 ? 1 : 0);
-  ini.WriteInteger("Photos", "CaseChangeExtOption", s.CaseChangeExtOption);
-  return ini.EndUpdate();
-}
-
-FileResult Settings::SavePhotoResize(const PhotoSettings& s) const {
-  IniFile ini = Open();
-  ini.BeginUpdate();
-  const QString sec = "Photos";
-  ini.WriteBool(sec, "KeepAspect", s.KeepAspect);
-  ini.WriteInteger(sec, "JPEGQuality", s.JPEGQuality);
-  ini.WriteString(sec, "LastResizeWPerc", FormatPercent(s.LastResizeWPerc));
-  ini.WriteString(sec, "LastResizeHPerc", FormatPercent(s.LastResizeHPerc));
-  ini.WriteInteger(sec, "LastResizeWPx", s.LastResizeWPx);
-  ini.WriteInteger(sec, "LastResizeHPx", s.LastResizeHPx);
-  ini.WriteInteger(sec, "ResizePercPx", s.ResizePercPx == 0 ? 0 : 1);
-  ini.WriteBool(sec, "ThumbAddText", s.ThumbAddText);
-  ini.WriteString(sec, "ThumbText", s.ThumbText);
-  ini.WriteInteger(sec, "ThumbTextBeforeAfter", s.ThumbTextBeforeAfter == 0 ? 0 : 1);
-  ini.WriteBool(sec, "ThumbAddFolder", s.ThumbAddFolder);
-  ini.WriteString(sec, "ThumbFolder", s.ThumbFolder);
-  ini.WriteBool(sec, "KeepOldResize", s.KeepOldResize);
-  return ini.EndUpdate();
-}
-
-FileResult Settings::SaveCompetitionEntry(const PhotoSettings& s) const {
-  IniFile ini = Open();
-  ini.BeginUpdate();
-  ini.WriteString("Photos", "KelvoClubLastPhotoDir", s.KelvoClubLastPhotoDir);
-  ini.WriteString("Photos", "KelvoClubLastName", s.KelvoClubLastName);
-  ini.WriteString("Photos", "KelvoClubLastSurname", s.KelvoClubLastSurname);
-  return ini.EndUpdate();
-}
-
-FileResult Settings::WriteGeneralString(const QString& key, const QString& value) const {
-  IniFile ini = Open();
-  return ini.WriteString("General", key, value);
-}
-
-FileResult Settings::WriteGeneralBool(const QString& key, bool value) const {
-  IniFile ini = Open();
-  return ini.WriteBool("General", key, value);
-}
-
-FileResult Settings::WriteGeneralInt(const QString& key, int value) const {
-  IniFile ini = Open();
-  return ini.WriteInteger("General", key, value);
 }

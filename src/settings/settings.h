@@ -1,7 +1,10 @@
 #pragma once
-// The settings file: every section and key the program reads, with its type
-// and default, and the writers that store them. Each reader or writer opens
-// the file for its own keys; nothing is cached and nothing is saved on exit.
+// The settings file: every section the program reads as a typed struct, and
+// the actions that store its keys. The keys, their defaults and how they are
+// stored are listed once per section (settings.cpp). Each reader or writer
+// opens the file for its own keys; nothing is cached and nothing is saved on
+// exit. A struct built by hand holds zeros, not the program's defaults: the
+// defaults come from loading (a missing file gives every default).
 
 #include <QLocale>
 #include <QString>
@@ -9,120 +12,154 @@
 
 #include "core/homefolder.h"
 #include "settings/inifile.h"
+#include "settings/settingstable.h"
 #include "titles/rulelists.h"
 
-// Two decimals in the given locale ("33,33" with a comma locale).
-QString FormatPercent(double value, const QLocale& locale = QLocale());
-// Text converted with the locale; def when it is not a number.
-double ParsePercent(const QString& text, double def, const QLocale& locale = QLocale());
-
 struct GeneralSettings {
-  bool Debug = false;
-  QString CurrentFormat = "%T% - %A%";
-  QString NewFormat = "%A% - %T%";
-  bool UpperArtist = false, UpperTitle = false, UpperAlbum = false;
-  bool LowerArtist = false, LowerTitle = false, LowerAlbum = false;
+  bool Debug{};
+  QString CurrentFormat;
+  QString NewFormat;
+  bool UpperArtist{}, UpperTitle{}, UpperAlbum{};
+  bool LowerArtist{}, LowerTitle{}, LowerAlbum{};
   QString LastDir;        // disc track location; default the user's home folder
-  QString LastCDDVDDir;   // LastDir read again with the home folder as default
+  QString LastCDDVDDir;   // LastDir read again with the program's home folder as default
   QString LastBrowseDir;  // defaults: the program's home folder
   QString LastOpenListDir;
   QString LastAboutImgDir;
   QString LastTypes;
-  bool InclSubDirs = true;
-  int NoFolders = 0;
-  bool HideExt = false;
-  bool Swap = false;
-  QString Format = "%A% - %T%";
-  bool UseParentFolderAlbumTag = true;
-  bool StripArtistFromAlbumTag = true;
-  bool ApplyReplacementsToAlbumTag = true;
-  QString SearchFormat = "%T% - %A%";
-  int Relevance = 77;
-  bool AutoUpdate = true;
-  bool AutoIECheck = true;
+  bool InclSubDirs{};
+  int NoFolders{};  // the three-state box: 0 unticked, 1 ticked, 2 greyed
+  bool HideExt{};
+  bool Swap{};
+  QString Format;
+  bool UseParentFolderAlbumTag{};
+  bool StripArtistFromAlbumTag{};
+  bool ApplyReplacementsToAlbumTag{};
+  QString SearchFormat;
+  int Relevance{};
+  bool AutoUpdate{};
+  bool AutoIECheck{};
   QString HelpLoc;    // default <home>/Help.pdf
   QString ReadmeLoc;  // default <home>/Readme.txt
+  bool operator==(const GeneralSettings&) const = default;
+};
+
+// The actions that store keys of the "General" section; each stores its keys
+// in one disk write.
+enum class GeneralWriter {
+  ReFormat,      // CurrentFormat, NewFormat and the six case boxes
+  DiscLocation,  // LastDir
+  Browse,        // LastBrowseDir, LastTypes and the four list options
+  TagFormat,     // Format and the three album-tag options
+  Search,        // SearchFormat, Format, Relevance
+  Relevance,
+  AutoUpdate,
+  AutoIECheck,
+  HelpLoc,
+  ReadmeLoc,
 };
 
 struct TagDefaults {
   QString Artist, Title, TrackNr, Album, Comment;
+  bool operator==(const TagDefaults&) const = default;
 };
 
+// Where the clean-up run moves the tracks.
+enum class MoveTracks { None = 0, ReleaseYear = 1, Decade = 2, YearInDecade = 3 };
+
 struct SongTitleSettings {
-  bool RemoveTrackNums = true;
-  bool ApplyTitleCase = true;
-  bool ApplyTitleCaseExceptions = true;
-  bool ApplyDefaultReplaceRules = true;
-  bool RemoveSpaces = true;
-  bool MoveFeaturedArtists = true;
-  bool VerifySpelling = false;
-  bool GetReleaseYear = false;
-  bool GetCoverImageURL = true;
-  bool DownloadCoverImages = true;
-  bool ForceExtToUpperCase = true;  // after loading, at most one of the two is set
-  bool ForceExtToLowerCase = false;
-  bool RunSimulation = true;
-  int MoveTracksOption = 1;  // 1 year, 2 decade, 3 year in decade; anything else: none
+  bool RemoveTrackNums{};
+  bool ApplyTitleCase{};
+  bool ApplyTitleCaseExceptions{};
+  bool ApplyDefaultReplaceRules{};
+  bool RemoveSpaces{};
+  bool MoveFeaturedArtists{};
+  bool VerifySpelling{};
+  bool GetReleaseYear{};
+  bool GetCoverImageURL{};
+  bool DownloadCoverImages{};
+  bool ForceExtToUpperCase{};  // after loading, at most one of the two is set
+  bool ForceExtToLowerCase{};
+  bool RunSimulation{};
+  MoveTracks MoveTracksOption{};  // None is not stored: the key keeps its value
+  bool operator==(const SongTitleSettings&) const = default;
 };
 
 enum TAboutFileTypes { atGIF, atJPG, atBMP };
 
 struct AboutImageSettings {
-  bool IMDBLanguageForceEnglish = false;
-  QString DefAboutFName = "About";
-  QString DefFolderFName = "Folder";
-  int DefFileType = 1;
-  bool UseMovieFileName = true;
-  bool SaveSummary = true;
-  bool SaveFolderImage = true;
-  bool RenameSource = false;
-  bool CreateFolderEqualToMovieName = false;
-  bool IncludeReleaseYear = true;
-  bool UseFirstResult = false;
-  bool UseFirstPoster = false;
-  bool CreateAboutImageFolders = false;
-  bool ReplaceMovieExc = true;
-  bool RemoveSpaces = true;
-  bool ReplaceText = true;
-  bool Titlecase = true;
-  bool UseBGPosterImage = true;
-  bool UseFirstBGPoster = false;
-  bool UsePosterForBGImage = true;
-  bool PosterDownloadSmaller = false;
-  bool CropAboutPoster = true;
-  QString AboutTemplate = "Default 16_9 Aspect Ratio with 2 Panels";
+  bool IMDBLanguageForceEnglish{};
+  QString DefAboutFName;
+  QString DefFolderFName;
+  int DefFileType{};  // a TAboutFileTypes index into the file-type selector, as stored
+  bool UseMovieFileName{};
+  bool SaveSummary{};
+  bool SaveFolderImage{};
+  bool RenameSource{};
+  bool CreateFolderEqualToMovieName{};
+  bool IncludeReleaseYear{};
+  bool UseFirstResult{};
+  bool UseFirstPoster{};
+  bool CreateAboutImageFolders{};
+  bool ReplaceMovieExc{};
+  bool RemoveSpaces{};
+  bool ReplaceText{};
+  bool Titlecase{};
+  bool UseBGPosterImage{};
+  bool UseFirstBGPoster{};
+  bool UsePosterForBGImage{};
+  bool PosterDownloadSmaller{};
+  bool CropAboutPoster{};
+  QString AboutTemplate;
+  bool operator==(const AboutImageSettings&) const = default;
 };
+
+enum class PhotoOrder { ByName, ByDate };
+enum class NameCase { Upper, Lower };
+enum class CaseScope { NameAndExt = 1, IgnoreExt = 2, OnlyExt = 3 };
+enum class ResizeUnit { Percent, Pixels };
+enum class ThumbTextPlace { Before, After };
 
 struct PhotoSettings {
   // Rename in sequence.
-  QString DefaultName = "IMG_";
-  QString DefaultExt = "JPG";
-  int StartValue = 1;
-  int OrderBy = 0;  // 0 by name, otherwise by date
-  bool PadZeros = true;
-  bool UpperCase = true;
-  bool KeepOld = true;
+  QString DefaultName;
+  QString DefaultExt;
+  int StartValue{};
+  PhotoOrder OrderBy{};
+  bool PadZeros{};
+  bool UpperCase{};
+  bool KeepOld{};
   // File-name case.
-  int CaseChangeUpper = 1;      // 1 upper, otherwise lower
-  int CaseChangeExtOption = 1;  // 1 name and extension, 2 ignore extension, 3 only extension
+  NameCase CaseChangeUpper{};
+  CaseScope CaseChangeExtOption{CaseScope::NameAndExt};
   // Resize and thumbnails.
-  bool KeepAspect = true;
-  int JPEGQuality = 90;
-  double LastResizeWPerc = 50;
-  double LastResizeHPerc = 50;
-  int LastResizeWPx = 1920;
-  int LastResizeHPx = 1080;
-  int ResizePercPx = 0;  // 0 percent, otherwise pixels
-  bool ThumbAddText = false;
-  QString ThumbText = "_tmb";
-  int ThumbTextBeforeAfter = 1;  // 0 before, otherwise after
-  bool ThumbAddFolder = true;
-  QString ThumbFolder = "Thumbnails";
-  bool KeepOldResize = true;
+  bool KeepAspect{};
+  int JPEGQuality{};
+  double LastResizeWPerc{};
+  double LastResizeHPerc{};
+  int LastResizeWPx{};
+  int LastResizeHPx{};
+  ResizeUnit ResizePercPx{};
+  bool ThumbAddText{};
+  QString ThumbText;
+  ThumbTextPlace ThumbTextBeforeAfter{};
+  bool ThumbAddFolder{};
+  QString ThumbFolder;
+  bool KeepOldResize{};
   // Competition entries.
   QString KelvoClubLastPhotoDir;  // default the user's Pictures folder
   QString KelvoClubLastName;
   QString KelvoClubLastSurname;
+  bool operator==(const PhotoSettings&) const = default;
+};
+
+// The writers of the "Photos" section; several run as one disk write.
+enum PhotoWriter : unsigned {
+  pwRename = 1,       // at the end of every rename
+  pwCase = 2,         // at every file-name case update
+  pwResize = 4,       // at every resize and thumbnail run
+  pwCompetition = 8,  // the competition-entry window, after a successful rename
+  pwPhotosTab = pwRename | pwCase | pwResize,  // the tab's "S&ave Settings"
 };
 
 // Counts last read from / written to the file, one per rule list.
@@ -163,22 +200,18 @@ class Settings {
   // Reads the six rule lists in file order, appending to the lists.
   void LoadRuleLists(RuleLists& lists, RuleCounts& counts) const;
 
+  // Every writer stores its keys in one disk write and returns its result;
+  // the action that wrote shows a failure.
   // Stores one rule list: count, then items 1..count.
-  FileResult SaveSettings(TExceptionList which, const RuleLists& lists, RuleCounts& counts) const;
-  FileResult SaveSearchTypes(const QStringList& types) const;
-  FileResult SaveTagDefaults(const TagDefaults& d) const;
-  FileResult SaveSongTitles(const SongTitleSettings& s) const;
-  FileResult SaveAboutImage(const AboutImageSettings& s) const;
-  // The three photo savers.
-  FileResult SavePhotoRename(const PhotoSettings& s) const;
-  FileResult SavePhotoCase(const PhotoSettings& s) const;
-  FileResult SavePhotoResize(const PhotoSettings& s) const;
-  FileResult SaveCompetitionEntry(const PhotoSettings& s) const;
-
-  // Single keys of the "General" section (written by the actions that change them).
-  FileResult WriteGeneralString(const QString& key, const QString& value) const;
-  FileResult WriteGeneralBool(const QString& key, bool value) const;
-  FileResult WriteGeneralInt(const QString& key, int value) const;
+  [[nodiscard]] FileResult SaveSettings(TExceptionList which, const RuleLists& lists, RuleCounts& counts) const;
+  // "Add Type": the selector's text (LastTypes) and every type it offers.
+  [[nodiscard]] FileResult SaveSearchTypes(const QString& lastTypes, const QStringList& types) const;
+  [[nodiscard]] FileResult SaveGeneral(const GeneralSettings& g, GeneralWriter writer) const;
+  [[nodiscard]] FileResult SaveTagDefaults(const TagDefaults& d) const;
+  [[nodiscard]] FileResult SaveSongTitles(const SongTitleSettings& s) const;
+  [[nodiscard]] FileResult SaveAboutImage(const AboutImageSettings& s) const;
+  // The photo writers in `writers`, in the order rename, case, resize, competition.
+  [[nodiscard]] FileResult SavePhotos(const PhotoSettings& s, unsigned writers) const;
 
  private:
   HomeFolder home_;

@@ -4,6 +4,16 @@
 
 #include "core/textrules.h"
 
+namespace {
+
+// Stores the edited list at once; a failed write is shown to the user.
+void StoreList(AppState& app, TExceptionList which) {
+  const FileResult r = app.SaveSettings(which);
+  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
+}
+
+}  // namespace
+
 QString RuleListManager::EntryOf(const QString& search, const QString& replace) const {
   return ArtistMode() ? replace : search + "|" + replace;
 }
@@ -35,7 +45,7 @@ RuleListManager::Outcome RuleListManager::Add(const QString& search, const QStri
   }
   app_.rules.List(mode_).Add(EntryOf(search, replace));
   Resort();
-  app_.SaveSettings(mode_);
+  StoreList(app_, mode_);
   o.changed = true;
   return o;
 }
@@ -62,7 +72,7 @@ RuleListManager::Outcome RuleListManager::Remove(const QString& search, const QS
   const int i = ArtistMode() ? l.IndexOf(entry) : static_cast<int>(l.items().indexOf(entry));
   if (i >= 0) {
     l.RemoveAt(i);
-    app_.SaveSettings(mode_);
+    StoreList(app_, mode_);
     o.changed = true;
     return o;
   }
@@ -87,7 +97,7 @@ RuleListManager::Outcome RuleListManager::RestoreDefaults() {
   l.Clear();
   LoadDefaults(mode_, l);
   Resort();
-  app_.SaveSettings(mode_);
+  StoreList(app_, mode_);
   o.changed = true;
   o.clearFields = true;
   return o;

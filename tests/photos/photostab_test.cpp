@@ -94,7 +94,7 @@ TEST(PhotosTab, ResizeOptionsKeepEachModesValues) {
 
   tab.btnSavePhotoSettings->click();
   const PhotoSettings s = home.app().settings.LoadPhotos();
-  EXPECT_EQ(s.ResizePercPx, 1);
+  EXPECT_EQ(s.ResizePercPx, ResizeUnit::Pixels);
   EXPECT_EQ(s.LastResizeWPx, 800);
   EXPECT_FALSE(s.KeepAspect);
   EXPECT_TRUE(s.ThumbAddText);
@@ -211,5 +211,5 @@ TEST(PhotosTab, CaseChangeReportListsFailuresAndCopiesThem) {
   EXPECT_EQ(home.prompts.Clipboard(),
             "1 Error(s) occured while changing filename case - please refer to detail below:\r\n\r\n" + line + "\r\n");
   EXPECT_EQ(app.fileList->Lines(), (QStringList{clash, home.path("p/img_2.jpg")}));
-  EXPECT_EQ(app.settings.LoadPhotos().CaseChangeUpper, 0);
+  EXPECT_EQ(app.settings.LoadPhotos().CaseChangeUpper, NameCase::Lower);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "settings/settings.h"
 #include "support/testsupport.h"
 
@@ -20,7 +22,7 @@ TEST(Settings, MissingFileGivesEveryDefault) {
   EXPECT_EQ(p.DefaultName, "IMG_");
   EXPECT_DOUBLE_EQ(p.LastResizeWPerc, 50);
   EXPECT_EQ(s.LoadAboutImage().AboutTemplate, "Default 16_9 Aspect Ratio with 2 Panels");
-  EXPECT_EQ(s.LoadSongTitles().MoveTracksOption, 1);
+  EXPECT_EQ(s.LoadSongTitles().MoveTracksOption, MoveTracks::ReleaseYear);
 }
 
 TEST(Settings, RuleListCountsGovernWhatIsRead) {
@@ -65,11 +67,11 @@ TEST(Settings, SongTitleOptionsResolveConflictsAndOddValues) {
   const SongTitleSettings s = Settings(HomeFolder(home.root())).LoadSongTitles();
   EXPECT_TRUE(s.ForceExtToUpperCase);
   EXPECT_FALSE(s.ForceExtToLowerCase);
-  EXPECT_EQ(s.MoveTracksOption, 4);  // selects none of the three options
+  EXPECT_EQ(s.MoveTracksOption, MoveTracks::None);  // 4 selects none of the three options
 
   SongTitleSettings none = s;
-  none.MoveTracksOption = 0;
-  Settings(HomeFolder(home.root())).SaveSongTitles(none);
+  none.MoveTracksOption = MoveTracks::None;
+  ASSERT_TRUE(Settings(HomeFolder(home.root())).SaveSongTitles(none).ok);
   EXPECT_TRUE(home.ReadFile("quillon.ini").contains("MoveTracksOption=4"));  // nothing written for "none"
 }
 
@@ -89,6 +91,139 @@ TEST(Settings, PercentagesUseTheLocaleBothWays) {
 TEST(Settings, SearchTypesRoundTrip) {
   TempHome home;
   Settings s(HomeFolder(home.root()));
-  s.SaveSearchTypes({"*.mp3", "*.flac"});
+  ASSERT_TRUE(s.SaveSearchTypes("*.flac", {"*.mp3", "*.flac"}).ok);
   EXPECT_EQ(s.LoadSearchTypes(), QStringList({"*.mp3", "*.flac"}));
+  EXPECT_EQ(s.LoadGeneral().LastTypes, "*.flac");
+}
+
+// Every key of every section written with a value other than its default
+// comes back as written.
+TEST(Settings, EverySectionRoundTrips) {
+  TempHome home;
+  Settings s(HomeFolder(home.root()));
+
+  GeneralSettings g = s.LoadGeneral();
+  g.CurrentFormat = "%A%-%T%";
+  g.NewFormat = "%T%-%A%";
+  g.UpperArtist = g.UpperTitle = g.UpperAlbum = true;
+  g.LowerArtist = g.LowerTitle = g.LowerAlbum = true;
+  g.LastDir = "/discs/";
+  g.LastBrowseDir = "/music/";
+  g.LastTypes = "*.mp3,*.ogg";
+  g.InclSubDirs = false;
+  g.NoFolders = 2;
+  g.HideExt = g.Swap = true;
+  g.Format = "%N% %T%";
+  g.UseParentFolderAlbumTag = g.StripArtistFromAlbumTag = g.ApplyReplacementsToAlbumTag = false;
+  g.SearchFormat = "%T%";
+  g.Relevance = 91;
+  g.AutoUpdate = g.AutoIECheck = false;
+  g.HelpLoc = "/docs/Help.pdf";
+  g.ReadmeLoc = "/docs/Readme.txt";
+  for (GeneralWriter w : {GeneralWriter::ReFormat, GeneralWriter::DiscLocation, GeneralWriter::Browse,
+                          GeneralWriter::TagFormat, GeneralWriter::Search, GeneralWriter::Relevance,
+                          GeneralWriter::AutoUpdate, GeneralWriter::AutoIECheck, GeneralWriter::HelpLoc,
+                          GeneralWriter::ReadmeLoc})
+    ASSERT_TRUE(s.SaveGeneral(g, w).ok);
+  g.LastCDDVDDir = g.LastDir;  // the same key, read a second time
+  EXPECT_EQ(s.LoadGeneral(), g);
+
+  const TagDefaults d{"Artist", "Title", "07", "Album", "Comment"};
+  ASSERT_TRUE(s.SaveTagDefaults(d).ok);
+  EXPECT_EQ(s.LoadTagDefaults(), d);
+
+  SongTitleSettings t = s.LoadSongTitles();
+  t.RemoveTrackNums = t.ApplyTitleCase = t.ApplyTitleCaseExceptions = t.ApplyDefaultReplaceRules = false;
+  t.RemoveSpaces = t.MoveFeaturedArtists = t.GetCoverImageURL = t.DownloadCoverImages = t.RunSimulation = false;
+  t.VerifySpelling = t.GetReleaseYear = true;
+  t.ForceExtToUpperCase = false;
+  t.ForceExtToLowerCase = true;
+  t.MoveTracksOption = MoveTracks::YearInDecade;
+  ASSERT_TRUE(s.SaveSongTitles(t).ok);
+  EXPECT_EQ(s.LoadSongTitles(), t);
+
+  AboutImageSettings a = s.LoadAboutImage();
+  a.IMDBLanguageForceEnglish = a.RenameSource = a.CreateFolderEqualToMovieName = a.UseFirstResult = true;
+  a.UseFirstPoster = a.CreateAboutImageFolders = a.UseFirstBGPoster = a.PosterDownloadSmaller = true;
+  a.UseMovieFileName = a.SaveSummary = a.SaveFolderImage = a.IncludeReleaseYear = a.ReplaceMovieExc = false;
+  a.RemoveSpaces = a.ReplaceText = a.Titlecase = a.UseBGPosterImage = a.UsePosterForBGImage = false;
+  a.CropAboutPoster = false;
+  a.DefAboutFName = "Info";
+  a.DefFolderFName = "Cover";
+  a.DefFileType = atBMP;
+  a.AboutTemplate = "Mine";
+  ASSERT_TRUE(s.SaveAboutImage(a).ok);
+  EXPECT_EQ(s.LoadAboutImage(), a);
+
+  PhotoSettings p = s.LoadPhotos();
+  p.DefaultName = "DSC";
+  p.DefaultExt = "jpeg";
+  p.StartValue = 42;
+  p.OrderBy = PhotoOrder::ByDate;
+  p.PadZeros = p.UpperCase = p.KeepOld = p.KeepAspect = p.ThumbAddFolder = p.KeepOldResize = false;
+  p.CaseChangeUpper = NameCase::Lower;
+  p.CaseChangeExtOption = CaseScope::OnlyExt;
+  p.JPEGQuality = 75;
+  p.LastResizeWPerc = 33.33;
+  p.LastResizeHPerc = 12.5;
+  p.LastResizeWPx = 800;
+  p.LastResizeHPx = 600;
+  p.ResizePercPx = ResizeUnit::Pixels;
+  p.ThumbAddText = true;
+  p.ThumbText = "-small";
+  p.ThumbTextBeforeAfter = ThumbTextPlace::Before;
+  p.ThumbFolder = "Small";
+  p.KelvoClubLastPhotoDir = "/photos/";
+  p.KelvoClubLastName = "Ann";
+  p.KelvoClubLastSurname = "Lee";
+  ASSERT_TRUE(s.SavePhotos(p, pwPhotosTab | pwCompetition).ok);
+  EXPECT_EQ(s.LoadPhotos(), p);
+}
+
+// Stored files rely on the key names, their order and the value formats.
+TEST(Settings, WritersKeepTheFileLayout) {
+  TempHome home;
+  Settings s(HomeFolder(home.root()));
+  const QLocale old;
+  QLocale::setDefault(QLocale::c());
+  GeneralSettings g;
+  g.SearchFormat = "%T%";
+  g.Format = "%A%";
+  g.Relevance = 80;
+  ASSERT_TRUE(s.SaveGeneral(g, GeneralWriter::Search).ok);
+  PhotoSettings p = s.LoadPhotos();
+  ASSERT_TRUE(s.SavePhotos(p, pwPhotosTab).ok);
+  QLocale::setDefault(old);
+  EXPECT_EQ(home.ReadFile("quillon.ini"),
+            "[General]\nSearchFormat=%T%\nFormat=%A%\nRelevance=80\n\n"
+            "[Photos]\nDefaultName=IMG_\nDefaultExt=JPG\nStartValue=1\nOrderBy=0\nPadZeros=1\nUpperCase=1\n"
+            "KeepOld=1\nCaseChangeUpper=1\nCaseChangeExtOption=1\nKeepAspect=1\nJPEGQuality=90\n"
+            "LastResizeWPerc=50.00\nLastResizeHPerc=50.00\nLastResizeWPx=1920\nLastResizeHPx=1080\n"
+            "ResizePercPx=0\nThumbAddText=0\nThumbText=_tmb\nThumbTextBeforeAfter=1\nThumbAddFolder=1\n"
+            "ThumbFolder=Thumbnails\nKeepOldResize=1\n");
+}
+
+// Stored numbers outside a choice's range select what the windows always selected for them.
+TEST(Settings, StoredChoicesDecodeOddNumbers) {
+  TempHome home;
+  home.WriteFile("quillon.ini",
+                 "[Photos]\nOrderBy=7\nCaseChangeUpper=5\nCaseChangeExtOption=9\nResizePercPx=-1\n"
+                 "ThumbTextBeforeAfter=3\n");
+  const PhotoSettings p = Settings(HomeFolder(home.root())).LoadPhotos();
+  EXPECT_EQ(p.OrderBy, PhotoOrder::ByDate);
+  EXPECT_EQ(p.CaseChangeUpper, NameCase::Lower);
+  EXPECT_EQ(p.CaseChangeExtOption, CaseScope::NameAndExt);
+  EXPECT_EQ(p.ResizePercPx, ResizeUnit::Pixels);
+  EXPECT_EQ(p.ThumbTextBeforeAfter, ThumbTextPlace::After);
+}
+
+// A write that cannot reach the disk is reported, not taken for success.
+TEST(Settings, FailedWriteIsReported) {
+  TempHome home;
+  ASSERT_TRUE(QDir(home.root()).mkpath("quillon.ini"));  // a folder where the file should be
+  Settings s(HomeFolder(home.root()));
+  GeneralSettings g;
+  const FileResult r = s.SaveGeneral(g, GeneralWriter::Relevance);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.isEmpty());
 }

@@ -86,7 +86,7 @@ int Rename(CliContext& c, CliArgs& a) {
   o.ext = s.DefaultExt;
   o.padZeros = s.PadZeros;
   o.upperCase = s.UpperCase;
-  o.byDate = s.OrderBy != 0;
+  o.byDate = s.OrderBy == PhotoOrder::ByDate;
   o.backup = s.KeepOld;
   if (auto v = a.Take("--start")) {
     bool ok = false;
@@ -147,7 +147,7 @@ int Resize(CliContext& c, CliArgs& a, bool thumbs) {
   o.backup = s.KeepOldResize;
   o.thumbAddText = s.ThumbAddText;
   o.thumbText = s.ThumbText;
-  o.thumbAfter = s.ThumbTextBeforeAfter != 0;
+  o.thumbAfter = s.ThumbTextBeforeAfter == ThumbTextPlace::After;
   o.thumbAddFolder = s.ThumbAddFolder;
   o.thumbFolder = s.ThumbFolder;
   o.keepAspect = a.TakeFlag("--keep-aspect");

@@ -335,13 +335,15 @@ void TBrowseTab::SetItemCount() {
 }
 
 void TBrowseTab::WriteBrowseSettings() {
-  const Settings& s = app.settings;
-  s.WriteGeneralString("LastBrowseDir", LastBrowseDir);
-  s.WriteGeneralString("LastTypes", LastTypes);
-  s.WriteGeneralBool("InclSubDirs", chkInclSubDirs->isChecked());
-  s.WriteGeneralInt("NoFolders", NoFoldersOf(chkNoFolders));
-  s.WriteGeneralBool("HideExt", chkHideExt->isChecked());
-  s.WriteGeneralBool("Swap", chkSwap->isChecked());
+  GeneralSettings g;
+  g.LastBrowseDir = LastBrowseDir;
+  g.LastTypes = LastTypes;
+  g.InclSubDirs = chkInclSubDirs->isChecked();
+  g.NoFolders = NoFoldersOf(chkNoFolders);
+  g.HideExt = chkHideExt->isChecked();
+  g.Swap = chkSwap->isChecked();
+  const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::Browse);
+  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
 }
 
 // ---- Busy and idle states -----------------------------------------------
@@ -574,8 +576,8 @@ void TBrowseTab::Button14Click() {
   LastTypes = cmbTypes->Text();
   LastTypes += (LastTypes.isEmpty() ? "*." : ",*.") + value;
   cmbTypes->AddItem("*." + value);
-  app.settings.WriteGeneralString("LastTypes", LastTypes);
-  app.settings.SaveSearchTypes(cmbTypes->Items());
+  const FileResult r = app.settings.SaveSearchTypes(LastTypes, cmbTypes->Items());
+  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
   const QStringList items = cmbTypes->Items();
   for (int i = 0; i < items.size(); ++i)
     if (LastTypes.contains(items[i])) cmbTypes->SetChecked(i, true);
@@ -653,7 +655,10 @@ void TBrowseTab::Button21Click() {
   bool valid = true;
   const int threshold = ReadThreshold(edtMatchRel->text(), &valid);
   if (!valid) edtMatchRel->setText("85");
-  app.settings.WriteGeneralInt("Relevance", threshold);
+  GeneralSettings g;
+  g.Relevance = threshold;
+  const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::Relevance);
+  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
   FillMemoResponsively(RemovePlaylistDuplicates(Lines(), rgMatch->ItemIndex(), chkIgnoreTypes->isChecked(), threshold));
   SetItemCount();
   EnableBrowseControls();

@@ -161,9 +161,12 @@ void TSearchTab::btnSearchClick() {
   bool valid = true;
   req.relevance = ReadThreshold(edtRel->text(), &valid);
   if (!valid) edtRel->setText("85");
-  app.settings.WriteGeneralString("SearchFormat", req.searchFormat);
-  app.settings.WriteGeneralString("Format", req.sourceFormat);
-  app.settings.WriteGeneralInt("Relevance", req.relevance);
+  GeneralSettings g;
+  g.SearchFormat = req.searchFormat;
+  g.Format = req.sourceFormat;
+  g.Relevance = req.relevance;
+  const FileResult saved = app.settings.SaveGeneral(g, GeneralWriter::Search);
+  if (!saved.ok) app.prompts.Message(saved.error, {}, MsgKind::Error);
 
   if (BusyJob::CancelIfRunning(btnSearch, app.flags.StopSearching, kSearchCaptions, false)) {
     pb2->setValue(0);

@@ -289,18 +289,23 @@ void TPhotosTab::LoadSettings() {
   edtFileName->setText(s.DefaultName);
   edtExt->setText(s.DefaultExt);
   valStart->setValue(qBound(1, s.StartValue, 9999));
-  (s.OrderBy == 0 ? radSName : radSDate)->setChecked(true);
+  (s.OrderBy == PhotoOrder::ByName ? radSName : radSDate)->setChecked(true);
   chkPadZeros->setChecked(s.PadZeros);
   chkPhotoNameUpperCase->setChecked(s.UpperCase);
   chkRenameBackup->setChecked(s.KeepOld);
   UpdateRenameExample();
-  (s.CaseChangeUpper == 1 ? radPhotoUpper : radPhotoLower)->setChecked(true);
-  if (s.CaseChangeExtOption == 2)
-    radPhotoIgnoreExt->setChecked(true);
-  else if (s.CaseChangeExtOption == 3)
-    radPhotoOnlyExt->setChecked(true);
-  else
-    radPhotoFileAndExt->setChecked(true);
+  (s.CaseChangeUpper == NameCase::Upper ? radPhotoUpper : radPhotoLower)->setChecked(true);
+  switch (s.CaseChangeExtOption) {
+    case CaseScope::IgnoreExt:
+      radPhotoIgnoreExt->setChecked(true);
+      break;
+    case CaseScope::OnlyExt:
+      radPhotoOnlyExt->setChecked(true);
+      break;
+    case CaseScope::NameAndExt:
+      radPhotoFileAndExt->setChecked(true);
+      break;
+  }
   MayUpdLastPhotoWH = false;
   chkResizeKeepAspect->setChecked(s.KeepAspect);
   valJPEGQuality->setValue(qBound(1, s.JPEGQuality, 100));
@@ -308,10 +313,10 @@ void TPhotosTab::LoadSettings() {
   LastResizeHPerc = s.LastResizeHPerc;
   LastResizeWPx = s.LastResizeWPx;
   LastResizeHPx = s.LastResizeHPx;
-  (s.ResizePercPx == 0 ? radResizePerc : radResizePx)->setChecked(true);
+  (s.ResizePercPx == ResizeUnit::Percent ? radResizePerc : radResizePx)->setChecked(true);
   chkThumbAddText->setChecked(s.ThumbAddText);
   edtThumbText->setText(s.ThumbText);
-  (s.ThumbTextBeforeAfter == 0 ? radThumbBefore : radThumbAfter)->setChecked(true);
+  (s.ThumbTextBeforeAfter == ThumbTextPlace::Before ? radThumbBefore : radThumbAfter)->setChecked(true);
   chkThumbAddFolder->setChecked(s.ThumbAddFolder);
   edtThumbFolder->setText(s.ThumbFolder);
   chkResizeBackup->setChecked(s.KeepOldResize);
@@ -443,56 +448,47 @@ ResizeOptions TPhotosTab::CurrentResizeOptions() const {
   return o;
 }
 
-void TPhotosTab::SaveRenameSettings() {
+void TPhotosTab::SavePhotoSettings(unsigned writers) {
   DisablePhotoControls();
-  PhotoSettings s = app.settings.LoadPhotos();
-  const RenameOptions o = CurrentRenameOptions();
-  s.DefaultName = o.name;
-  s.DefaultExt = o.ext;
-  s.StartValue = o.start;
-  s.OrderBy = o.byDate ? 1 : 0;
-  s.PadZeros = o.padZeros;
-  s.UpperCase = o.upperCase;
-  s.KeepOld = o.backup;
-  app.settings.SavePhotoRename(s);
+  PhotoSettings s;
+  if (writers & pwRename) {
+    const RenameOptions o = CurrentRenameOptions();
+    s.DefaultName = o.name;
+    s.DefaultExt = o.ext;
+    s.StartValue = o.start;
+    s.OrderBy = o.byDate ? PhotoOrder::ByDate : PhotoOrder::ByName;
+    s.PadZeros = o.padZeros;
+    s.UpperCase = o.upperCase;
+    s.KeepOld = o.backup;
+  }
+  if (writers & pwCase) {
+    s.CaseChangeUpper = radPhotoUpper->isChecked() ? NameCase::Upper : NameCase::Lower;
+    s.CaseChangeExtOption = radPhotoIgnoreExt->isChecked() ? CaseScope::IgnoreExt
+                            : radPhotoOnlyExt->isChecked() ? CaseScope::OnlyExt
+                                                           : CaseScope::NameAndExt;
+  }
+  if (writers & pwResize) {
+    const ResizeOptions o = CurrentResizeOptions();
+    s.ResizePercPx = o.percent ? ResizeUnit::Percent : ResizeUnit::Pixels;
+    s.KeepAspect = o.keepAspect;
+    s.JPEGQuality = o.quality;
+    s.LastResizeWPerc = LastResizeWPerc;
+    s.LastResizeHPerc = LastResizeHPerc;
+    s.LastResizeWPx = LastResizeWPx;
+    s.LastResizeHPx = LastResizeHPx;
+    s.ThumbAddText = o.thumbAddText;
+    s.ThumbText = o.thumbText;
+    s.ThumbTextBeforeAfter = o.thumbAfter ? ThumbTextPlace::After : ThumbTextPlace::Before;
+    s.ThumbAddFolder = o.thumbAddFolder;
+    s.ThumbFolder = o.thumbFolder;
+    s.KeepOldResize = o.backup;
+  }
+  const FileResult r = app.settings.SavePhotos(s, writers & pwPhotosTab);
   EnablePhotoControls();
+  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
 }
 
-void TPhotosTab::SaveCaseSettings() {
-  DisablePhotoControls();
-  PhotoSettings s = app.settings.LoadPhotos();
-  s.CaseChangeUpper = radPhotoUpper->isChecked() ? 1 : 0;
-  s.CaseChangeExtOption = radPhotoIgnoreExt->isChecked() ? 2 : radPhotoOnlyExt->isChecked() ? 3 : 1;
-  app.settings.SavePhotoCase(s);
-  EnablePhotoControls();
-}
-
-void TPhotosTab::SaveResizeSettings() {
-  DisablePhotoControls();
-  PhotoSettings s = app.settings.LoadPhotos();
-  const ResizeOptions o = CurrentResizeOptions();
-  s.ResizePercPx = o.percent ? 0 : 1;
-  s.KeepAspect = o.keepAspect;
-  s.JPEGQuality = o.quality;
-  s.LastResizeWPerc = LastResizeWPerc;
-  s.LastResizeHPerc = LastResizeHPerc;
-  s.LastResizeWPx = LastResizeWPx;
-  s.LastResizeHPx = LastResizeHPx;
-  s.ThumbAddText = o.thumbAddText;
-  s.ThumbText = o.thumbText;
-  s.ThumbTextBeforeAfter = o.thumbAfter ? 1 : 0;
-  s.ThumbAddFolder = o.thumbAddFolder;
-  s.ThumbFolder = o.thumbFolder;
-  s.KeepOldResize = o.backup;
-  app.settings.SavePhotoResize(s);
-  EnablePhotoControls();
-}
-
-void TPhotosTab::btnSavePhotoSettingsClick() {
-  SaveRenameSettings();
-  SaveCaseSettings();
-  SaveResizeSettings();
-}
+void TPhotosTab::btnSavePhotoSettingsClick() { SavePhotoSettings(pwPhotosTab); }
 
 PhotoJobHooks TPhotosTab::Hooks(BusyJob& job) {
   PhotoJobHooks h;
@@ -544,7 +540,7 @@ void TPhotosTab::btnRenamePhotosClick() {
   ShowPhotoJobReport(app.batchLog, app.prompts, BatchJob::RenamePhotos, stopped);
   ShowCount();
   pb3->setValue(0);
-  SaveRenameSettings();
+  SavePhotoSettings(pwRename);
 }
 
 void TPhotosTab::btnUpdateCaseClick() {
@@ -573,7 +569,7 @@ void TPhotosTab::btnUpdateCaseClick() {
   ShowPhotoJobReport(app.batchLog, app.prompts, BatchJob::ChangeFilenameCase, stopped);
   ShowCount();
   pb3->setValue(0);
-  SaveCaseSettings();
+  SavePhotoSettings(pwCase);
 }
 
 void TPhotosTab::btnResizePhotosClick() {
@@ -592,7 +588,7 @@ void TPhotosTab::btnResizePhotosClick() {
   ShowPhotoJobReport(app.batchLog, app.prompts, BatchJob::ResizePhotos, stopped);
   ShowCount();
   pb3->setValue(0);
-  SaveResizeSettings();
+  SavePhotoSettings(pwResize);
 }
 
 void TPhotosTab::btnCreateThumbsClick() {
@@ -614,7 +610,7 @@ void TPhotosTab::btnCreateThumbsClick() {
   ShowPhotoJobReport(app.batchLog, app.prompts, BatchJob::CreateThumbnails, stopped);
   ShowCount();
   pb3->setValue(0);
-  SaveResizeSettings();
+  SavePhotoSettings(pwResize);
 }
 
 void TPhotosTab::CompetitionEntryPhotoRename1Click() {

@@ -28,9 +28,8 @@ class TPhotosTab : public TTabPage {
   void EnablePhotoControls();
   void UpdateRenameExample();
   void UpdateResizeOptions();
-  void SaveRenameSettings();
-  void SaveCaseSettings();
-  void SaveResizeSettings();
+  // Stores the settings of the writers in `writers` (PhotoWriter flags) in one disk write.
+  void SavePhotoSettings(unsigned writers);
 
   // Handlers.
   void btnRenamePhotosClick();

@@ -189,11 +189,12 @@ void TfrmEntryRename::cmdRenamePhotoClick() {
   lblX->clear();
   lblHeight->clear();
   openedPhoto = target;
-  PhotoSettings s = app_.settings.LoadPhotos();
+  PhotoSettings s;
   s.KelvoClubLastName = txt::Trim(edtName->text());
   s.KelvoClubLastSurname = txt::Trim(edtSurname->text());
   s.KelvoClubLastPhotoDir = KelvoClubLastPhotoDir;
-  app_.settings.SaveCompetitionEntry(s);
+  const FileResult saved = app_.settings.SavePhotos(s, pwCompetition);
+  if (!saved.ok) app_.prompts.Message(saved.error, {}, MsgKind::Error);
 }
 
 void TfrmEntryRename::btnCancelClick() { close(); }

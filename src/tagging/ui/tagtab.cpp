@@ -310,11 +310,12 @@ void TTagTab::chkV1Click() {
 }
 
 void TTagTab::btnSaveClick() {
-  const Settings& s = app.settings;
-  FileResult r = s.WriteGeneralString("Format", txtFormat->text());
-  if (r.ok) r = s.WriteGeneralBool("UseParentFolderAlbumTag", chkFolderForAlbum->isChecked());
-  if (r.ok) r = s.WriteGeneralBool("StripArtistFromAlbumTag", chkStripArtist->isChecked());
-  if (r.ok) r = s.WriteGeneralBool("ApplyReplacementsToAlbumTag", chkAlbumReplacements->isChecked());
+  GeneralSettings g;
+  g.Format = txtFormat->text();
+  g.UseParentFolderAlbumTag = chkFolderForAlbum->isChecked();
+  g.StripArtistFromAlbumTag = chkStripArtist->isChecked();
+  g.ApplyReplacementsToAlbumTag = chkAlbumReplacements->isChecked();
+  const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::TagFormat);
   if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
 }
 

@@ -610,15 +610,17 @@ void TTitlerTab::Button9Click() {
   RunAction([this] {
     if (CountNonBlankLines(true) == 0) return;
     SetModifiedLines(ReformatLines(SourceLines(), edtCurrFormat->text(), edtNewFormat->text(), CaseOptions(*this)));
-    const Settings& s = app.settings;
-    s.WriteGeneralString("CurrentFormat", edtCurrFormat->text());
-    s.WriteGeneralString("NewFormat", edtNewFormat->text());
-    s.WriteGeneralBool("UpperArtist", chkUpperArtist->isChecked());
-    s.WriteGeneralBool("UpperTitle", chkUpperTitle->isChecked());
-    s.WriteGeneralBool("UpperAlbum", chkUpperAlbum->isChecked());
-    s.WriteGeneralBool("LowerArtist", chkLowerArtist->isChecked());
-    s.WriteGeneralBool("LowerTitle", chkLowerTitle->isChecked());
-    s.WriteGeneralBool("LowerAlbum", chkLowerAlbum->isChecked());
+    GeneralSettings g;
+    g.CurrentFormat = edtCurrFormat->text();
+    g.NewFormat = edtNewFormat->text();
+    g.UpperArtist = chkUpperArtist->isChecked();
+    g.UpperTitle = chkUpperTitle->isChecked();
+    g.UpperAlbum = chkUpperAlbum->isChecked();
+    g.LowerArtist = chkLowerArtist->isChecked();
+    g.LowerTitle = chkLowerTitle->isChecked();
+    g.LowerAlbum = chkLowerAlbum->isChecked();
+    const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::ReFormat);
+    if (!r.ok) app.prompts.Message(r.error, QString(), MsgKind::Error);
   });
 }
 
@@ -653,7 +655,10 @@ void TTitlerTab::Button10Click() {
     if (!chosen.isEmpty()) {
       edtLocation->setText(txt::Trim(chosen));
       LastCDDVDDir = edtLocation->text();
-      app.settings.WriteGeneralString("LastDir", edtLocation->text());
+      GeneralSettings g;
+      g.LastDir = edtLocation->text();
+      const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::DiscLocation);
+      if (!r.ok) app.prompts.Message(r.error, QString(), MsgKind::Error);
     }
     if (const std::optional<int> layout = TrySetSelection(edtLocation->text())) SelectLayout(*layout);
   });
