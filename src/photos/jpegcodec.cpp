@@ -78,7 +78,16 @@ JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth, int minHeight)
     }
   }
 
-  QImage img(outW, outH, QImage::Format_RGB888);
+  // Photo jobs decode many pictures of one size in a row: the last picture's
+  // memory is used again once its user has let go of it, which spares the
+  // system clearing fresh pages for every photo.
+  thread_local QImage spare;
+  QImage img;
+  if (spare.width() == outW && spare.height() == outH && spare.isDetached())
+    img = std::move(spare);
+  else
+    img = QImage(outW, outH, QImage::Format_RGB888);
+  spare = QImage();
   if (img.isNull()) {
     res.error = JpegError::Corrupt;
     res.message = QStringLiteral("Not enough memory for a %1 x %2 picture").arg(outW).arg(outH);
@@ -100,6 +109,7 @@ JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth, int minHeight)
     res.message = TjError(h.h);
     return res;
   }
+  if (qint64(img.sizeInBytes()) <= (qint64(128) << 20)) spare = img;
   res.image = std::move(img);
   return res;
 }
