@@ -1,12 +1,22 @@
 #include "settings/inifile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 #include "core/textrules.h"
 
 namespace {
 
 bool IsSectionLine(const QString& line, QString* name) {
+  // Most lines are keys: look at the first visible character before copying anything.
+  qsizetype first = 0;
+  while (first < line.size() && line[first] <= u' ') ++first;
+  if (first == line.size() || line[first] != u'[') return false;
   const QString t = txt::Trim(line);
   if (t.size() < 2 || t.front() != u'[') return false;
   const qsizetype close = t.indexOf(u']');
@@ -26,67 +36,137 @@ bool SplitKeyLine(const QString& line, QString* key, QString* value) {
   return true;
 }
 
+QString Fold(const QString& name) { return txt::LowerAscii(name); }
+
+enum class ReadStatus { Ok, Missing, Refused };
+
+// Reads a regular file without ever blocking: a named pipe or a device under the
+// settings file's name must not stall the program, nor fill its memory.
+ReadStatus ReadSettingsFile(const QString& path, QByteArray* data, QString* error) {
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    return ReadStatus::Refused;
+  }
+  struct stat st {};
+  ReadStatus status = ReadStatus::Ok;
+  if (::fstat(fd, &st) != 0) {
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    status = ReadStatus::Refused;
+  } else if (!S_ISREG(st.st_mode)) {
+    *error = QStringLiteral("not a regular file");
+    status = ReadStatus::Refused;
+  } else if (st.st_size > IniFile::kMaxBytes) {
+    *error = QStringLiteral("the file is larger than %1 MB").arg(IniFile::kMaxBytes / (1024 * 1024));
+    status = ReadStatus::Refused;
+  } else {
+    data->resize(static_cast<qsizetype>(st.st_size));
+    qsizetype got = 0;
+    while (got < data->size()) {
+      const ssize_t n = ::read(fd, data->data() + got, static_cast<size_t>(data->size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        status = ReadStatus::Refused;
+        break;
+      }
+      if (n == 0) break;  // the file shrank meanwhile
+      got += n;
+    }
+    data->truncate(got);
+  }
+  ::close(fd);
+  if (status != ReadStatus::Ok) data->clear();
+  return status;
+}
+
 }  // namespace
 
 IniFile::IniFile(const QString& path) : path_(path) { Reload(); }
 
 void IniFile::Reload() {
-  lines_.clear();
+  sections_.clear();
+  sectionIndex_.clear();
+  sections_.emplace_back();
   crlf_ = false;
   bom_ = false;
-  QFile f(path_);
-  if (!f.open(QIODevice::ReadOnly)) return;
-  QByteArray data = f.readAll();
+  loadError_.clear();
+  QByteArray data;
+  QString error;
+  const ReadStatus status = ReadSettingsFile(path_, &data, &error);
+  if (status == ReadStatus::Refused) {
+    loadError_ = path_ + QStringLiteral(": ") + error;
+    return;
+  }
+  if (status == ReadStatus::Missing) return;
   if (data.startsWith("\xEF\xBB\xBF")) {
     bom_ = true;
     data.remove(0, 3);
   }
   crlf_ = data.contains("\r\n");
-  lines_ = txt::SplitLines(QString::fromUtf8(data));
+  const QStringList lines = txt::SplitLines(QString::fromUtf8(data));
+  for (const QString& line : lines) AddLine(line);
 }
 
-int IniFile::FindSection(const QString& section) const {
+void IniFile::AddLine(const QString& line) {
   QString name;
-  for (int i = 0; i < lines_.size(); ++i)
-    if (IsSectionLine(lines_[i], &name) && txt::SameTextAscii(name, section)) return i;
-  return -1;
+  if (IsSectionLine(line, &name)) {
+    Section s;
+    s.hasHeader = true;
+    s.lines << line;
+    sections_.push_back(std::move(s));
+    // A repeated section name finds the first section of that name, as the key look-up does.
+    const QString folded = Fold(name);
+    if (!sectionIndex_.contains(folded)) sectionIndex_.insert(folded, static_cast<int>(sections_.size()) - 1);
+    return;
+  }
+  Section& s = sections_.back();
+  s.lines << line;
+  QString key;
+  if (!s.hasHeader || !SplitKeyLine(line, &key, nullptr)) return;
+  const QString folded = Fold(key);
+  if (!s.keys.contains(folded)) s.keys.insert(folded, static_cast<int>(s.lines.size()) - 1);
 }
 
-int IniFile::SectionEnd(int header) const {
-  int i = header + 1;
-  while (i < lines_.size() && !IsSectionLine(lines_[i], nullptr)) ++i;
-  return i;
+void IniFile::IndexKeys(Section& s) {
+  s.keys.clear();
+  QString key;
+  for (int i = static_cast<int>(s.lines.size()) - 1; i >= 1; --i)
+    if (SplitKeyLine(s.lines[i], &key, nullptr)) s.keys.insert(Fold(key), i);
 }
 
-int IniFile::FindKey(int header, const QString& key) const {
-  const int end = SectionEnd(header);
-  QString k;
-  for (int i = header + 1; i < end; ++i)
-    if (SplitKeyLine(lines_[i], &k, nullptr) && txt::SameTextAscii(k, key)) return i;
-  return -1;
+const IniFile::Section* IniFile::FindSection(const QString& section) const {
+  const auto it = sectionIndex_.constFind(Fold(section));
+  return it == sectionIndex_.constEnd() ? nullptr : &sections_[static_cast<size_t>(*it)];
+}
+
+IniFile::Section* IniFile::FindSection(const QString& section) {
+  const auto it = sectionIndex_.constFind(Fold(section));
+  return it == sectionIndex_.constEnd() ? nullptr : &sections_[static_cast<size_t>(*it)];
 }
 
 bool IniFile::LookUp(const QString& section, const QString& key, QString* value) const {
-  const int h = FindSection(section);
-  if (h < 0) return false;
-  const int i = FindKey(h, key);
-  if (i < 0) return false;
-  SplitKeyLine(lines_[i], nullptr, value);
+  const Section* s = FindSection(section);
+  if (!s) return false;
+  const auto it = s->keys.constFind(Fold(key));
+  if (it == s->keys.constEnd()) return false;
+  if (value) SplitKeyLine(s->lines[*it], nullptr, value);
   return true;
 }
 
-bool IniFile::SectionExists(const QString& section) const { return FindSection(section) >= 0; }
+bool IniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }
 
 bool IniFile::ValueExists(const QString& section, const QString& key) const { return LookUp(section, key, nullptr); }
 
 QStringList IniFile::ReadSection(const QString& section) const {
   QStringList keys;
-  const int h = FindSection(section);
-  if (h < 0) return keys;
-  const int end = SectionEnd(h);
+  const Section* s = FindSection(section);
+  if (!s) return keys;
   QString k;
-  for (int i = h + 1; i < end; ++i)
-    if (SplitKeyLine(lines_[i], &k, nullptr)) keys << k;
+  for (qsizetype i = 1; i < s->lines.size(); ++i)
+    if (SplitKeyLine(s->lines[i], &k, nullptr)) keys << k;
   return keys;
 }
 
@@ -120,22 +200,35 @@ FileResult IniFile::WriteString(const QString& section, const QString& key, cons
   QString v = value;
   // A value cannot hold a line break in this format.
   v.replace(u'\r', u' ').replace(u'\n', u' ');
-  int h = FindSection(section);
-  if (h < 0) {
-    if (!lines_.isEmpty() && !txt::IsBlank(lines_.last())) lines_ << QString();
-    lines_ << "[" + section + "]";
-    h = static_cast<int>(lines_.size()) - 1;
+  Section* s = FindSection(section);
+  if (!s) {
+    // A blank line separates the new section from the last non-blank line.
+    bool lastBlank = true;
+    for (auto it = sections_.rbegin(); it != sections_.rend(); ++it)
+      if (!it->lines.isEmpty()) {
+        lastBlank = txt::IsBlank(it->lines.last());
+        break;
+      }
+    if (!lastBlank) sections_.back().lines << QString();
+    Section fresh;
+    fresh.hasHeader = true;
+    fresh.lines << "[" + section + "]";
+    sections_.push_back(std::move(fresh));
+    sectionIndex_.insert(Fold(section), static_cast<int>(sections_.size()) - 1);
+    s = &sections_.back();
   }
-  const int i = FindKey(h, key);
-  if (i >= 0) {
+  const auto it = s->keys.constFind(Fold(key));
+  if (it != s->keys.constEnd()) {
     QString k;
-    SplitKeyLine(lines_[i], &k, nullptr);
-    lines_[i] = k + "=" + v;
+    SplitKeyLine(s->lines[*it], &k, nullptr);
+    s->lines[*it] = k + "=" + v;
   } else {
     // After the section's last non-blank line, so a blank separator line stays below it.
-    int at = SectionEnd(h);
-    while (at > h + 1 && txt::IsBlank(lines_[at - 1])) --at;
-    lines_.insert(at, key + "=" + v);
+    int at = static_cast<int>(s->lines.size());
+    while (at > 1 && txt::IsBlank(s->lines[at - 1])) --at;
+    // Only blank lines follow, so no indexed key line moves.
+    s->lines.insert(at, key + "=" + v);
+    s->keys.insert(Fold(key), at);
   }
   return Save();
 }
@@ -149,11 +242,12 @@ FileResult IniFile::WriteBool(const QString& section, const QString& key, bool v
 }
 
 FileResult IniFile::DeleteKey(const QString& section, const QString& key) {
-  const int h = FindSection(section);
-  if (h < 0) return FileResult::Ok();
-  const int i = FindKey(h, key);
-  if (i < 0) return FileResult::Ok();
-  lines_.removeAt(i);
+  Section* s = FindSection(section);
+  if (!s) return FileResult::Ok();
+  const auto it = s->keys.constFind(Fold(key));
+  if (it == s->keys.constEnd()) return FileResult::Ok();
+  s->lines.removeAt(*it);
+  IndexKeys(*s);
   return Save();
 }
 
@@ -162,10 +256,18 @@ FileResult IniFile::Save() {
     dirty_ = true;
     return FileResult::Ok();
   }
+  // A file that could not be read is not replaced by the few keys written now.
+  if (!loadError_.isEmpty()) return FileResult::Fail(loadError_);
   const QString eol = crlf_ ? "\r\n" : "\n";
+  QString text;
+  for (const Section& s : sections_)
+    for (const QString& l : s.lines) {
+      text += l;
+      text += eol;
+    }
   QByteArray data;
   if (bom_) data += "\xEF\xBB\xBF";
-  for (const QString& l : lines_) data += (l + eol).toUtf8();
+  data += text.toUtf8();
   return WriteFileAtomically(path_, data);
 }
 

@@ -4,20 +4,31 @@
 // other line and the key order; each write reaches the disk atomically, so an
 // interrupted write never leaves a truncated file. Section and key names are
 // matched without regard to letter case; values are kept exactly as written.
+//
+// The file is read once into sections with a key index, so a look-up costs the
+// same in a file of ten lines as in one of a hundred thousand. Only a regular
+// file of a sane size is read; anything else (a pipe, a device, a huge file)
+// reads as empty and is never overwritten.
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "core/fileops.h"
 
 class IniFile {
  public:
+  // Bigger files are refused: no settings file comes near this.
+  static constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
+
   explicit IniFile(const QString& path);
 
   const QString& path() const { return path_; }
   // Re-reads the file from disk.
   void Reload();
+  // Why the file could not be read; empty when it was read or does not exist.
+  const QString& loadError() const { return loadError_; }
 
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& key) const;
@@ -40,18 +51,25 @@ class IniFile {
   FileResult EndUpdate();
 
  private:
-  // Index of the section's header line, or -1.
-  int FindSection(const QString& section) const;
-  // Index of the key's line within the section starting at header, or -1.
-  int FindKey(int header, const QString& key) const;
-  int SectionEnd(int header) const;
+  // The lines before the first header, or a header line and the lines up to the next one.
+  struct Section {
+    bool hasHeader = false;
+    QStringList lines;         // lines[0] is the header line when hasHeader
+    QHash<QString, int> keys;  // lower-case key name -> index in lines of its first line
+  };
+  void AddLine(const QString& line);
+  void IndexKeys(Section& s);
+  const Section* FindSection(const QString& section) const;
+  Section* FindSection(const QString& section);
   bool LookUp(const QString& section, const QString& key, QString* value) const;
   FileResult Save();
 
   QString path_;
-  QStringList lines_;
+  std::vector<Section> sections_;   // sections_[0] holds the lines before the first header
+  QHash<QString, int> sectionIndex_;  // lower-case section name -> first section of that name
   bool crlf_ = false;
   bool bom_ = false;
   int updateDepth_ = 0;
   bool dirty_ = false;
+  QString loadError_;
 };

@@ -334,7 +334,10 @@ void Settings::LoadRuleLists(RuleLists& lists, RuleCounts& counts) const {
     count = ini.ReadInteger(k.section, k.countKey, 0);
     RuleList& list = lists.List(which);
     const int last = std::min(count, LastItemIndex(ini, k.section, k.itemPrefix));
-    for (int i = 1; i <= last; ++i) list.Add(ini.ReadString(k.section, k.itemPrefix + QString::number(i), "|"));
+    QStringList items;
+    items.reserve(last);
+    for (int i = 1; i <= last; ++i) items << ini.ReadString(k.section, k.itemPrefix + QString::number(i), "|");
+    list.AddAll(items);
   }
 }
 

@@ -42,9 +42,20 @@ int RuleList::IndexOf(const QString& entry) const {
   return -1;
 }
 
+void RuleList::AddAll(const QStringList& entries) {
+  items_ += entries;
+  if (!sorted_) return;
+  // The same list as adding one by one, without moving the tail on every insert:
+  // a stable sort keeps the earliest of equal entries first, and that one stays.
+  std::stable_sort(items_.begin(), items_.end(), [](const QString& a, const QString& b) { return Compare(a, b) < 0; });
+  const auto end = std::unique(items_.begin(), items_.end(),
+                               [](const QString& a, const QString& b) { return Compare(a, b) == 0; });
+  items_.erase(end, items_.end());
+}
+
 void RuleList::Assign(const QStringList& entries) {
   items_.clear();
-  for (const QString& e : entries) Add(e);
+  AddAll(entries);
 }
 
 RuleList& RuleLists::List(TExceptionList which) {

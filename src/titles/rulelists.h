@@ -42,6 +42,8 @@ class RuleList {
   // Sorted lists insert in order and ignore an entry equal to a stored one
   // apart from letter case; returns false when ignored.
   bool Add(const QString& entry);
+  // Add for each entry in turn, in O(n log n).
+  void AddAll(const QStringList& entries);
   void Clear() { items_.clear(); }
   void RemoveAt(int i) { items_.removeAt(i); }
   // Index of the entry: sorted lists compare without case, others exactly.

@@ -61,3 +61,52 @@ TEST(IniFile, WritesReplaceTheFileWholeNeverInPlace) {
   EXPECT_EQ(QDir(home.path("d")).entryList(QDir::Files | QDir::Hidden), QStringList({"set.ini"}));
   EXPECT_EQ(home.ReadFile("d/set.ini"), QByteArray("[S]\nk=new\n"));
 }
+
+// The index must answer as a line-by-line search would: first section and first
+// key of a repeated name, comments and keyless lines skipped, and later writes
+// and deletes keeping it exact.
+TEST(IniFile, RepeatedNamesAndEditsFindTheSameLinesAsBefore) {
+  TempHome home;
+  const QString path = home.WriteFile("e.ini",
+                                      "top=1\n[A]\nk=first\nK=second\n;k=comment\nnote\n[B]\nx=1\n[a]\nk=third\n\n");
+  IniFile ini(path);
+  EXPECT_FALSE(ini.ValueExists("", "top"));  // lines before the first header belong to no section
+  EXPECT_EQ(ini.ReadString("a", "K", ""), "first");
+  EXPECT_EQ(ini.ReadSection("A"), QStringList({"k", "K"}));
+  ASSERT_TRUE(ini.DeleteKey("A", "k").ok);
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "second");  // the next one of that name
+  ASSERT_TRUE(ini.WriteString("A", "new", "n").ok);
+  ASSERT_TRUE(ini.WriteString("A", "k", "changed").ok);
+  ASSERT_TRUE(ini.WriteString("a", "y", "2").ok);  // goes to the first [A] too
+  EXPECT_EQ(home.ReadFile("e.ini"),
+            QByteArray("top=1\n[A]\nK=changed\n;k=comment\nnote\nnew=n\ny=2\n[B]\nx=1\n[a]\nk=third\n\n"));
+  EXPECT_EQ(IniFile(path).ReadString("A", "new", ""), "n");
+}
+
+// A pipe or a device under the settings file's name must neither stall a command
+// nor be replaced by the few keys a command writes; a regular file too large to
+// be settings is refused the same way.
+TEST(IniFile, WhatIsNoSettingsFileReadsEmptyAndIsNeverOverwritten) {
+  TempHome home;
+  const QString fifo = home.path("pipe.ini");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString zero = home.path("zero.ini");
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
+  const QString big = home.path("big.ini");
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(IniFile::kMaxBytes + 1));  // sparse: costs no disk space
+  }
+  for (const QString& path : {fifo, zero, big}) {
+    IniFile ini(path);
+    EXPECT_FALSE(ini.loadError().isEmpty()) << path;
+    EXPECT_EQ(ini.ReadString("S", "k", "def"), "def") << path;
+    const FileResult w = ini.WriteString("S", "k", "v");
+    EXPECT_FALSE(w.ok) << path;
+    EXPECT_TRUE(w.error.contains(path)) << w.error;
+  }
+  EXPECT_EQ(QFileInfo(big).size(), IniFile::kMaxBytes + 1);
+  EXPECT_EQ(QFileInfo(zero).symLinkTarget(), "/dev/zero");
+  EXPECT_TRUE(IniFile(home.path("missing.ini")).loadError().isEmpty());  // a missing file is simply new
+}

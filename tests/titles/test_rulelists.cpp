@@ -166,3 +166,16 @@ TEST_F(RuleManagerWindow, DoubleClickCopiesTheRuleUnderTheCaret) {
   EXPECT_EQ(w.edtSearch->text(), "Dr ");
   EXPECT_EQ(w.edtReplace->text(), "Dr. ");
 }
+
+// Adding a whole list at once gives exactly what adding entry by entry gives.
+TEST(RuleLists, AddAllEqualsAddingOneByOne) {
+  const QStringList entries = {"b|1", "A|2", "a|3", "c|4", "B|5", "", "a|3", "Zed|6", "zed|7", "|8"};
+  for (bool sorted : {true, false}) {
+    RuleList one(sorted), all(sorted);
+    one.Add("a|0");
+    all.Add("a|0");
+    for (const QString& e : entries) one.Add(e);
+    all.AddAll(entries);
+    EXPECT_EQ(all.items(), one.items()) << sorted;
+  }
+}
