@@ -40,6 +40,7 @@ int RunWindow(int argc, char** argv) {
                  "  The tools also run without a window: quillon --help\n");
     return 1;
   }
+  PrepareCommandEnvironment();  // a session started without a runtime folder (xvfb-run, su)
   QApplication a(argc, argv);
   QApplication::setApplicationName("Quillon");
   QApplication::setApplicationVersion(GetAppVersion());
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
 
   // Commands run without a display; picture work still needs a GUI application.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  PrepareCommandEnvironment();
   QGuiApplication a(argc, argv);
   QGuiApplication::setApplicationName("Quillon");
   QGuiApplication::setApplicationVersion(GetAppVersion());

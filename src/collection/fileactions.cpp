@@ -41,6 +41,15 @@ FileActionResult ExecuteFileAction(const QStringList& lines, FileAction action, 
         target = MirrorTarget(destFolder, path);
         ForceDirectories(txt::ExtractFileDir(target));
       }
+      // A destination that maps a file onto itself (the destination "/") would
+      // replace the file by its own copy, or fail half-way through.
+      if (action != faDelete && QFileInfo::exists(target) &&
+          QFileInfo(target).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) {
+        res.errors.append((action == faCopy ? QStringLiteral("• Copy Error: ") : QStringLiteral("• Move Error: ")) +
+                          path + QStringLiteral(" to ") + target + QStringLiteral(" - the target is the file itself"));
+        if (step) step();
+        continue;
+      }
       const bool wasReadOnly = ignoreAttributes && IsReadOnly(path);
       if (wasReadOnly) ClearReadOnly(path);
       if (action == faCopy) {

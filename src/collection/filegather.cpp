@@ -273,12 +273,21 @@ BrowseResult RunBrowse(const BrowseRequest& req, const bool& running, const Brow
     // Types past the 63rd share the last bit and are told apart by matching again.
     const quint64 bit = quint64(1) << std::min<qsizetype>(t, 63);
     const Mask* recheck = t >= 63 ? &masks[t] : nullptr;
+    // A file is listed once, under the first type it matches ("*.jpg,*.JPG" match the same files).
+    const quint64 earlier = bit - 1;
+    auto matchedBefore = [&](const FolderFiles& ff, qsizetype k) {
+      if (ff.which[k] & earlier) return true;
+      for (qsizetype e = 63; e < t; ++e)
+        if (MatchesMask(ff.names[k], masks[e].text)) return true;
+      return false;
+    };
     for (qsizetype f = 0; f < w.folders.size() && running; ++f) {
       w.Read(f, nullptr);
       const FolderFiles& ff = w.files[f];
       for (qsizetype k = 0; k < ff.names.size(); ++k) {
         if (!(ff.which[k] & bit)) continue;
         if (recheck && !MatchesMask(ff.names[k], recheck->text)) continue;
+        if (matchedBefore(ff, k)) continue;
         ++counter;
         if (progress && counter % 10 == 0) {
           log.SetFilesFound(counter);

@@ -154,6 +154,23 @@ TEST(FileGather, ManyTypesAreAllListedInTypeOrder) {
   EXPECT_EQ(r.entries, QStringList({t.root + "z.x2", t.root + "z.x68", t.root + "c.wav"}));
 }
 
+// Masks differing only in case, or overlapping ones, match the same files:
+// each file is listed once, under the first type that matches it.
+TEST(FileGather, AFileMatchingSeveralTypesIsListedOnce) {
+  Tree t;
+  bool running = true;
+  BrowseResult r = RunBrowse({t.root, {"*.mp3", "*.MP3", "a*", "*.wav"}, false, {}}, running);
+  EXPECT_EQ(Sorted(r.entries), Sorted({t.root + "a.mp3", t.root + "B.MP3", t.root + "c.wav"}));
+  EXPECT_EQ(r.log.lines().mid(3), QStringList({"File Type: *.mp3", "Files found: 2", "File Type: *.MP3",
+                                               "Files found: 0", "File Type: a*", "Files found: 0",
+                                               "File Type: *.wav", "Files found: 1"}));
+  QStringList many;  // the same past the 63rd type, where types share a bit
+  for (int i = 0; i < 66; ++i) many << QString("*.x%1").arg(i);
+  many << "*.wav" << "*.WAV" << "c*";
+  r = RunBrowse({t.root, many, false, {}}, running);
+  EXPECT_EQ(r.entries, QStringList({t.root + "c.wav"}));
+}
+
 TEST(FileGather, PathsLongerThanTheSystemLimitAreWalked) {
   QTemporaryDir tmp;
   // Build the chain folder by folder relative to the previous one: a full

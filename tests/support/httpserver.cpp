@@ -126,6 +126,12 @@ void HttpTestServer::Redirect(const QString& path, const QString& location, int 
   routes_[path] = r;
 }
 
+void HttpTestServer::ServeRaw(const QString& path, const QByteArray& response) {
+  Route r;
+  r.raw = response;
+  routes_[path] = r;
+}
+
 void HttpTestServer::Drop(const QString& path) {
   Route r;
   r.drop = true;
@@ -214,6 +220,11 @@ void HttpTestServer::OnReadyRead(QTcpSocket* socket) {
 void HttpTestServer::Answer(QTcpSocket* socket, const Route& route) {
   if (route.drop) {
     socket->abort();
+    return;
+  }
+  if (!route.raw.isEmpty()) {
+    socket->write(route.raw);
+    socket->disconnectFromHost();
     return;
   }
   QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + ReasonPhrase(route.status) + "\r\n";

@@ -31,6 +31,7 @@ class HttpTestServer : public QObject {
     bool hang = false;                             // accept and never answer
     qint64 streamBytes = 0;                        // instead of body: this many filler bytes, streamed
     bool omitLength = false;                       // no Content-Length (body ends with the connection)
+    QByteArray raw;  // when set: sent as the whole answer (status line, headers, body), then the connection closes
   };
 
   // One received request.
@@ -61,6 +62,8 @@ class HttpTestServer : public QObject {
   // with its status and Content-Type; the body's length is recomputed. False when unreadable.
   bool ServeHttpFile(const QString& path, const QString& filePath);
   void Redirect(const QString& path, const QString& location, int status = 302);
+  // Answers with these bytes exactly, for answers a well-behaved server would never send.
+  void ServeRaw(const QString& path, const QByteArray& response);
   void Drop(const QString& path);
   void Hang(const QString& path);
   void Delay(const QString& path, int ms);  // keeps the route's answer, adds a delay

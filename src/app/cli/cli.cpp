@@ -1,8 +1,13 @@
 #include "app/cli/cli.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 
 #include "core/scriptedprompts.h"
@@ -38,6 +43,10 @@ const Command kCommands[] = {
     {"tag", RunTagCli, "tag [options] FILES...                     ID3 tags from file names", Help::Own},
     {"photos", RunPhotosCli, "photos rename|case|resize|thumbs ...       photo tools", Help::NoArguments},
     {"rules", RunRulesCli, "rules show|defaults LIST                   the rule lists", Help::NoArguments},
+    {"files", RunFilesCli, "files copy|move|delete ...                 copy, move or delete listed files",
+     Help::NoArguments},
+    {"folders", RunFoldersCli, "folders rename [--simulate] ...            rename folders by the folder rules",
+     Help::NoArguments},
 };
 
 bool IsHelpOption(const QString& arg) { return arg == "--help" || arg == "-h"; }
@@ -86,28 +95,63 @@ QString CliContext::ReadStdin() const {
   return QString::fromUtf8(in.readAll());
 }
 
+CliArgs::CliArgs(const QStringList& args) {
+  const qsizetype end = args.indexOf(QStringLiteral("--"));
+  options_ = end < 0 ? args : args.mid(0, end);
+  if (end >= 0) positional_ = args.mid(end + 1);
+  Update();
+}
+
+void CliArgs::Update() { rest_ = options_ + positional_; }
+
 std::optional<QString> CliArgs::Take(const QString& name) {
-  for (int i = 0; i < args_.size(); ++i) {
-    if (args_[i] == name && i + 1 < args_.size()) {
-      const QString v = args_[i + 1];
-      args_.remove(i, 2);
+  for (int i = 0; i < options_.size(); ++i) {
+    if (options_[i] == name && i + 1 < options_.size()) {
+      const QString v = options_[i + 1];
+      options_.remove(i, 2);
+      Update();
       return v;
     }
-    if (args_[i].startsWith(name + "=")) {
-      const QString v = args_[i].mid(name.size() + 1);
-      args_.removeAt(i);
+    if (options_[i].startsWith(name + "=")) {
+      const QString v = options_[i].mid(name.size() + 1);
+      options_.removeAt(i);
+      Update();
       return v;
     }
   }
   return std::nullopt;
 }
 
-bool CliArgs::TakeFlag(const QString& name) { return args_.removeOne(name); }
+bool CliArgs::TakeFlag(const QString& name) {
+  if (!options_.removeOne(name)) return false;
+  Update();
+  return true;
+}
 
 QString CliArgs::UnknownOption() const {
-  for (const QString& a : args_)
+  for (const QString& a : options_)
     if (a.startsWith("--")) return a;
   return {};
+}
+
+bool AsksForHelp(const QStringList& args) {
+  for (const QString& a : args) {
+    if (a == QLatin1String("--")) return false;
+    if (IsHelpOption(a)) return true;
+  }
+  return false;
+}
+
+void PrepareCommandEnvironment() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+  // The folder must be the user's own and closed to others; one that is not is
+  // left alone (Qt then names the problem itself).
+  const QByteArray dir = QFile::encodeName(QDir::tempPath()) + "/quillon-runtime-" + QByteArray::number(::getuid());
+  if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) return;
+  struct stat st {};
+  if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return;
+  if ((st.st_mode & 0777) != 0700 && ::chmod(dir.constData(), 0700) != 0) return;
+  qputenv("XDG_RUNTIME_DIR", dir);
 }
 
 bool IsCliInvocation(const QStringList& args) {
@@ -126,6 +170,7 @@ int RunCli(const QStringList& args) {
   QTextStream out(stdout), err(stderr);
   if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintHelp(out);
+    out.flush();
     return 0;
   }
   if (args[0] == "--version" || args[0] == "-v") {
@@ -141,16 +186,25 @@ int RunCli(const QStringList& args) {
       app.DebugDir = app.home.debug();
       ForceDirectories(app.DebugDir);
     }
+    if (const QString problem = app.settings.Open().loadError(); !problem.isEmpty())
+      err << "quillon: the settings file cannot be read (" << problem << "); the defaults are used\n";
     app.LoadRuleLists();
-    if (args.size() == 2 && IsHelpOption(args[1]) && c.help != Help::Own) {
-      // Asked-for help goes to standard output and is not an error.
-      if (c.help == Help::Line) {
-        const QString line = QString::fromUtf8(c.usage);
-        out << "usage: quillon " << line.section("  ", 0, 0) << "\n" << line.section("  ", 1).trimmed() << "\n";
-      } else {
-        CliContext help{app, {}, out, out};
-        c.run(help);
+    if (AsksForHelp(args.mid(1))) {
+      // Asked-for help goes to standard output and is not an error. Every command
+      // prints its usage when called without arguments; that is its help.
+      QString text;
+      {
+        QTextStream help(&text);
+        if (c.help == Help::Line) {
+          const QString line = QString::fromUtf8(c.usage);
+          help << "usage: quillon " << line.section("  ", 0, 0) << "\n" << line.section("  ", 1).trimmed() << "\n";
+        } else {
+          CliContext ctx{app, c.help == Help::Own ? QStringList{QStringLiteral("--help")} : QStringList(), help, help};
+          c.run(ctx);
+        }
       }
+      if (!text.endsWith(u'\n')) text += u'\n';
+      out << text;
       out.flush();
       return 0;
     }

@@ -33,19 +33,31 @@ int RunCheckUpdatesCli(CliContext& c);
 int RunTagCli(CliContext& c);     // tag ...
 int RunPhotosCli(CliContext& c);  // photos ...
 int RunRulesCli(CliContext& c);   // rules ...
+int RunFilesCli(CliContext& c);    // files copy|move|delete ...
+int RunFoldersCli(CliContext& c);  // folders rename ...
 
-// Small helpers for option parsing: "--name value" pairs and flags.
+// Small helpers for option parsing: "--name value" pairs and flags. A "--"
+// ends the options: every argument after it is positional, even "--x".
 class CliArgs {
  public:
-  explicit CliArgs(const QStringList& args) : args_(args) {}
-  // Takes "--name VALUE" (or "--name=VALUE") out of the list.
+  explicit CliArgs(const QStringList& args);
+  // Takes "--name VALUE" (or "--name=VALUE") out of the options.
   std::optional<QString> Take(const QString& name);
   bool TakeFlag(const QString& name);
   // Whatever is left (positional arguments); unknown "--x" options stay too.
-  const QStringList& rest() const { return args_; }
-  // The first leftover argument starting with "--", if any.
+  const QStringList& rest() const { return rest_; }
+  // The first leftover option (an argument before "--" starting with "--"), if any.
   QString UnknownOption() const;
 
  private:
-  QStringList args_;
+  void Update();
+  QStringList options_;     // the arguments before "--"
+  QStringList positional_;  // the arguments after it
+  QStringList rest_;
 };
+
+// True when the arguments ask for help ("--help" or "-h" before any "--").
+bool AsksForHelp(const QStringList& args);
+// Without XDG_RUNTIME_DIR (no desktop session), points it at a
+// private folder of the user's (Qt wants one and warns on every run otherwise).
+void PrepareCommandEnvironment();
