@@ -32,8 +32,11 @@ class Downloader {
 
   // timeoutMs <= 0 keeps the component's default. keepWaiting, when given, is asked
   // while waiting; false cancels this download.
+  // allowRedirect, when given, is asked for every redirect target; false ends the
+  // download as failed, with nothing sent to that address.
   DownloadResult Download(const QString& address, const QByteArray& userAgent, int timeoutMs = kDefaultTimeoutMs,
-                          const std::function<bool()>& keepWaiting = {});
+                          const std::function<bool()>& keepWaiting = {},
+                          const std::function<bool(const QUrl&)>& allowRedirect = {});
   void CancelAll() { client_.CancelAll(); }
   bool Busy() const { return client_.Busy(); }
 

@@ -3,19 +3,21 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
+#include <memory>
+
+#include "web/httpresponse.h"
 
 namespace web {
 
 struct HttpClient::Running {
-  QNetworkReply* reply = nullptr;
+  QTcpSocket* socket = nullptr;
   bool done = false;
   bool timedOut = false;
   bool cancelled = false;
-  bool tooBig = false;
-  QByteArray body;
+  QString socketError;  // set when the connection failed before the answer was complete
 };
 
 namespace {
@@ -31,6 +33,23 @@ bool IsRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+int DefaultPort(const QUrl& url) { return url.scheme() == QLatin1String("https") ? 443 : 80; }
+
+QByteArray RequestFor(const QUrl& url, const QByteArray& userAgent) {
+  QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+  if (target.isEmpty() || target[0] != '/') target.prepend('/');
+  QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+  if (host.contains(':')) host = '[' + host + ']';
+  if (url.port(-1) != -1 && url.port() != DefaultPort(url)) host += ':' + QByteArray::number(url.port());
+  QByteArray r = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+  if (!userAgent.isEmpty()) r += "User-Agent: " + userAgent + "\r\n";
+  // Nothing may come from a cache on the way; the answer comes uncompressed and
+  // the server closes the connection after it.
+  r += "Accept: */*\r\nAccept-Encoding: identity\r\nCache-Control: no-cache\r\nPragma: no-cache\r\n"
+       "Connection: close\r\n\r\n";
+  return r;
+}
+
 }  // namespace
 
 QString DescribeTimeout(int timeoutMs) {
@@ -38,12 +57,7 @@ QString DescribeTimeout(int timeoutMs) {
   return QStringLiteral("%1 ms").arg(timeoutMs);
 }
 
-HttpClient::HttpClient() {
-  // Nothing may come from or go to a cache. Redirects are followed here, one hop at a
-  // time, so every target can be checked before anything is sent to it.
-  nam_.setCache(nullptr);
-  nam_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() { CancelAll(); }
 
@@ -52,7 +66,8 @@ void HttpClient::CancelAll() {
   for (Running* r : running) {
     if (r->done) continue;
     r->cancelled = true;
-    r->reply->abort();
+    r->done = true;
+    r->socket->abort();
   }
 }
 
@@ -68,49 +83,62 @@ FetchResult HttpClient::Get(const QUrl& url, const FetchOptions& options) {
 
   QUrl current = url;
   for (int hop = 0;; ++hop) {
-    QNetworkRequest request(current);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Pragma", "no-cache");
-    if (!options.userAgent.isEmpty()) request.setHeader(QNetworkRequest::UserAgentHeader, options.userAgent);
-
+    const bool tls = current.scheme() == QLatin1String("https");
+    std::unique_ptr<QTcpSocket> socket(tls ? new QSslSocket : new QTcpSocket);
+    HttpResponseParser parser(options.maxBytes);
     Running run;
-    run.reply = nam_.get(request);
+    run.socket = socket.get();
     running_.append(&run);
-    QNetworkReply* reply = run.reply;
+    const QByteArray request = RequestFor(current, options.userAgent);
 
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&run, &options, reply] {
-      const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-      if (IsRedirect(status)) return;  // a redirect's own body does not count
-      const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-      if (options.maxBytes > 0 && length.isValid() && length.toLongLong() > options.maxBytes) {
-        run.tooBig = true;
-        reply->abort();
-      }
+    QTcpSocket* s = socket.get();
+    auto check = [&run, &parser] {
+      if (parser.done() || parser.failed()) run.done = true;
+    };
+    // The request goes out once the connection (and for https its encryption) stands.
+    if (tls)
+      QObject::connect(static_cast<QSslSocket*>(s), &QSslSocket::encrypted, s, [s, &request] { s->write(request); });
+    else
+      QObject::connect(s, &QTcpSocket::connected, s, [s, &request] { s->write(request); });
+    QObject::connect(s, &QTcpSocket::readyRead, s, [s, &parser, &check] {
+      parser.Feed(s->readAll());
+      check();
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&run, &options, reply] {
-      run.body += reply->readAll();
-      if (options.maxBytes > 0 && run.body.size() > options.maxBytes) {
-        run.tooBig = true;
-        run.body.clear();
-        reply->abort();
-      }
+    QObject::connect(s, &QTcpSocket::disconnected, s, [s, &parser, &check] {
+      parser.Feed(s->readAll());
+      parser.Closed();
+      check();
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [&run] { run.done = true; });
+    QObject::connect(s, &QTcpSocket::errorOccurred, s, [s, &run, &parser, &check](QAbstractSocket::SocketError e) {
+      if (run.done) return;
+      if (e == QAbstractSocket::RemoteHostClosedError) {
+        parser.Feed(s->readAll());
+        parser.Closed();
+        check();
+        return;
+      }
+      run.socketError = s->errorString();
+      run.done = true;
+    });
 
     QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, [&run, reply] {
+    QObject::connect(&timer, &QTimer::timeout, s, [&run, s] {
       if (run.done) return;
       run.timedOut = true;
-      reply->abort();
+      run.done = true;
+      s->abort();
     });
     if (!deadline.isForever()) timer.start(static_cast<int>(qMax<qint64>(0, deadline.remainingTime())));
     // Wakes the wait so the cancel predicate is polled even when the network is quiet.
     QTimer heartbeat;
     heartbeat.start(50);
+
+    const quint16 port = static_cast<quint16>(current.port(DefaultPort(current)));
+    if (tls)
+      static_cast<QSslSocket*>(s)->connectToHostEncrypted(current.host(QUrl::FullyEncoded), port);
+    else
+      s->connectToHost(current.host(QUrl::FullyEncoded), port);
 
     // processEvents rather than a nested QEventLoop::exec(): quitting the application
     // would end a nested loop early and leave the request half done.
@@ -118,22 +146,18 @@ FetchResult HttpClient::Get(const QUrl& url, const FetchOptions& options) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
       if (!run.done && options.cancelled && options.cancelled()) {
         run.cancelled = true;
-        reply->abort();
+        run.done = true;
       }
     }
     timer.stop();
     heartbeat.stop();
     running_.removeAll(&run);
+    s->disconnect();
+    s->abort();
 
-    if (!run.tooBig && !run.cancelled && !run.timedOut) run.body += reply->readAll();
     result.finalUrl = current;
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    const QByteArray location = reply->rawHeader("Location");
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString errorText = reply->errorString();
-    reply->disconnect();
-    reply->deleteLater();
+    result.status = parser.status();
+    result.contentType = parser.Header("Content-Type");
 
     if (run.cancelled) {
       result.outcome = FetchResult::Outcome::Cancelled;
@@ -145,14 +169,27 @@ FetchResult HttpClient::Get(const QUrl& url, const FetchOptions& options) {
       result.error = QStringLiteral("No answer from %1 within %2").arg(url.host(), DescribeTimeout(options.timeoutMs));
       return result;
     }
-    if (run.tooBig) {
+    if (parser.tooBig()) {
       result.error = QStringLiteral("The answer from %1 is larger than %2 MB and was not loaded")
                          .arg(current.host())
                          .arg(options.maxBytes / (1024 * 1024));
       return result;
     }
-    if (IsRedirect(result.status) && !location.isEmpty()) {
-      const QUrl target = current.resolved(QUrl::fromEncoded(location.trimmed(), QUrl::TolerantMode));
+    if (!run.socketError.isEmpty() && !parser.failed() && !parser.done()) {
+      result.error = run.socketError;
+      return result;
+    }
+    if (parser.failed()) {
+      result.error = QStringLiteral("The answer from %1 is not usable: %2").arg(current.host(), parser.error());
+      return result;
+    }
+    if (IsRedirect(result.status)) {
+      const QByteArray location = parser.Header("Location").trimmed();
+      if (location.isEmpty()) {
+        result.error = QStringLiteral("The answer from %1 is a redirect that names no address").arg(current.host());
+        return result;
+      }
+      const QUrl target = current.resolved(QUrl::fromEncoded(location, QUrl::TolerantMode));
       if (hop >= kMaxRedirects) {
         result.error = QStringLiteral("Too many redirects from %1").arg(url.toString());
         return result;
@@ -169,12 +206,23 @@ FetchResult HttpClient::Get(const QUrl& url, const FetchOptions& options) {
       current = target;
       continue;
     }
-    if (error != QNetworkReply::NoError) {
-      result.error = errorText;
+    if (result.status >= 400) {
+      result.error = QStringLiteral("Error transferring %1 - server replied: %2")
+                         .arg(current.toString(), QString::fromLatin1(parser.reason()));
+      return result;
+    }
+    if (result.status < 200 || result.status >= 300) {
+      result.error = QStringLiteral("The answer from %1 has the unexpected status %2").arg(current.host()).arg(result.status);
+      return result;
+    }
+    const QByteArray encoding = parser.Header("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") {
+      result.error = QStringLiteral("The answer from %1 is compressed (%2), which was not asked for")
+                         .arg(current.host(), QString::fromLatin1(encoding));
       return result;
     }
     result.outcome = FetchResult::Outcome::Ok;
-    result.body = std::move(run.body);
+    result.body = parser.TakeBody();
     return result;
   }
 }

@@ -3,10 +3,14 @@
 // pending events are processed, so the window stays responsive and a cancel
 // click is seen. Always fetched fresh from the network: no cache is read or
 // written. Both the page loader and the download component stand on this.
+//
+// The answer is read by our own HTTP/1.1 reader (web/httpresponse.h), which
+// refuses what arrives cut short or damaged instead of passing on a part of
+// it: a bad chunk size, a length given twice, a connection closed early, a
+// redirect without an address.
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -59,7 +63,6 @@ class HttpClient {
 
  private:
   struct Running;
-  QNetworkAccessManager nam_;
   QList<Running*> running_;
 };
 

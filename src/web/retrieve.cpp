@@ -65,14 +65,15 @@ void ReportError(const RetrieveContext& context, const QString& message, bool ba
 
 }  // namespace
 
-void RetrieveResults(const RetrieveContext& context, const QString& url, QStringList& results, bool batchmode) {
+RetrieveStatus RetrieveResults(const RetrieveContext& context, const QString& url, QStringList& results,
+                               bool batchmode) {
   results.clear();
-  if (txt::IsBlank(url)) return;
+  if (txt::IsBlank(url)) return {RetrieveStatus::Blank, {}};
 
   const QUrl address = QUrl::fromUserInput(txt::Trim(url));
   const QList<AllowedHost> allowed = PageAllowList(context.services);
   // Nothing is sent to a host that is not configured.
-  if (!IsHostAllowed(address, allowed)) return;
+  if (!IsHostAllowed(address, allowed)) return {RetrieveStatus::NotConfigured, address};
 
   const bool songService = IsHostAllowed(address, HostOf(context.services.SongService));
   const QByteArray identification =
@@ -88,13 +89,14 @@ void RetrieveResults(const RetrieveContext& context, const QString& url, QString
   const web::LoadedPage page = loader->Load(
       address, identification, context.timeoutMs,
       [&allowed](const QUrl& target) { return IsHostAllowed(target, allowed); }, context.cancelled);
-  if (page.outcome == web::LoadedPage::Outcome::Refused || page.outcome == web::LoadedPage::Outcome::Cancelled) return;
+  if (page.outcome == web::LoadedPage::Outcome::Refused) return {RetrieveStatus::RedirectRefused, page.document.url};
+  if (page.outcome == web::LoadedPage::Outcome::Cancelled) return {RetrieveStatus::Cancelled, {}};
   if (!page.ok()) {
     ReportError(context, page.error, batchmode);
-    return;
+    return {RetrieveStatus::Failed, {}};
   }
   const web::HtmlDocument& doc = page.document;
-  if (!IsHostAllowed(doc.url, allowed)) return;
+  if (!IsHostAllowed(doc.url, allowed)) return {RetrieveStatus::RedirectRefused, doc.url};
 
   results = PageLines(ReplaceHTMLEscapes(doc.outerHtml));
 
@@ -117,4 +119,5 @@ void RetrieveResults(const RetrieveContext& context, const QString& url, QString
   if (IsHostAllowed(doc.url, HostOf(context.services.ImageSearchImages))) {
     results = PageLines(UnescapeHexCodes(results.join(QLatin1Char('\n'))));
   }
+  return {RetrieveStatus::Ok, {}};
 }

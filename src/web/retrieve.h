@@ -34,7 +34,22 @@ struct RetrieveContext {
   std::function<bool()> cancelled;
 };
 
+// What became of a retrieval.
+struct RetrieveStatus {
+  enum Kind {
+    Ok,
+    Blank,            // no address given
+    NotConfigured,    // the address's site is not configured: nothing was sent
+    RedirectRefused,  // the site redirected to one that is not configured
+    Cancelled,
+    Failed,  // reported to the batch log or a message box
+  };
+  Kind kind = Ok;
+  QUrl address;  // the refused address for NotConfigured and RedirectRefused
+};
+
 // Fetches url and replaces results with the page's lines. A blank url or a page from a
 // site that is not configured gives no lines and no message; failures go to the batch
 // log (batchmode) or a message box, and leave results empty.
-void RetrieveResults(const RetrieveContext& context, const QString& url, QStringList& results, bool batchmode);
+RetrieveStatus RetrieveResults(const RetrieveContext& context, const QString& url, QStringList& results,
+                               bool batchmode);

@@ -100,6 +100,15 @@ bool IsHostAllowed(const QUrl& url, const AllowedHost& allowed) {
   return allowed.port < 0 || url.port(url.scheme() == QLatin1String("https") ? 443 : 80) == allowed.port;
 }
 
+QList<AllowedHost> ConfiguredHosts(const Services& s) {
+  QList<AllowedHost> list = PageAllowList(s);
+  for (const QString* a : {&s.UpdateServer, &s.DonationPage, &s.VirtualDjSite, &s.MediaPlayerSite, &s.PhotoClubSite}) {
+    const AllowedHost h = HostOf(*a);
+    if (!h.host.isEmpty()) list.append(h);
+  }
+  return list;
+}
+
 bool IsHostAllowed(const QUrl& url, const QList<AllowedHost>& allowed) {
   for (const AllowedHost& a : allowed)
     if (IsHostAllowed(url, a)) return true;

@@ -54,4 +54,6 @@ QList<AllowedHost> PageAllowList(const Services& services);
 AllowedHost HostOf(const QString& address);
 // True when the address's host is one of the list's hosts or a sub-domain of one.
 bool IsHostAllowed(const QUrl& url, const QList<AllowedHost>& allowed);
+// Every host of [Services]: the page sites, the update server and the other addresses.
+QList<AllowedHost> ConfiguredHosts(const Services& services);
 bool IsHostAllowed(const QUrl& url, const AllowedHost& allowed);

@@ -36,8 +36,8 @@ RetrieveContext MakeRetrieveContext(AppState& app) {
   return c;
 }
 
-void RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode) {
-  RetrieveResults(MakeRetrieveContext(app), url, results, batchmode);
+RetrieveStatus RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode) {
+  return RetrieveResults(MakeRetrieveContext(app), url, results, batchmode);
 }
 
 bool CheckConnection(AppState& app) {
@@ -135,8 +135,12 @@ int CompareVersions(const QString& a, const QString& b) {
 
 QString CheckForUpdates(AppState& app, bool silent) {
   web::Downloader downloader;
-  const web::DownloadResult got = downloader.Download(app.services.VersionsUrl(), QByteArray(), app.web.timeoutMs,
-                                                      [&app] { return !app.ShuttingDown; });
+  // The version file may move within the configured sites, never elsewhere.
+  const QList<AllowedHost> configured = ConfiguredHosts(app.services);
+  const web::DownloadResult got =
+      downloader.Download(app.services.VersionsUrl(), QByteArray(), app.web.timeoutMs,
+                          [&app] { return !app.ShuttingDown; },
+                          [&configured](const QUrl& target) { return IsHostAllowed(target, configured); });
   VersionsInfo info;
   if (got.ok) info = ParseVersions(QString::fromUtf8(got.data));
 

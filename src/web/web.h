@@ -14,7 +14,7 @@ inline constexpr const char* kAppTitle = "Quillon";
 
 // The retrieval settings of the program (services, debug dumps, log, prompts, time-out).
 RetrieveContext MakeRetrieveContext(AppState& app);
-void RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode);
+RetrieveStatus RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode);
 
 // Loads the image search company's home page and sets the lamp: green when its title
 // names the company, red otherwise ("No Connection", or "Error" when the address is

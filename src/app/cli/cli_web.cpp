@@ -31,14 +31,25 @@ int RunFetchCli(CliContext& c) {
     c.err << "quillon fetch: \"" << url << "\" is not a web address; nothing fetched\n";
     return 2;
   }
-  if (!IsHostAllowed(address, PageAllowList(c.app.services)))
+  QStringList results;
+  const RetrieveStatus status = RetrieveResults(c.app, url, results, batch);
+  if (status.kind == RetrieveStatus::NotConfigured) {
     c.err << "quillon fetch: " << address.host()
           << " is not one of the configured sites ([Services] in quillon.ini); nothing fetched\n";
-  QStringList results;
-  RetrieveResults(c.app, url, results, batch);
+    return 1;
+  }
+  if (status.kind == RetrieveStatus::RedirectRefused) {
+    c.err << "quillon fetch: " << url << " redirects to " << status.address.toString()
+          << ", which is not one of the configured sites; nothing fetched\n";
+    return 1;
+  }
+  if (status.kind == RetrieveStatus::Cancelled) {
+    c.err << "quillon fetch: cancelled; nothing fetched\n";
+    return 1;
+  }
   for (const QString& line : results) c.out << line << "\n";
   c.out.flush();
-  bool failed = ShownCount(c.app.prompts) > shownBefore;
+  bool failed = status.kind != RetrieveStatus::Ok || ShownCount(c.app.prompts) > shownBefore;
   if (!c.app.batchLog.isEmpty()) {
     for (const QString& line : c.app.batchLog.lines()) c.err << line << "\n";
     failed = true;
