@@ -52,19 +52,33 @@ RuleListKeys KeysOf(TExceptionList which) {
 
 namespace {
 
-// The highest n for which the section holds the key prefix + n. A hand-edited
-// or damaged count can be far above the items written; reading past the last
-// item only adds defaults, and a count near 2^31 would keep the loop busy for
-// hours (or fill the memory with empty items).
-int LastItemIndex(const IniFile& ini, const QString& section, const QString& prefix) {
-  int last = 0;
+// Items 1..count of a numbered list, up to the last one written; a missing
+// item reads as def. A hand-edited or damaged count can be far above the items
+// written, and a damaged file may name only item 2,000,000,000: that must not
+// keep the loop busy for hours or fill the memory with empty items, so when
+// the gaps far outnumber the items written only the written ones are read.
+QStringList ReadNumberedItems(const IniFile& ini, const QString& section, const QString& prefix, int count,
+                              const QString& def) {
+  QList<int> present;
   for (const QString& key : ini.ReadSection(section)) {
     if (!key.startsWith(prefix, Qt::CaseInsensitive)) continue;
     bool ok = false;
     const int n = key.mid(prefix.size()).toInt(&ok);
-    if (ok && n > last) last = n;
+    if (ok && n >= 1 && n <= count) present << n;
   }
-  return last;
+  std::sort(present.begin(), present.end());
+  present.erase(std::unique(present.begin(), present.end()), present.end());
+  QStringList items;
+  if (present.isEmpty()) return items;
+  const int last = present.last();
+  if (last - present.size() <= 10000) {
+    items.reserve(last);
+    for (int i = 1; i <= last; ++i) items << ini.ReadString(section, prefix + QString::number(i), def);
+  } else {
+    items.reserve(present.size());
+    for (int n : present) items << ini.ReadString(section, prefix + QString::number(n), def);
+  }
+  return items;
 }
 
 }  // namespace
@@ -319,9 +333,7 @@ PhotoSettings Settings::LoadPhotos() const { return LoadTable(Open(), home_, Pho
 QStringList Settings::LoadSearchTypes() const {
   const IniFile ini = Open();
   QStringList types;
-  const int n =
-      std::min(ini.ReadInteger("SearchTypes", "SearchTypeCount", 0), LastItemIndex(ini, "SearchTypes", "Type"));
-  for (int i = 1; i <= n; ++i) types << ini.ReadString("SearchTypes", "Type" + QString::number(i), {});
+  types = ReadNumberedItems(ini, "SearchTypes", "Type", ini.ReadInteger("SearchTypes", "SearchTypeCount", 0), {});
   return types;
 }
 
@@ -333,11 +345,7 @@ void Settings::LoadRuleLists(RuleLists& lists, RuleCounts& counts) const {
     int& count = counts.Of(which);
     count = ini.ReadInteger(k.section, k.countKey, 0);
     RuleList& list = lists.List(which);
-    const int last = std::min(count, LastItemIndex(ini, k.section, k.itemPrefix));
-    QStringList items;
-    items.reserve(last);
-    for (int i = 1; i <= last; ++i) items << ini.ReadString(k.section, k.itemPrefix + QString::number(i), "|");
-    list.AddAll(items);
+    list.AddAll(ReadNumberedItems(ini, k.section, k.itemPrefix, count, "|"));
   }
 }
 

@@ -60,6 +60,23 @@ TEST(Settings, HugeCountsReadOnlyTheItemsPresent) {
   EXPECT_EQ(s.LoadSearchTypes(), QStringList({"*.flac"}));
 }
 
+// A damaged file naming a far-off item number reads the items written, at once;
+// a small gap still reads as an empty rule.
+TEST(Settings, FarOffItemNumbersDoNotMakeBillionsOfItems) {
+  TempHome home;
+  home.WriteFile("quillon.ini",
+                 "[FolderReplacements]\nReplacementCount=2000000000\nRep1=a|b\nRep1999999999=c|d\n"
+                 "[AlbumReplacements]\nReplacementCount=3\nRep1=a|b\nRep3=c|d\n"
+                 "[SearchTypes]\nSearchTypeCount=2147483647\nType2147483647=*.ogg\n");
+  Settings s(HomeFolder(home.root()));
+  RuleLists lists;
+  RuleCounts counts;
+  s.LoadRuleLists(lists, counts);
+  EXPECT_EQ(lists.FolderRep.items(), QStringList({"a|b", "c|d"}));
+  EXPECT_EQ(lists.AlbumRep.items(), QStringList({"a|b", "|", "c|d"}));
+  EXPECT_EQ(s.LoadSearchTypes(), QStringList({"*.ogg"}));
+}
+
 TEST(Settings, SongTitleOptionsResolveConflictsAndOddValues) {
   TempHome home;
   home.WriteFile("quillon.ini",
