@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "core/regularfile.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -31,42 +34,94 @@ int Renameat2NoReplace(const QByteArray& from, const QByteArray& to) {
 #endif
 }
 
-FileResult CopyData(const QString& from, const QString& to) {
-  QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) return FileResult::Fail(in.errorString());
-  QFile out(to);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return FileResult::Fail(out.errorString());
-  QByteArray buf;
-  while (!(buf = in.read(1 << 20)).isEmpty()) {
-    if (out.write(buf) != buf.size()) {
-      const QString e = out.errorString();
-      out.close();
-      out.remove();
-      return FileResult::Fail(e);
+// A new empty file with a short name of its own in the folder of target, so
+// that a target whose name is close to the 255-byte limit still gets one. It
+// is created with the permissions a new file gets (umask applied).
+int CreateTempBeside(const QString& target, QString* tmp, QString* error) {
+  QString dir = QFileInfo(target).path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString name = dir + QStringLiteral("/.quillon-%1.tmp")
+                                   .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      *tmp = name;
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  *error = ErrnoText(errno);
+  return -1;
+}
+
+// Writes all of data, or returns the cause of the failure.
+bool WriteAll(int fd, const char* data, qint64 size, QString* error) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = ErrnoText(errno);
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+// Closes a finished temporary file: its data reaches the disk before it may
+// replace anything, and a failure (a full disk) shows here at the latest.
+bool SyncAndClose(int fd, QString* error) {
+  bool ok = true;
+  if (::fsync(fd) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
+    *error = ErrnoText(errno);
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok && errno != EINTR) {
+    *error = ErrnoText(errno);
+    ok = false;
+  }
+  return ok;
+}
+
+// Copies from into a new temporary file beside to; *tmp names it on success.
+FileResult CopyToTemp(const QString& from, const QString& to, QString* tmp) {
+  // Only a regular file is copied: a pipe would block the copy, a device feed it without end.
+  QString error;
+  const int in = OpenRegularFile(from, &error);
+  if (in < 0) return FileResult::Fail(error);
+  struct stat st {};
+  ::fstat(in, &st);
+  const int out = CreateTempBeside(to, tmp, &error);
+  if (out < 0) {
+    ::close(in);
+    return FileResult::Fail(error);
+  }
+  std::vector<char> buf(1 << 20);
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = ErrnoText(errno);
+      ok = false;
+    }
+    if (n <= 0) break;
+    if (!WriteAll(out, buf.data(), n, &error)) {
+      ok = false;
+      break;
     }
   }
-  if (in.error() != QFileDevice::NoError) {
-    const QString e = in.errorString();
-    out.close();
-    out.remove();
-    return FileResult::Fail(e);
+  ::close(in);
+  if (ok) ::fchmod(out, st.st_mode & 07777);
+  if (ok) {
+    ok = SyncAndClose(out, &error);
+  } else {
+    ::close(out);
   }
-  // The last piece may still sit in QFile's buffer: a failure to write it (a
-  // full disk) only shows here, and a short copy must never count as done.
-  if (!out.flush()) {
-    const QString e = out.errorString();
-    out.close();
-    out.remove();
-    return FileResult::Fail(e);
+  if (!ok) {
+    ::unlink(QFile::encodeName(*tmp).constData());
+    return FileResult::Fail(error);
   }
-  if (::fsync(out.handle()) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
-    const QString e = ErrnoText(errno);
-    out.close();
-    out.remove();
-    return FileResult::Fail(e);
-  }
-  out.close();
-  out.setPermissions(in.permissions());
   return FileResult::Ok();
 }
 
@@ -99,9 +154,8 @@ FileResult MoveNoReplace(const QString& from, const QString& to) {
   if (e != EXDEV) return FileResult::Fail(ErrnoText(e));
   // Across file systems: copy to a temporary name beside the target, publish
   // it without replacing anything, then delete the source.
-  const QString tmp = to + ".quillon-tmp";
-  QFile::remove(tmp);
-  FileResult c = CopyData(from, tmp);
+  QString tmp;
+  FileResult c = CopyToTemp(from, to, &tmp);
   if (!c.ok) return c;
   FileResult p = RenameNoReplace(tmp, to);
   if (!p.ok) {
@@ -113,11 +167,10 @@ FileResult MoveNoReplace(const QString& from, const QString& to) {
 }
 
 FileResult CopyFileTo(const QString& from, const QString& to, bool overwrite) {
-  if (!QFileInfo(from).isFile()) return FileResult::Fail(ErrnoText(ENOENT));
+  if (!QFileInfo::exists(from)) return FileResult::Fail(ErrnoText(ENOENT));
   if (!overwrite && QFileInfo::exists(to)) return FileResult::Fail(ErrnoText(EEXIST));
-  const QString tmp = to + ".quillon-tmp";
-  QFile::remove(tmp);
-  FileResult c = CopyData(from, tmp);
+  QString tmp;
+  FileResult c = CopyToTemp(from, to, &tmp);
   if (!c.ok) return c;
   FileResult p = overwrite ? ReplaceFile(tmp, to) : RenameNoReplace(tmp, to);
   if (!p.ok) QFile::remove(tmp);
@@ -158,17 +211,21 @@ FileResult SetReadOnly(const QString& path, bool readOnly) {
 FileResult ClearReadOnly(const QString& path) { return SetReadOnly(path, false); }
 
 FileResult WriteFileAtomically(const QString& path, const QByteArray& data) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return FileResult::Fail(f.errorString());
-  // QSaveFile buffers small writes and misses a failure to write that buffer
-  // during commit (a full disk): it would put an empty file in place of the
-  // old one. Flushing first brings the error out. The error text is taken
-  // before cancelling, which replaces it with a text of its own.
-  if (f.write(data) != data.size() || !f.flush()) {
-    const QString error = f.errorString();
-    f.cancelWriting();
+  // A link is written through: the file it points to gets the new content.
+  const QFileInfo info(path);
+  const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+  QString tmp, error;
+  const int fd = CreateTempBeside(target, &tmp, &error);
+  if (fd < 0) return FileResult::Fail(error);
+  struct stat st {};
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  const bool written = WriteAll(fd, data.constData(), data.size(), &error);
+  if (!written) ::close(fd);
+  if (!written || !SyncAndClose(fd, &error) || std::rename(QFile::encodeName(tmp).constData(),
+                                                           QFile::encodeName(target).constData()) != 0) {
+    if (error.isEmpty()) error = ErrnoText(errno);
+    ::unlink(QFile::encodeName(tmp).constData());
     return FileResult::Fail(error);
   }
-  if (!f.commit()) return FileResult::Fail(f.errorString());
   return FileResult::Ok();
 }

@@ -22,6 +22,22 @@ bool HasSoi(const QByteArray& data) {
 
 QString TjError(tjhandle h) { return QString::fromLocal8Bit(tjGetErrorStr2(h)).trimmed(); }
 
+// Empty when a picture of w x h from dataSize bytes may be decoded, else why not.
+QString CheckDecodeSize(int w, int h, qsizetype dataSize) {
+  const qint64 pixels = qint64(w) * h;
+  if (pixels > kMaxDecodePixels)
+    return QStringLiteral("The photo is too large to be read: %1 x %2 pixels (at most %3 megapixels)")
+        .arg(w)
+        .arg(h)
+        .arg(kMaxDecodePixels / 1'000'000);
+  if (pixels > kPlausibleWithoutDataPixels && pixels / kMaxPixelsPerByte > dataSize)
+    return QStringLiteral("The photo is damaged: its header claims %1 x %2 pixels, more than its %3 bytes can hold")
+        .arg(w)
+        .arg(h)
+        .arg(dataSize);
+  return {};
+}
+
 JpegDecodeResult Header(tjhandle h, const QByteArray& data) {
   JpegDecodeResult res;
   if (!HasSoi(data)) {
@@ -38,6 +54,12 @@ JpegDecodeResult Header(tjhandle h, const QByteArray& data) {
   }
   res.width = w;
   res.height = hgt;
+  const QString tooLarge = CheckDecodeSize(w, hgt, data.size());
+  if (!tooLarge.isEmpty()) {
+    res.error = JpegError::TooLarge;
+    res.message = tooLarge;
+    return res;
+  }
   res.grayscale = colorspace == TJCS_GRAY;
   res.cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
   return res;

@@ -11,7 +11,16 @@ enum class JpegError {
   None,
   NotJpeg,  // the data does not start like a JPEG stream
   Corrupt,  // a JPEG stream the decoder could not read
+  TooLarge,  // a size beyond the decode limit or beyond what the data can hold
 };
+
+// Pictures are decoded only up to this many pixels (about 900 MB in memory).
+inline constexpr qint64 kMaxDecodePixels = 300'000'000;
+// Above this many pixels the size must also be believable for the amount of
+// data: even a picture of one colour needs about a byte per few hundred
+// pixels, so a header claiming more is a damaged or hostile file.
+inline constexpr qint64 kPlausibleWithoutDataPixels = 64'000'000;
+inline constexpr qint64 kMaxPixelsPerByte = 1024;
 
 struct JpegDecodeResult {
   JpegError error = JpegError::None;
@@ -23,7 +32,9 @@ struct JpegDecodeResult {
   QImage image;            // 24-bit RGB, possibly at a reduced scale
 };
 
-// Reads only the frame header: width and height of the photo.
+// Reads only the frame header: width and height of the photo. A size beyond
+// the decode limits is refused here already (TooLarge), so no caller sets
+// aside memory for it.
 JpegDecodeResult JpegReadSize(const QByteArray& data);
 
 // Decodes the photo. When minWidth and minHeight are given, the decoder may

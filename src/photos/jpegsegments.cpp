@@ -86,3 +86,9 @@ QByteArray InjectMetadataSegments(const QByteArray& newJpeg, const QList<QByteAr
   out.append(newJpeg.constData() + scan, newJpeg.size() - scan);
   return out;
 }
+
+bool HasCompleteJpegHead(const QByteArray& jpeg) {
+  QList<Segment> segments;
+  qsizetype scanStart = 0;
+  return Walk(jpeg, segments, &scanStart);
+}

@@ -20,3 +20,7 @@ JpegSegments ExtractMetadataSegments(const QByteArray& jpeg);
 // the list is empty newJpeg is returned unchanged. An empty result means
 // newJpeg could not be parsed.
 QByteArray InjectMetadataSegments(const QByteArray& newJpeg, const QList<QByteArray>& segments);
+
+// True when data holds a JPEG's whole head: SOI and every segment up to the
+// start of its scan (or its end). The metadata of a photo lies there.
+bool HasCompleteJpegHead(const QByteArray& jpeg);

@@ -1,7 +1,14 @@
 #include "photos/photoexif.h"
 
+#include <unistd.h>
+
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include "core/regularfile.h"
+#include "photos/jpegsegments.h"
 
 // The metadata library of this release still hands out std::auto_ptr.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -17,14 +24,37 @@ void MuteLibraryLog() {
   std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
 }
 
-bool StartsLikeJpeg(const QString& path, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    *error = f.errorString();
-    return false;
+// The head of a photo file (everything before the scan), where its metadata
+// lies. Read without blocking on a pipe or device and never past a limit, so
+// only a few kilobytes of a large photo are read to learn its date.
+bool ReadPhotoHead(const QString& path, QByteArray* head, QString* error) {
+  constexpr qint64 kMaxHeadBytes = 32LL << 20;  // far above any real head
+  qint64 size = 0;
+  const int fd = OpenRegularFile(path, error, &size);
+  if (fd < 0) return false;
+  const qint64 limit = std::min(size, kMaxHeadBytes);
+  qint64 chunk = 64 * 1024;
+  bool ok = true;
+  while (head->size() < limit) {
+    const qsizetype at = head->size();
+    head->resize(qsizetype(std::min(limit, at + chunk)));
+    const ssize_t n = ::read(fd, head->data() + at, size_t(head->size() - at));
+    if (n < 0 && errno == EINTR) {
+      head->truncate(at);
+      continue;
+    }
+    if (n < 0) {
+      *error = QString::fromLocal8Bit(std::strerror(errno));
+      ok = false;
+      break;
+    }
+    head->truncate(at + n);
+    if (n == 0 || HasCompleteJpegHead(*head)) break;
+    chunk *= 2;
   }
-  const QByteArray head = f.read(3);
-  if (head.size() < 3 || uchar(head[0]) != 0xFF || uchar(head[1]) != 0xD8 || uchar(head[2]) != 0xFF) {
+  ::close(fd);
+  if (!ok) return false;
+  if (head->size() < 3 || uchar((*head)[0]) != 0xFF || uchar((*head)[1]) != 0xD8 || uchar((*head)[2]) != 0xFF) {
     *error = QStringLiteral("Not a JPEG file");
     return false;
   }
@@ -127,9 +157,10 @@ bool PatchExifDimensionsInPlace(QByteArray& jpeg, quint32 width, quint32 height)
 ExifDateResult ReadExifDateTimeOriginal(const QString& path) {
   MuteLibraryLog();
   ExifDateResult res;
-  if (!StartsLikeJpeg(path, &res.error)) return res;
+  QByteArray head;
+  if (!ReadPhotoHead(path, &head, &res.error)) return res;
   try {
-    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    auto image = OpenMemory(head);
     if (!image.get() || image->imageType() != Exiv2::ImageType::jpeg) {
       res.error = QStringLiteral("Not a JPEG file");
       return res;

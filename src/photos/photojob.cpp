@@ -1,6 +1,15 @@
 #include "photos/photojob.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "core/fileops.h"
 #include "core/prompts.h"
+#include "core/textrules.h"
 
 QString PhotoEmptyListMessage() {
   return QStringLiteral(
@@ -16,4 +25,44 @@ void ShowPhotoJobReport(BatchLog& log, Prompts& prompts, BatchJob job, bool stop
   ReportOptions options;
   options.showSuccess = !stopped;
   ShowBatchReport(log, prompts, job, options);
+}
+
+namespace {
+
+// The back-up folder, made when missing; empty when it is there, else why not.
+QString MakeBackupFolder(const QString& dir) {
+  if (::mkdir(QFile::encodeName(dir).constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(dir).isDir()))
+    return {};
+  return QString::fromLocal8Bit(std::strerror(errno == EEXIST ? ENOTDIR : errno));
+}
+
+}  // namespace
+
+PhotoBackup BackUpPhoto(const QString& path) {
+  PhotoBackup b;
+  const QString folder = txt::ExtractFilePath(path);
+  const QString dir = (folder.isEmpty() ? QStringLiteral("./") : folder) + QStringLiteral("Backup");
+  QString cause = MakeBackupFolder(dir);
+  if (cause.isEmpty()) {
+    const QString name = txt::ExtractFileName(path);
+    const QString ext = txt::ExtractFileExt(name);
+    const QString base = name.left(name.size() - ext.size());
+    constexpr int kMaxVersions = 9999;
+    for (int n = 1; n <= kMaxVersions; ++n) {
+      const QString candidate = dir + u'/' + (n == 1 ? name : base + u'_' + QString::number(n) + ext);
+      // A dangling link counts as taken too: it is never replaced.
+      if (QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink()) continue;
+      const FileResult r = CopyFileTo(path, candidate, false);
+      if (r.ok) {
+        b.path = candidate;
+        return b;
+      }
+      cause = r.error;
+      // Someone else took the name meanwhile: try the next one.
+      if (!QFileInfo(candidate).exists()) break;
+    }
+    if (cause.isEmpty()) cause = QString::fromLocal8Bit(std::strerror(EEXIST));
+  }
+  b.error = QStringLiteral("Unable to create backup of file - ") + cause + ".";
+  return b;
 }

@@ -37,3 +37,12 @@ QString PhotoLogLine(const QString& path, const QString& reason);
 // clipboard) or, when there were none and the job was not stopped, the
 // success text.
 void ShowPhotoJobReport(BatchLog& log, Prompts& prompts, BatchJob job, bool stopped);
+
+// A copy of a photo in the "Backup" sub-folder of its folder, made before a
+// job changes or renames the photo. An earlier back-up of the same name is
+// kept: the copy then takes the next free name (name_2.jpg, name_3.jpg, ...).
+struct PhotoBackup {
+  QString path;   // the copy made, when error is empty
+  QString error;  // "Unable to create backup of file - " + cause + "."
+};
+PhotoBackup BackUpPhoto(const QString& path);

@@ -136,20 +136,11 @@ PhotoJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, B
     const SortItem& item = items[pos];
     const QString& path = item.path;
     const QString folder = txt::ExtractFilePath(path);
-    const QString fileName = txt::ExtractFileName(path);
-    bool doRename = true;
-    if (o.backup) {
-      const QString backupDir = folder + QStringLiteral("Backup");
-      FileResult b = ForceDirectories(backupDir)
-                         ? FileResult::Ok()
-                         : FileResult::Fail(QStringLiteral("Unable to create folder %1").arg(backupDir));
-      if (b.ok) b = CopyFileTo(path, txt::IncludeTrailingSeparator(backupDir) + fileName, false);
-      if (!b.ok) {
-        log.Append(PhotoLogLine(path, QStringLiteral("Unable to create backup of file - ") + b.error + "."));
-        doRename = false;
-      }
-    }
-    if (doRename) {
+    PhotoBackup backup;
+    if (o.backup) backup = BackUpPhoto(path);
+    if (!backup.error.isEmpty()) {
+      log.Append(PhotoLogLine(path, backup.error));
+    } else {
       const QString target = folder + RenameNewName(o, n);
       const FileResult r = RenameTo(path, target);
       if (r.ok) {
@@ -157,6 +148,9 @@ PhotoJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, B
         hooks.LineChanged(item.index, target);
         ++res.done;
       } else {
+        // The photo keeps its name, so its back-up goes again: a retry must
+        // not find it in the way.
+        if (!backup.path.isEmpty()) DeleteFileAt(backup.path);
         log.Append(PhotoLogLine(path, QStringLiteral("Unable to rename file - ") + r.error + "."));
       }
     }

@@ -1,6 +1,9 @@
 #include "photos/photoresize.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QImage>
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +14,7 @@
 #include "core/batchlog.h"
 #include "core/fileops.h"
 #include "core/prompts.h"
+#include "core/regularfile.h"
 #include "core/textrules.h"
 #include "imaging/resample.h"
 #include "photos/jpegcodec.h"
@@ -80,13 +84,15 @@ TargetSize PhotoTarget(const ResizeOptions& o, const SourcePhoto& photo) {
   return t;
 }
 
+// No camera writes a JPEG this large; a bigger file is not read into memory.
+constexpr qint64 kMaxPhotoFileBytes = 512LL << 20;
+
 // Reads the file and its frame header. An empty result is success; a
 // non-empty one is the reason to log.
 QString LoadPhoto(const QString& path, const JobTexts& t, SourcePhoto& photo) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return Failed(t, f.errorString());
-  photo.data = f.readAll();
-  if (f.error() != QFileDevice::NoError) return Failed(t, f.errorString());
+  const RegularFileRead file = ReadRegularFile(path, kMaxPhotoFileBytes);
+  if (!file.ok) return Failed(t, file.error);
+  photo.data = file.data;
   const JpegDecodeResult head = JpegReadSize(photo.data);
   if (head.error == JpegError::NotJpeg) return NotSupported(t);
   if (head.error != JpegError::None) return Failed(t, head.message);
@@ -128,14 +134,6 @@ QString WriteFile(const QString& path, const QByteArray& data, const JobTexts& t
   // Written beside the target and renamed over it only when complete.
   const FileResult w = WriteFileAtomically(path, data);
   return w.ok ? QString() : Failed(t, w.error);
-}
-
-QString Backup(const QString& path) {
-  const QString dir = txt::ExtractFilePath(path) + QStringLiteral("Backup");
-  FileResult r =
-      ForceDirectories(dir) ? FileResult::Ok() : FileResult::Fail(QString::fromLocal8Bit(std::strerror(EACCES)));
-  if (r.ok) r = CopyFileTo(path, txt::IncludeTrailingSeparator(dir) + txt::ExtractFileName(path), false);
-  return r.ok ? QString() : QStringLiteral("Unable to create backup of file - ") + r.error + ".";
 }
 
 template <typename PerPhoto>
@@ -206,14 +204,19 @@ QString ResizeOnePhoto(const QString& path, const ResizeOptions& o) {
   if (ts.sameSize) return QStringLiteral("File skipped - resized image will be the same same as the original.");
   // A write-protected photo stays as it is (and gets no back-up).
   if (IsReadOnly(path)) return Failed(t, QString::fromLocal8Bit(std::strerror(EACCES)));
-  if (o.backup) {
-    reason = Backup(path);
-    if (!reason.isEmpty()) return reason;
-  }
+  // The new picture is made before the back-up, so a photo that cannot be
+  // resized leaves no back-up behind.
   QByteArray out;
   reason = MakeResized(photo, ts.width, ts.height, o.quality, t, out);
   if (!reason.isEmpty()) return reason;
-  return WriteFile(path, out, t);
+  PhotoBackup backup;
+  if (o.backup) {
+    backup = BackUpPhoto(path);
+    if (!backup.error.isEmpty()) return backup.error;
+  }
+  reason = WriteFile(path, out, t);
+  if (!reason.isEmpty() && !backup.path.isEmpty()) DeleteFileAt(backup.path);
+  return reason;
 }
 
 QString ThumbnailPath(const QString& photoPath, const ResizeOptions& o) {
@@ -232,18 +235,91 @@ QString ThumbnailPath(const QString& photoPath, const ResizeOptions& o) {
   return folder + name;
 }
 
-QString CreateOneThumbnail(const QString& path, const ResizeOptions& o) {
+namespace {
+
+// The sub-folder name as it is used; "." and ".." name no folder of their own.
+bool IsUsableSubFolder(const ResizeOptions& o) {
+  const QString name = RemoveIllegalCharsAndTrim(txt::Trim(o.thumbFolder));
+  return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..");
+}
+
+// A path with its folders' links resolved, as far as they exist (a thumbnail
+// and its sub-folder may not exist yet). The file itself is not resolved.
+QString ResolvedPath(const QString& path) {
+  const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  QStringList missing{info.fileName()};
+  QString dir = info.path();
+  while (!QFileInfo(dir).isDir() && dir != QStringLiteral("/")) {
+    missing.prepend(QFileInfo(dir).fileName());
+    dir = QFileInfo(dir).path();
+  }
+  QString base = QFileInfo(dir).canonicalFilePath();
+  if (base.isEmpty()) base = dir;
+  if (!base.endsWith(u'/')) base += u'/';
+  return base + missing.join(u'/');
+}
+
+// An existing file at a thumbnail's place beside its photo is an earlier
+// thumbnail when it is a JPEG of the thumbnail's own size; anything else there
+// belongs to the user.
+bool IsEarlierThumbnail(const QString& thumb, const TargetSize& ts) {
+  const RegularFileRead head = ReadRegularFileHead(thumb, 1 << 20);
+  if (!head.ok) return false;
+  const JpegDecodeResult size = JpegReadSize(head.data);
+  return size.error == JpegError::None && size.width == ts.width && size.height == ts.height;
+}
+
+}  // namespace
+
+QString SubFolderRefusedMessage() {
+  return QStringLiteral(
+      "Please specify a Sub-folder name that names a folder inside the photo's folder (not \".\" or \"..\").");
+}
+
+// Where a thumbnail may go: never onto its own photo or another photo of the
+// run, never outside the photo's folder or its sub-folder, and onto an
+// existing file only when that is an earlier thumbnail. Empty when it may.
+static QString CheckThumbnailPlace(const QString& source, const QString& thumb, const ResizeOptions& o,
+                                   const TargetSize& ts, const QSet<QString>& runPhotos) {
+  const QString t = ResolvedPath(thumb);
+  const QString photoDir = QFileInfo(ResolvedPath(source)).path();
+  const QString thumbDir = QFileInfo(t).path();
+  const bool inSubFolder = o.thumbAddFolder && QFileInfo(thumbDir).path() == photoDir;
+  if (thumbDir != photoDir && !inSubFolder)
+    return QStringLiteral("Thumbnail creation skipped - The thumbnail's folder %1 is not inside the photo's folder.")
+        .arg(thumbDir);
+  const QFileInfo targetInfo(t);
+  const QString canonical = targetInfo.exists() ? targetInfo.canonicalFilePath() : t;
+  if (t == ResolvedPath(source) || canonical == QFileInfo(source).canonicalFilePath())
+    return QStringLiteral(
+        "Thumbnail creation skipped - The Thumbnail's filename and location is the same as the filename and location "
+        "of the original file.");
+  if (runPhotos.contains(canonical) || runPhotos.contains(t))
+    return QStringLiteral("Thumbnail creation skipped - %1 is a photo of this run and is not replaced.").arg(thumb);
+  if (targetInfo.exists() || targetInfo.isSymLink()) {
+    if (!targetInfo.isFile() || targetInfo.isSymLink())
+      return QStringLiteral("Thumbnail creation skipped - %1 is there and is not a photo file.").arg(thumb);
+    if (!inSubFolder && !IsEarlierThumbnail(t, ts))
+      return QStringLiteral("Thumbnail creation skipped - %1 is there and is not an earlier thumbnail of this photo.")
+          .arg(thumb);
+  }
+  return {};
+}
+
+QString CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos) {
   const JobTexts& t = ThumbTexts();
+  if (o.thumbAddFolder && !IsUsableSubFolder(o)) return QStringLiteral("Thumbnail creation skipped - ") + SubFolderRefusedMessage();
   SourcePhoto photo;
   TargetSize ts;
   QString reason = LoadAndSize(path, o, t, photo, ts);
   if (!reason.isEmpty()) return reason;
 
-  const QString thumb = ThumbnailPath(path, o);
-  if (txt::SameTextAscii(thumb, path))
-    return QStringLiteral(
-        "Thumbnail creation skipped - The Thumbnail's filename and location is the same as the filename and location "
-        "of the original file.");
+  // A name without a folder is in the current folder.
+  const QString source = QFileInfo(path).absoluteFilePath();
+  const QString thumb = ThumbnailPath(source, o);
+  const TargetSize made = ts.sameSize ? TargetSize{photo.width, photo.height, true} : ts;
+  reason = CheckThumbnailPlace(source, thumb, o, made, runPhotos);
+  if (!reason.isEmpty()) return reason;
   const QString folder = txt::ExtractFileDir(thumb);
   if (!DirExists(folder) && !ForceDirectories(folder))
     return Failed(t, QStringLiteral("Unable to create folder %1").arg(folder));
@@ -255,7 +331,7 @@ QString CreateOneThumbnail(const QString& path, const ResizeOptions& o) {
     return WriteFile(thumb, out, t);
   }
 
-  const FileResult c = CopyFileTo(path, thumb, false);
+  const FileResult c = CopyFileTo(source, thumb, false);
   if (!c.ok) return QStringLiteral("Thumbnail is the same size os original, but file copy failed - ") + c.error + ".";
   // The copy keeps the photo's bytes; only its EXIF size may need setting.
   const ExifDimensions dims = ReadExifPixelDimensions(photo.data);
@@ -290,6 +366,10 @@ int CheckThumbnailStart(int count, const ResizeOptions& o, Prompts& prompts) {
     prompts.Message(QStringLiteral("Please specify a name for the Sub-folder or de-select the option."));
     return 1;
   }
+  if (o.thumbAddFolder && !IsUsableSubFolder(o)) {
+    prompts.Message(SubFolderRefusedMessage());
+    return 1;
+  }
   if (o.thumbAddText && txt::IsBlank(o.thumbText)) {
     prompts.Message(
         QStringLiteral("Please specify some text to add to the Thumb filename(s) or de-select the option."));
@@ -305,5 +385,14 @@ PhotoJobResult RunResizePhotos(const QStringList& lines, const ResizeOptions& o,
 
 PhotoJobResult RunCreateThumbnails(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
                                    const PhotoJobHooks& hooks) {
-  return RunOverList(lines, log, hooks, [&o](const QString& path) { return CreateOneThumbnail(path, o); });
+  // No thumbnail replaces a photo of the run, whether made before or after it.
+  QSet<QString> runPhotos;
+  for (const QString& line : lines) {
+    const QString path = txt::Trim(line);
+    if (path.isEmpty()) continue;
+    const QFileInfo info(path);
+    runPhotos.insert(info.exists() ? info.canonicalFilePath() : ResolvedPath(path));
+  }
+  return RunOverList(lines, log, hooks,
+                     [&o, &runPhotos](const QString& path) { return CreateOneThumbnail(path, o, runPhotos); });
 }

@@ -4,6 +4,7 @@
 // dimensions are set to the new size. A photo is replaced only by a complete
 // new file.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +41,12 @@ TargetSize ComputeTargetSize(const ResizeOptions& o, int w, int h);
 // One photo each. Return an empty text on success, else the reason logged
 // after "• path: ".
 QString ResizeOnePhoto(const QString& path, const ResizeOptions& o);
-QString CreateOneThumbnail(const QString& path, const ResizeOptions& o);
+// runPhotos: the resolved paths of every photo of the run; none of them is
+// ever replaced by a thumbnail.
+QString CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos = {});
+
+// Shown when the sub-folder name is "." or "..", which name no folder of their own.
+QString SubFolderRefusedMessage();
 
 // Where the thumbnail of a photo goes (folder not created).
 QString ThumbnailPath(const QString& photoPath, const ResizeOptions& o);

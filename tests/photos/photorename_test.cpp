@@ -152,18 +152,30 @@ TEST(RenameInSequence, FailuresSkipTheirNumberAndNeverOverwrite) {
   const QByteArray occupant = "someone else's photo";
   f.Add("IMG_0003.JPG", occupant);
   QStringList lines{f.Add("p1.jpg"), f.Add("p2.jpg"), f.Add("p3.jpg"), f.Add("p4.jpg"), f.Add("p5.jpg")};
-  // p2's back-up is already there: p2 stays as it is.
+  const QByteArray p2 = ReadBytes(f.Path("p2.jpg"));
+  // p2's earlier back-up stays; the new one takes the next free name.
   QDir().mkpath(f.Path("Backup"));
   WriteBytes(f.Path("Backup/p2.jpg"), "older back-up");
   BatchLog log;
   RunRenameInSequence(lines, RenameOptions{}, log, {});
-  EXPECT_EQ(lines, (QStringList{f.Path("IMG_0001.JPG"), f.Path("p2.jpg"), f.Path("p3.jpg"), f.Path("IMG_0004.JPG"),
-                                f.Path("IMG_0005.JPG")}));
+  EXPECT_EQ(lines, (QStringList{f.Path("IMG_0001.JPG"), f.Path("IMG_0002.JPG"), f.Path("p3.jpg"),
+                                f.Path("IMG_0004.JPG"), f.Path("IMG_0005.JPG")}));
   EXPECT_EQ(ReadBytes(f.Path("IMG_0003.JPG")), occupant);
   EXPECT_EQ(ReadBytes(f.Path("Backup/p2.jpg")), QByteArray("older back-up"));
-  ASSERT_EQ(log.count(), 2);
-  EXPECT_EQ(log.lines()[0], "• " + f.Path("p2.jpg") + ": Unable to create backup of file - File exists.");
-  EXPECT_EQ(log.lines()[1], "• " + f.Path("p3.jpg") + ": Unable to rename file - File exists.");
+  EXPECT_EQ(ReadBytes(f.Path("Backup/p2_2.jpg")), p2);
+  EXPECT_EQ(log.lines(), QStringList("• " + f.Path("p3.jpg") + ": Unable to rename file - File exists."));
+
+  // p3 was not renamed, so it kept no back-up either: a retry goes through.
+  EXPECT_FALSE(QFile::exists(f.Path("Backup/p3.jpg")));
+  QFile::remove(f.Path("IMG_0003.JPG"));
+  QStringList retry{f.Path("p3.jpg")};
+  RenameOptions o;
+  o.start = 3;
+  log.Clear();
+  EXPECT_EQ(RunRenameInSequence(retry, o, log, {}).done, 1);
+  EXPECT_TRUE(log.isEmpty());
+  EXPECT_TRUE(QFile::exists(f.Path("Backup/p3.jpg")));
+  EXPECT_TRUE(QFile::exists(f.Path("IMG_0003.JPG")));
 }
 
 TEST(RenameInSequence, StopLeavesTheRestUntouched) {

@@ -211,17 +211,49 @@ TEST(ResizePhoto, FailedBackupOrReadOnlyPhotoIsNotTouched) {
   Folder f;
   const QByteArray photo = PhotoWithMetadata(40, 30);
   const QString path = f.Add("a.jpg", photo);
-  QDir().mkpath(f.Path("Backup"));
-  f.Add("Backup/a.jpg", "earlier back-up");
-  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "Unable to create backup of file - File exists.");
+  f.Add("Backup", "a file where the back-up folder would go");
+  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "Unable to create backup of file - Not a directory.");
   EXPECT_EQ(ReadBytes(path), photo);
-  EXPECT_EQ(ReadBytes(f.Path("Backup/a.jpg")), QByteArray("earlier back-up"));
 
+  QFile::remove(f.Path("Backup"));
   const QString locked = f.Add("locked.jpg", photo);
   ASSERT_TRUE(SetReadOnly(locked, true).ok);
   EXPECT_EQ(ResizeOnePhoto(locked, Percent(50, 50, true)), "Unable to resize photo - Permission denied");
   EXPECT_EQ(ReadBytes(locked), photo);
   EXPECT_FALSE(QFile::exists(f.Path("Backup/locked.jpg")));
+}
+
+TEST(ResizePhoto, EveryEarlierVersionIsKept) {
+  Folder f;
+  const QByteArray original = PhotoWithMetadata(80, 60);
+  const QString path = f.Add("a.jpg", original);
+  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "");
+  const QByteArray first = ReadBytes(path);
+  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "");
+  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "");
+  EXPECT_EQ(SizeOf(path), QSize(10, 7));
+  EXPECT_EQ(ReadBytes(f.Path("Backup/a.jpg")), original);
+  EXPECT_EQ(ReadBytes(f.Path("Backup/a_2.jpg")), first);
+  EXPECT_EQ(SizeOf(f.Path("Backup/a_3.jpg")), QSize(20, 15));
+}
+
+// Names up to the system's 255-byte limit work: working copies and back-ups
+// never lengthen the name beyond it.
+TEST(ResizePhoto, NamesNearTheLengthLimit) {
+  Folder f;
+  const QByteArray photo = PhotoWithMetadata(40, 30);
+  for (int length : {243, 251, 255}) {
+    const QString name = QString(length - 4, u'n') + ".jpg";
+    const QString path = f.Add(name, photo);
+    EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "") << length;
+    EXPECT_EQ(SizeOf(path), QSize(20, 15)) << length;
+    EXPECT_EQ(ReadBytes(f.Path("Backup/" + name)), photo) << length;
+    ResizeOptions thumbs = Percent(50, 50, true);
+    EXPECT_EQ(CreateOneThumbnail(path, thumbs), "") << length;
+    EXPECT_EQ(SizeOf(f.Path("Thumbnails/" + name)), QSize(10, 7)) << length;
+  }
+  // No working copy is left behind.
+  EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Hidden | QDir::Files).size(), 3);
 }
 
 TEST(Thumbnails, NamesFoldersAndSameSizeCopies) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/fileops.h"
+#include "core/regularfile.h"
 #include "core/textrules.h"
 #include "photos/competitionentry.h"
 #include "photos/jpegcodec.h"
@@ -135,15 +136,14 @@ void TfrmEntryRename::OpenPhoto(const QString& path) {
   lblOpenedPhoto->setText("Opened photo: " + txt::ExtractFileName(path));
   SetLabelColour(lblOpenedPhoto, false);
   cmdRenamePhoto->setEnabled(true);
-  QFile f(path);
+  const RegularFileRead start = ReadRegularFileHead(path, 1 << 20);
   JpegDecodeResult head;
-  if (f.open(QIODevice::ReadOnly)) {
-    const QByteArray start = f.read(1 << 20);
-    head = JpegReadSize(start);
+  if (start.ok) {
+    head = JpegReadSize(start.data);
     // Judge the photo as it is shown: one stored on its side is measured turned.
-    if (ReadExifPixelDimensions(start).Transposed()) std::swap(head.width, head.height);
+    if (ReadExifPixelDimensions(start.data).Transposed()) std::swap(head.width, head.height);
   }
-  if (!f.isOpen() || head.error != JpegError::None) {
+  if (!start.ok || head.error != JpegError::None) {
     // The photo's size is unknown: nothing can be checked or renamed safely.
     cmdRenamePhoto->setEnabled(false);
     lblWidth->clear();
