@@ -1,6 +1,7 @@
 #include "photos/photojob.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include "core/fileops.h"
 #include "core/prompts.h"
+#include "core/regularfile.h"
 #include "core/textrules.h"
 
 QString PhotoEmptyListMessage() {
@@ -42,7 +44,11 @@ PhotoBackup BackUpPhoto(const QString& path) {
   PhotoBackup b;
   const QString folder = txt::ExtractFilePath(path);
   const QString dir = (folder.isEmpty() ? QStringLiteral("./") : folder) + QStringLiteral("Backup");
-  QString cause = MakeBackupFolder(dir);
+  // A source that cannot be copied (a pipe, a device, gone) leaves no empty folder behind.
+  QString cause;
+  const int fd = OpenRegularFile(path, &cause);
+  if (fd >= 0) ::close(fd);
+  if (cause.isEmpty()) cause = MakeBackupFolder(dir);
   if (cause.isEmpty()) {
     const QString name = txt::ExtractFileName(path);
     const QString ext = txt::ExtractFileExt(name);

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <QDir>
 #include <QFile>
 #include <csignal>
 
@@ -91,7 +92,7 @@ TEST(FileOps, FailedAtomicWriteKeepsTheOldFile) {
       r = WriteFileAtomically(path, QByteArray(size, 'x'));
     }
     EXPECT_FALSE(r.ok) << size;
-    EXPECT_FALSE(r.error.contains("canceled")) << r.error.toStdString();
+    EXPECT_EQ(r.error, "File too large") << size;
     EXPECT_EQ(home.ReadFile("list.m3u"), "old content\n") << size;
 
     // A copy over an existing file, and so a move across file systems.
@@ -100,8 +101,11 @@ TEST(FileOps, FailedAtomicWriteKeepsTheOldFile) {
       LimitFileSize limit;
       r = CopyFileTo(source, path, true);
     }
-    EXPECT_FALSE(r.ok) << size;
+    EXPECT_EQ(r.error, "File too large") << size;
     EXPECT_EQ(home.ReadFile("list.m3u"), "old content\n") << size;
-    EXPECT_FALSE(QFile::exists(path + ".quillon-tmp"));
+    // No working copy is left behind.
+    EXPECT_EQ(QDir(home.path("")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"list.m3u", "source.bin"}))
+        << size;
   }
 }

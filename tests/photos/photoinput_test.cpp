@@ -77,9 +77,7 @@ TEST(PhotoInput, PipesAndDevicesAreRefusedByEveryPhotoJob) {
   EXPECT_EQ(log.lines(), QStringList("• " + pipe + ": Unable to sort photos - Cannot determine the file date."));
 
   EXPECT_EQ(lines, QStringList({pipe, zero}));
-  QStringList after = f.Entries();
-  after.removeAll("Backup");
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(f.Entries(), before);
 }
 
 TEST(PhotoInput, SizesBeyondTheDecodeLimitsAreRefusedBeforeDecoding) {
