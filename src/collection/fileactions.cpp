@@ -108,7 +108,8 @@ FolderRenameResult RenameFoldersByRules(const QStringList& lines, const QStringL
     const QString name = txt::ExtractFileName(line);
     const QString dir = txt::ExcludeTrailingSeparator(txt::ExtractFilePath(line));
     QString renamed = dir;
-    for (const auto& [find, rep] : rules) renamed = txt::Trim(txt::ReplaceAll(renamed, find, rep, Qt::CaseInsensitive));
+    for (const auto& [find, rep] : rules)
+      renamed = txt::Trim(ReplaceRuleMatches(renamed, find, rep, Qt::CaseInsensitive));
     if (renamed == dir) continue;
     if (simulate) {
       res.results.append(q + dir + q + QStringLiteral(" will be changed to ") + q + renamed + q);

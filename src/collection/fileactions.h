@@ -39,8 +39,8 @@ struct FolderRenameResult {
   QStringList errors;
 };
 
-// Applies the folder rules ("find|replace", case ignored) to the folder of
-// every listed file; moves the files unless simulate is set.
+// Applies the folder rules ("find|replace", case ignored, matched as
+// IndexOfRuleMatch does) to the folder of every listed file; moves the files unless simulate is set.
 FolderRenameResult RenameFoldersByRules(const QStringList& lines, const QStringList& folderRules, bool simulate);
 
 // The messages shown after a folder renaming run: the result text and,

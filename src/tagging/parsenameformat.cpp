@@ -104,7 +104,7 @@ QString ApplyAlbumRules(const QString& album, const QStringList& rules) {
   for (const QString& entry : rules) {
     const Rule r = SplitRule(entry);
     if (r.find.isEmpty()) continue;
-    a = txt::ReplaceAll(a, r.find, r.replace, Qt::CaseInsensitive);
+    a = ReplaceRuleMatches(a, r, Qt::CaseInsensitive);
   }
   return a;
 }

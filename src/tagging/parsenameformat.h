@@ -41,5 +41,6 @@ TagFields ParseNameFormat(const QString& name, const QString& format, bool usePa
 QString AlbumFromFolder(const QString& folder);
 // Removes the artist's name from an album name.
 QString StripArtistFromAlbum(const QString& album, const QString& artist);
-// Applies "find|replace" rules in order, each replacing every occurrence, case ignored.
+// Applies "find|replace" rules in order, each replacing every match of its
+// find text (IndexOfRuleMatch: whole words at letter or digit ends), case ignored.
 QString ApplyAlbumRules(const QString& album, const QStringList& rules);

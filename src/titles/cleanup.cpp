@@ -194,9 +194,12 @@ static QString ApplyReplaceRuleList(const QString& s, const QList<Rule>& rules) 
   for (const Rule& rule : rules) {
     // Only a text that holds the find text is rewritten; the others are just
     // trimmed (which can only remove characters, so the filter stays valid).
-    if (!rule.find.isEmpty() && filter.MayContain(rule.find) && r.contains(rule.find)) {
-      r.replace(rule.find, rule.replace);
-      filter.Build(r);
+    if (!rule.find.isEmpty() && filter.MayContain(rule.find)) {
+      const QString replaced = ReplaceRuleMatches(r, rule);
+      if (replaced != r) {
+        r = replaced;
+        filter.Build(r);
+      }
     }
     r = txt::Trim(r);
   }

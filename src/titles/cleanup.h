@@ -39,8 +39,9 @@ inline QString ApplyTitleCase(const QString& s, bool useExceptions, const RuleLi
 // Trims and collapses every run of blanks to one blank.
 QString RemoveExtraSpaces(const QString& s);
 
-// Every rule in list order: all occurrences of the find text replaced
-// (case-sensitive), the result trimmed after each rule.
+// Every rule in list order: all matches of the find text replaced
+// (case-sensitive, see IndexOfRuleMatch for where a rule matches), the result
+// trimmed after each rule.
 QString ApplyReplaceRules(const QString& s, const QStringList& RepExc);
 inline QString ApplyReplaceRules(const QString& s, const RuleList& RepExc) {
   return ApplyReplaceRules(s, RepExc.items());

@@ -13,6 +13,57 @@ QString FindText(const QString& entry) {
   return bar < 0 ? QString() : entry.left(bar);
 }
 
+namespace {
+
+// The code point that ends just before index i (surrogate pairs read whole).
+char32_t CodePointBefore(const QString& s, qsizetype i) {
+  const char16_t low = s.at(i - 1).unicode();
+  if (QChar::isLowSurrogate(low) && i >= 2 && QChar::isHighSurrogate(s.at(i - 2).unicode()))
+    return QChar::surrogateToUcs4(s.at(i - 2).unicode(), low);
+  return low;
+}
+
+// The code point that starts at index i.
+char32_t CodePointAt(const QString& s, qsizetype i) {
+  const char16_t high = s.at(i).unicode();
+  if (QChar::isHighSurrogate(high) && i + 1 < s.size() && QChar::isLowSurrogate(s.at(i + 1).unicode()))
+    return QChar::surrogateToUcs4(high, s.at(i + 1).unicode());
+  return high;
+}
+
+bool IsWordChar(char32_t c) { return QChar::isLetterOrNumber(c); }
+
+}  // namespace
+
+qsizetype IndexOfRuleMatch(const QString& text, const QString& find, qsizetype from, Qt::CaseSensitivity cs) {
+  if (find.isEmpty()) return -1;
+  const bool wordStart = IsWordChar(CodePointAt(find, 0));
+  const bool wordEnd = IsWordChar(CodePointBefore(find, find.size()));
+  for (qsizetype at = text.indexOf(find, from, cs); at >= 0; at = text.indexOf(find, at + 1, cs)) {
+    const qsizetype after = at + find.size();
+    if (wordStart && at > 0 && IsWordChar(CodePointBefore(text, at))) continue;
+    if (wordEnd && after < text.size() && IsWordChar(CodePointAt(text, after))) continue;
+    return at;
+  }
+  return -1;
+}
+
+QString ReplaceRuleMatches(const QString& text, const QString& find, const QString& replacement,
+                           Qt::CaseSensitivity cs) {
+  qsizetype at = IndexOfRuleMatch(text, find, 0, cs);
+  if (at < 0) return text;
+  QString r;
+  r.reserve(text.size());
+  qsizetype copied = 0;
+  for (; at >= 0; at = IndexOfRuleMatch(text, find, copied, cs)) {
+    r += QStringView(text).mid(copied, at - copied);
+    r += replacement;
+    copied = at + find.size();
+  }
+  r += QStringView(text).mid(copied);
+  return r;
+}
+
 void SortbyItemLength(QStringList& SL) {
   // Repeatedly take the first item with the longest find text: a stable
   // longest-first order, and a list of empty find texts keeps its order.

@@ -27,6 +27,23 @@ Rule SplitRule(const QString& entry);
 // The find text of an entry (empty when there is no "|").
 QString FindText(const QString& entry);
 
+// Where a rule's find text matches. A find text that begins (ends) with a
+// letter or digit matches only where the text has no letter or digit just
+// before (after) it, so "Jay Z|Jay-Z" leaves "Jay Zeta" alone; a find text that
+// begins or ends with a blank or punctuation matches at any position on that
+// side. Every list that replaces text uses these, so they all agree.
+//
+// Index of the first match at or after from, -1 when there is none (or find
+// is empty).
+qsizetype IndexOfRuleMatch(const QString& text, const QString& find, qsizetype from = 0,
+                           Qt::CaseSensitivity cs = Qt::CaseSensitive);
+// Every match replaced, left to right; the inserted text is not searched again.
+QString ReplaceRuleMatches(const QString& text, const QString& find, const QString& replacement,
+                           Qt::CaseSensitivity cs = Qt::CaseSensitive);
+inline QString ReplaceRuleMatches(const QString& text, const Rule& rule, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+  return ReplaceRuleMatches(text, rule.find, rule.replace, cs);
+}
+
 // Longest find text first; equal lengths keep their order.
 void SortbyItemLength(QStringList& SL);
 

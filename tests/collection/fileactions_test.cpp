@@ -116,6 +116,14 @@ TEST(FileActions, FolderRenamingReportsFailedMovesAndKeepsNonEmptyFolder) {
   EXPECT_TRUE(QFileInfo::exists(dir));
 }
 
+TEST(FileActions, FolderRulesMatchWholeWords) {
+  QTemporaryDir tmp;
+  const QString a = Make(tmp.path() + "/Hits Vol. 2/a.mp3"), b = Make(tmp.path() + "/Hits Extravol. 2/b.mp3");
+  const FolderRenameResult r = RenameFoldersByRules({a, b}, {"Vol. |"}, true);
+  EXPECT_EQ(r.results,
+            QStringList({"\"" + tmp.path() + "/Hits Vol. 2\" will be changed to \"" + tmp.path() + "/Hits 2\""}));
+}
+
 TEST(FileActions, FolderRuleThatWouldEmptyThePathIsRefused) {
   QTemporaryDir tmp;
   const QString a = Make(tmp.path() + "/x/a.mp3");

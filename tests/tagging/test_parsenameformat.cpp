@@ -117,6 +117,7 @@ TEST(ParseNameFormat, StripArtistAndAlbumRules) {
   const QStringList rules{"Various - |", "Verskeie - |", "|ignored", "Hits|Best"};
   EXPECT_EQ(ApplyAlbumRules("Various - Hits", rules), "Best");
   EXPECT_EQ(ApplyAlbumRules("VARIOUS - Rain various - ", rules), "Rain ");
+  EXPECT_EQ(ApplyAlbumRules("Nonvarious - Hitsville", rules), "Nonvarious - Hitsville");  // whole words only
 
   FolderAlbumOptions opts;
   opts.applyReplacements = true;

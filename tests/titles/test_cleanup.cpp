@@ -109,15 +109,30 @@ TEST(Cleanup, AllInOneTitle) {
   const RuleLists d = Defaults();
   EXPECT_EQ(CleanupTitle("  07 -  dj  night mix: ", d), "DJ Night Mix");
   EXPECT_EQ(CleanupTitle("03. rain featuring anna", d), "Rain feat. Anna");
+  // The built-in replace rules act on whole words only.
+  EXPECT_EQ(CleanupTitle("jay z - run", d), "Jay-Z - Run");
+  EXPECT_EQ(CleanupTitle("jay zeta - run", d), "Jay Zeta - Run");
 }
 
 namespace {
 
 // Plain versions of the rule passes, searching every rule in full.
 QString NaiveReplaceRules(QString s, const QStringList& rules) {
+  auto word = [](QChar c) { return c.isLetterOrNumber(); };
   for (const QString& e : rules) {
     const Rule r = SplitRule(e);
-    if (!r.find.isEmpty()) s.replace(r.find, r.replace);
+    if (!r.find.isEmpty()) {
+      QString out;
+      qsizetype i = 0;
+      while (i < s.size()) {
+        const qsizetype end = i + r.find.size();
+        const bool here = s.mid(i, r.find.size()) == r.find && !(word(r.find.front()) && i > 0 && word(s[i - 1])) &&
+                          !(word(r.find.back()) && end < s.size() && word(s[end]));
+        out += here ? r.replace : QString(s[i]);
+        i = here ? end : i + 1;
+      }
+      s = out;
+    }
     s = TrimTitle(s);
   }
   return s;
@@ -155,8 +170,9 @@ QString NaiveExceptionPass(QString w, const QStringList& rules) {
 
 TEST(Cleanup, RuleShortcutsNeverMissAnOccurrence) {
   const RuleLists d = Defaults();
-  QStringList words = {"dj", "ok", "ii", "feat.", "featuring", "ft", "dr", "mr",   "usa",  "tv", "12\"", "7''", "()",
-                       "_",  "~",  "--", "rain",  "a",         "b",  "x",  "10cc", "2pac", "3",  "-",    "(",   "[]"};
+  QStringList words = {"dj",   "ok",   "ii", "feat.", "featuring", "ft", "dr",    "mr",    "usa",     "tv",
+                       "12\"", "7''",  "()", "_",     "~",         "--", "rain",  "a",     "b",       "x",
+                       "10cc", "2pac", "3",  "-",     "(",         "[]", "jay z", "Jay Z", "Jay Zeta"};
   for (const QString& e : d.TCExc.items()) words << SplitRule(e).find.toLower();
   for (const QString& e : d.RepExc.items()) words << SplitRule(e).find;
   for (const QString& a : d.ArtistExc.items()) words << a;

@@ -46,6 +46,44 @@ TEST(RuleLists, SortedListsIgnoreEntriesDifferingOnlyInCase) {
   EXPECT_EQ(l.IndexOf("OK|ok"), 1);
 }
 
+// A find text that begins or ends with a letter or digit matches whole words
+// on that side only; blanks and punctuation at its ends match anywhere.
+TEST(RuleLists, RuleFindTextsMatchAtWordEdges) {
+  const struct {
+    const char* text;
+    const char* rule;
+    Qt::CaseSensitivity cs;
+    const char* expected;
+  } cases[] = {
+      {"Jay Z - Song", "Jay Z|Jay-Z", Qt::CaseSensitive, "Jay-Z - Song"},
+      {"Jay Zeta", "Jay Z|Jay-Z", Qt::CaseSensitive, "Jay Zeta"},
+      {"DJay Z", "Jay Z|Jay-Z", Qt::CaseSensitive, "DJay Z"},
+      {"Jay Z2", "Jay Z|Jay-Z", Qt::CaseSensitive, "Jay Z2"},    // a digit counts as a letter
+      {"(Jay Z)", "Jay Z|Jay-Z", Qt::CaseSensitive, "(Jay-Z)"},  // punctuation is an edge
+      {"Jay Zé", "Jay Z|Jay-Z", Qt::CaseSensitive, "Jay Zé"},    // accented letters are letters
+      {"Jay Z𝐀", "Jay Z|Jay-Z", Qt::CaseSensitive, "Jay Z𝐀"},    // as are letters outside the basic plane
+      {"Jay Zeta, Jay Z", "Jay Z|Jay-Z", Qt::CaseSensitive,
+       "Jay Zeta, Jay-Z"},  // a refused match does not stop the search
+      {"2012'' 12''", "12''|12 inch", Qt::CaseSensitive, "2012'' 12 inch"},
+      {"Mr Mister", "Mr |Mr. ", Qt::CaseSensitive, "Mr. Mister"},
+      {"HumDr Who", "Dr |Dr. ", Qt::CaseSensitive, "HumDr Who"},
+      {"a_b", "_| ", Qt::CaseSensitive, "a b"},                      // punctuation-only rules match inside words
+      {"Rain (Single)x", " (Single)|", Qt::CaseSensitive, "Rainx"},  // as do rules with blank or bracket ends
+      {"aaa", "aa|b", Qt::CaseSensitive, "aaa"},
+      {"aa aa", "aa|b", Qt::CaseSensitive, "b b"},
+      {"VARIOUS - Hits", "Various - |", Qt::CaseInsensitive, "Hits"},
+      {"Nonvarious - Hits", "Various - |", Qt::CaseInsensitive, "Nonvarious - Hits"},
+      {"ab", "|x", Qt::CaseSensitive, "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReplaceRuleMatches(QString::fromUtf8(c.text), SplitRule(QString::fromUtf8(c.rule)), c.cs),
+              QString::fromUtf8(c.expected));
+  }
+  EXPECT_EQ(IndexOfRuleMatch("Jay Zeta Jay Z", "Jay Z"), 9);
+  EXPECT_EQ(IndexOfRuleMatch("Jay Z", "Jay Z", 1), -1);
+}
+
 class RuleManagerWindow : public ::testing::Test {
  protected:
   TempHome home;
