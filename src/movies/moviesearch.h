@@ -1,0 +1,59 @@
+#pragma once
+// Finding a movie on the movie site: the search address, the character
+// references the site's pages use, and the parsers that turn a search page or
+// a title page into the result list offered to the user.
+
+#include <QString>
+#include <QStringList>
+
+namespace movies {
+
+inline constexpr const char* kSkipThisMovie = "SKIP THIS MOVIE";
+inline constexpr const char* kCancelBulkAction = "CANCEL BULK ACTION";
+inline constexpr const char* kNoMovieId = "0000000";
+inline constexpr const char* kNoSearchText =
+    "Error occured while trying to build the Movie Retrieval URL (No Track name supplied)";
+inline constexpr const char* kSearchFailedPrefix = "Movie detail retrieval failed with message: ";
+
+// The result list: display texts and identifiers index by index. Item 0 is "SKIP THIS
+// MOVIE", during a bulk run item 1 is "CANCEL BULK ACTION"; real results follow.
+struct MovieResults {
+  QStringList texts;
+  QStringList ids;
+  int selected = -1;  // -1: nothing selected
+
+  int size() const { return static_cast<int>(texts.size()); }
+  bool isEmpty() const { return texts.isEmpty(); }
+  // Index of the first real result, -1 when there is none.
+  int FirstReal() const;
+  void Add(const QString& text, const QString& id) {
+    texts << text;
+    ids << id;
+  }
+};
+
+// Every reserved character percent-encoded ("%" first); other characters unchanged.
+QString EncodeSearchText(const QString& text);
+// site + "/find?s=all&q=" (text with a blank) or "/find?s=tt&q=" + the encoded, lower-cased
+// text. An empty text gives an empty address and kNoSearchText in *error.
+QString BuildSearchUrl(const QString& site, const QString& text, QString* error = nullptr);
+// site + "/title/tt" + the identifier padded to seven digits + "/".
+QString TitlePageUrl(const QString& site, const QString& id);
+// A typed identifier ("133093", "tt0133093") as seven digits, or empty when it is not a number.
+QString NormaliseTypedId(const QString& typed);
+
+// The character one "&#x..;" reference stands for, or empty for codes outside the
+// printable Windows-1252 repertoire.
+QString DecodeHexCharRef(const QString& reference);
+// Every "&#x..;" reference replaced; an "&#x" without ";" in its first ten characters is
+// left as it stands.
+QString DecodeHexCharRefs(const QString& text);
+
+// The results of a search page (result table, single-title page, a title page the
+// search was redirected to, or a page of /title/tt links). No result empties the list
+// entirely, the fixed items too.
+MovieResults ParseSearchResults(const QString& page, bool bulkRunning);
+// The one movie of a title page, after "SKIP THIS MOVIE" (no cancel item).
+MovieResults ParseTitlePageAsResult(const QString& page);
+
+}  // namespace movies
