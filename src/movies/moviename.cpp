@@ -8,6 +8,7 @@
 
 #include "core/textrules.h"
 #include "titles/cleanup.h"
+#include "titles/rulelists.h"
 #include "web/services.h"
 
 using txt::CharAt;
@@ -64,8 +65,17 @@ int BracketYear(const QString& name, QChar open, QChar close) {
   return Pos(open + year + close, name);
 }
 
-// The replacement rules, each applied to every place it matches, trimming after each.
-QString ApplyMovieRules(const QString& s, const QStringList& rules) { return ApplyReplaceRules(s, rules); }
+// The replacement rules in list order, each at every whole-word match ("TS" leaves
+// "LIGHTS" alone), trimming after each.
+QString ApplyMovieRules(const QString& s, const QStringList& rules) {
+  QString result = s;
+  for (const QString& entry : rules) {
+    const Rule rule = SplitRule(entry);
+    if (rule.find.isEmpty()) continue;
+    result = Trim(ReplaceRuleMatches(result, rule));
+  }
+  return result;
+}
 
 // The episode markers S01E01, 1X01, 01X01, S01XE01 and S01 E01 at a 1-based position.
 bool EpisodeMarkerAt(const QString& s, int i) {

@@ -31,11 +31,7 @@ void AddFixedItems(MovieResults& r, bool bulkRunning) {
 
 // A page title ("Troy (2004) - IMDb") as the result text: the name before " (".
 QString TitleFromPageTitle(const QString& text) {
-  QString title = text;
-  if (const int p = Pos(QStringLiteral(" ("), title); p > 0) title = Copy(title, 1, p - 1);
-  if (const int p = page::Find(QStringLiteral("IMDB"), title); p > 0) title.remove(p - 1, 4);
-  title.remove(u'-');
-  title.remove(QChar(0x2013));
+  QString title = page::PageTitleName(text);
   title.remove(u'"');
   return DecodeHexCharRefs(Trim(title));
 }

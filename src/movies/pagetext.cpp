@@ -39,6 +39,22 @@ QString StripTags(const QString& html) {
   return txt::Trim(s);
 }
 
+QString PageTitleName(const QString& title) {
+  QString name = title;
+  if (const int open = txt::Pos(QStringLiteral(" ("), name); open > 0) name = txt::Copy(name, 1, open - 1);
+  if (const int site = Find(QStringLiteral("IMDB"), name); site > 0) name.remove(site - 1, 4);
+  // Only the dashes at the ends join the site's name; a hyphen inside a title stays.
+  static const QRegularExpression endDashes(QStringLiteral("^[\\s\\-\\x{2013}]+|[\\s\\-\\x{2013}]+$"));
+  name.remove(endDashes);
+  return txt::Trim(name);
+}
+
+QString FirstYear(const QString& text) {
+  static const QRegularExpression year(QStringLiteral("(?<!\\d)(19\\d\\d|20[0-4]\\d)(?!\\d)"));
+  const QRegularExpressionMatch m = year.match(text);
+  return m.hasMatch() && m.captured(1).toInt() > 1900 ? m.captured(1) : QString();
+}
+
 namespace {
 
 // The value of an attribute in a tag's text: "v", 'v' or v.
@@ -79,12 +95,51 @@ QString CanonicalTitleId(const QString& page) {
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
+namespace {
+
+// The page reaches us with its entities decoded, so a "&quot;" inside a JSON string has
+// become a bare quote. A quote inside a string that is not followed by what may follow
+// a string's end (",", ":", "}", "]") is taken for such a quote and escaped.
+QString RepairJsonQuotes(const QString& json) {
+  QString out;
+  out.reserve(json.size() + 16);
+  bool inString = false;
+  for (qsizetype i = 0; i < json.size(); ++i) {
+    const QChar c = json[i];
+    if (inString && c == u'\\') {
+      out += c;
+      if (i + 1 < json.size()) out += json[++i];
+      continue;
+    }
+    if (c == u'"') {
+      if (!inString) {
+        inString = true;
+      } else {
+        qsizetype k = i + 1;
+        while (k < json.size() && json[k].isSpace()) ++k;
+        const QChar next = k < json.size() ? json[k] : QChar(u'}');
+        if (next != u',' && next != u':' && next != u'}' && next != u']') {
+          out += QStringLiteral("\\\"");
+          continue;
+        }
+        inString = false;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
 QJsonObject LdJson(const QString& page) {
   static const QRegularExpression block(
       QStringLiteral("<script[^>]*type\\s*=\\s*[\"']?application/ld\\+json[\"']?[^>]*>(.*?)</script>"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   for (auto it = block.globalMatch(page); it.hasNext();) {
-    const QJsonDocument doc = QJsonDocument::fromJson(it.next().captured(1).toUtf8());
+    const QString json = it.next().captured(1);
+    QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    if (!doc.isObject()) doc = QJsonDocument::fromJson(RepairJsonQuotes(json).toUtf8());
     if (doc.isObject()) return doc.object();
   }
   return {};

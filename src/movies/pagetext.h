@@ -22,6 +22,12 @@ QString RemoveAll(const QString& s, const QString& marker);
 // Tags removed, blanks collapsed, trimmed.
 QString StripTags(const QString& html);
 
+// The movie's name in a page title ("Spider-Man (2002) - IMDb" -> "Spider-Man"): the text
+// before " (", without the site's name and the dashes that joined it.
+QString PageTitleName(const QString& title);
+// The first year in a text ("TV Series 2005–2013" -> "2005"), empty when there is none.
+QString FirstYear(const QString& text);
+
 // The content of <meta name=NAME ...> or <meta property=NAME ...> (attribute quotes optional).
 QString MetaContent(const QString& page, const QString& name);
 // The digits of the canonical link's "/title/tt" (or of og:url), empty when there is none.

@@ -54,6 +54,9 @@ TEST(ExtractMovieName, MovieRulesCutOnlyWholeTags) {
   context.movieRules = DefaultRules(elMovieReplacements);
   EXPECT_EQ(ExtractMovieName("/films/The.Movie.2004.DVDRip.XviD.avi", context), "The Movie 2004");
   EXPECT_EQ(ExtractMovieName("/films/Movie DVDRip XviD.avi", context), "Movie");
+  // Built-in tags cut whole words only.
+  EXPECT_EQ(ExtractMovieName("/films/CITY LIGHTS (1931).avi", context), "CITY LIGHTS 1931");
+  EXPECT_EQ(ExtractMovieName("/films/SHDW TS.avi", context), "SHDW");
 }
 
 TEST(FindYearPosition, BracketsTvFormAndDigitScan) {

@@ -105,7 +105,7 @@ TEST(ParseTitlePageAsResult, EveryGenerationGivesItsMovie) {
   } cases[] = {
       {"imdb-title/tt0111161_2009-06_tn15-h5.http", "The Shawshank Redemption", "0111161"},
       {"imdb-title/tt0330508_2013-02_redesign-star-box-details.http", "Kannethirey Thondrinal", "0330508"},
-      {"imdb-title/tt0478970_2018-01_title-overview-widget.html", "AntMan", "0478970"},
+      {"imdb-title/tt0478970_2018-01_title-overview-widget.html", "Ant-Man", "0478970"},
       {"imdb-title/tt1486217_2022-03_react-nextdata.html", "Archer", "1486217"},
   };
   for (const Case& c : cases) {

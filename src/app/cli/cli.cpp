@@ -47,6 +47,8 @@ const Command kCommands[] = {
      Help::NoArguments},
     {"folders", RunFoldersCli, "folders rename [--simulate] ...            rename folders by the folder rules",
      Help::NoArguments},
+    {"movies", RunMoviesCli, "movies name|search|scrape|db ...           movie names, look-up, details, Mede8er.db",
+     Help::NoArguments},
 };
 
 bool IsHelpOption(const QString& arg) { return arg == "--help" || arg == "-h"; }

@@ -1,0 +1,258 @@
+#include "movies/detailfiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include "core/textrules.h"
+#include "movies/moviename.h"
+#include "settings/inifile.h"
+#include "titles/cleanup.h"
+
+using txt::Trim;
+
+namespace movies {
+
+namespace {
+
+const QString kKeys[] = {QStringLiteral("ImdbID"), QStringLiteral("Title"),    QStringLiteral("Year"),
+                         QStringLiteral("Runtime"), QStringLiteral("Tagline"),  QStringLiteral("Rating"),
+                         QStringLiteral("Director"), QStringLiteral("Writer"),  QStringLiteral("Genre"),
+                         QStringLiteral("MPAA"),    QStringLiteral("Plot"),     QStringLiteral("ReleaseDate")};
+
+QString* Field(MovieDetail& d, int i) {
+  QString* fields[] = {&d.ImdbID, &d.Title, &d.Year,  &d.Runtime, &d.Tagline, &d.Rating,
+                       &d.Director, &d.Writer, &d.Genre, &d.MPAA, &d.Plot, &d.ReleaseDate};
+  return fields[i];
+}
+
+// One INI value per line: line breaks become blanks.
+QString OneLine(const QString& s) {
+  QString v = s;
+  v.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  v.replace(u'\r', u' ');
+  v.replace(u'\n', u' ');
+  return v;
+}
+
+bool IsEscaped(char32_t c) {
+  if ((c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126) ||
+      (c >= 161 && c <= 255))
+    return true;
+  switch (c) {
+    case 338: case 339: case 352: case 353: case 376: case 402: case 8211: case 8212: case 8216: case 8217:
+    case 8218: case 8220: case 8221: case 8222: case 8224: case 8225: case 8226: case 8230: case 8240:
+    case 8364: case 8482:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QByteArray JpegBytes(const QImage& image) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpg");
+  return writer.write(image) ? data : QByteArray();
+}
+
+FileResult SaveJpeg(const QString& path, const QImage& image) {
+  const QByteArray data = JpegBytes(image);
+  if (data.isEmpty()) return FileResult::Fail(path + QStringLiteral(": the picture could not be encoded"));
+  return WriteFileAtomically(path, data);
+}
+
+}  // namespace
+
+QString DetailStem(const QString& resultText) {
+  const QString name = RemoveIllegalCharsAndTrim(StripBracketYear(resultText, true, false));
+  return Trim(txt::ChangeFileExt(name, QString()));
+}
+
+FileResult WriteDetailFile(const QString& path, const MovieDetail& detail) {
+  if (Trim(path) == QLatin1String(".txt")) return FileResult::Ok();
+  IniFile ini(path);
+  if (!ini.loadError().isEmpty()) return FileResult::Fail(ini.loadError());
+  MovieDetail d = detail;
+  d.Plot = Trim(OneLine(d.Plot));
+  ini.BeginUpdate();
+  const QString section = QString::fromLatin1(kDetailSection);
+  for (int i = 0; i < 12; ++i) (void)ini.WriteString(section, kKeys[i], OneLine(*Field(d, i)));
+  int count = 0;
+  for (const QString& line : detail.Cast) {
+    if (Trim(line).isEmpty()) continue;
+    (void)ini.WriteString(section, QStringLiteral("Cast") + QString::number(++count), Trim(OneLine(line)));
+  }
+  (void)ini.WriteInteger(section, QStringLiteral("CastCnt"), count);
+  return ini.EndUpdate();
+}
+
+MovieDetail ReadDetailFile(const QString& path) {
+  MovieDetail d;
+  if (!QFileInfo(path).isFile()) return d;
+  const IniFile ini(path);
+  const QString section = QString::fromLatin1(kDetailSection);
+  for (int i = 0; i < 12; ++i) *Field(d, i) = ini.ReadString(section, kKeys[i], QString());
+  // A damaged count must not make millions of empty lines: no more lines than keys.
+  const int keys = static_cast<int>(ini.ReadSection(section).size());
+  const int count = qBound(0, ini.ReadInteger(section, QStringLiteral("CastCnt"), 0), keys);
+  for (int i = 1; i <= count; ++i)
+    d.Cast << Trim(ini.ReadString(section, QStringLiteral("Cast") + QString::number(i), QString()));
+  return d;
+}
+
+MovieResults ResultsForDetail(const MovieDetail& d) {
+  MovieResults r;
+  if (Trim(d.ImdbID).isEmpty() || Trim(d.Title).isEmpty() || Trim(d.Year).isEmpty()) return r;
+  r.Add(d.Title + QStringLiteral(" (") + d.Year + u')', d.ImdbID);
+  r.selected = 0;
+  return r;
+}
+
+QString EscapeXmlText(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (char32_t c : text.toUcs4()) {
+    if (IsEscaped(c))
+      out += QStringLiteral("&#x%1;").arg(static_cast<uint>(c), 2, 16, QLatin1Char('0'));
+    else
+      out += QString::fromUcs4(&c, 1);
+  }
+  return out;
+}
+
+QString XmlRatingNumber(const QString& rating) {
+  QString number = rating;
+  if (const int slash = txt::Pos(QStringLiteral("/"), number); slash > 0) number = txt::Copy(number, 1, slash - 1);
+  bool ok = false;
+  const double value = Trim(number).replace(u',', u'.').toDouble(&ok);
+  const long long tenfold = ok ? qRound64(value * 10) : 0;
+  return tenfold == 0 ? QString() : QString::number(tenfold);
+}
+
+QStringList XmlGenres(const QString& genre) {
+  QStringList genres;
+  if (Trim(genre).size() < 4) return genres;
+  for (const QString& piece : genre.split(u','))
+    if (!Trim(piece).isEmpty()) genres << Trim(piece);
+  return genres;
+}
+
+QString CastActorName(const QString& line) {
+  const int as = txt::Pos(QStringLiteral(" as "), txt::LowerAscii(line));
+  return Trim(as > 0 ? txt::Copy(line, 1, as - 1) : line);
+}
+
+QByteArray BuildMovieInfoXml(const MovieDetail& d) {
+  QStringList lines;
+  lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" ?>") << QStringLiteral("<details>")
+        << QStringLiteral("<movie>");
+  auto element = [&lines](const char* name, const QString& value) {
+    lines << QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), value);
+  };
+  element("title", EscapeXmlText(Trim(d.Title)));
+  element("year", EscapeXmlText(Trim(d.Year)));
+  element("rating", XmlRatingNumber(d.Rating));
+  element("plot", EscapeXmlText(Trim(d.Plot)));
+  element("runtime", EscapeXmlText(Trim(d.Runtime)));
+  lines << QStringLiteral("<genres>");
+  for (const QString& g : XmlGenres(d.Genre)) element("genre", EscapeXmlText(g));
+  lines << QStringLiteral("</genres>");
+  element("director", EscapeXmlText(Trim(d.Director)));
+  lines << QStringLiteral("<cast>");
+  for (const QString& line : d.Cast)
+    if (!Trim(line).isEmpty()) element("actor", EscapeXmlText(CastActorName(line)));
+  lines << QStringLiteral("</cast>") << QStringLiteral("</movie>") << QStringLiteral("</details>");
+  return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+FileResult WriteMovieInfoXml(const QString& path, const MovieDetail& detail) {
+  return WriteFileAtomically(path, BuildMovieInfoXml(detail));
+}
+
+QString MovieInfoXmlPath(const QString& outputFolder, const QString& resultText, const XmlOptions& options) {
+  QString name = options.useMovieName
+                     ? StripBracketYear(RemoveIllegalCharsAndTrim(resultText), false, options.includeReleaseYear)
+                     : QStringLiteral("movieinfo");
+  if (!name.isEmpty()) name[0] = name[0].toUpper();
+  QString folder = txt::IncludeTrailingSeparator(Trim(outputFolder));
+  const QString upper = txt::UpperAscii(folder);
+  for (const QString& disc : {QStringLiteral("/VIDEO_TS/"), QStringLiteral("/BDMV/")}) {
+    if (const int p = txt::Pos(disc, upper); p > 0) {
+      folder = txt::Copy(folder, 1, p);
+      break;
+    }
+  }
+  return folder + txt::ChangeFileExt(name, QStringLiteral(".xml"));
+}
+
+FileResult SaveMovieDetail(const QString& detailDir, const QString& resultText, const MovieDetail& detail,
+                           const QString& outputFolder, const XmlOptions& xml) {
+  const QString dir = txt::IncludeTrailingSeparator(detailDir);
+  if (!ForceDirectories(dir)) return FileResult::Fail(dir + QStringLiteral(": the folder could not be created"));
+  const QString stem = DetailStem(resultText);
+  if (FileResult r = WriteDetailFile(dir + stem + QStringLiteral(".txt"), detail); !r) return r;
+  if (!detail.Poster.isNull() && detail.CurrPosterImage)
+    if (FileResult r = SaveJpeg(dir + stem + QStringLiteral(".jpg"), detail.Poster); !r) return r;
+  if (!detail.Background.isNull() && detail.CurrBGPosterImage)
+    if (FileResult r = SaveJpeg(dir + stem + QStringLiteral("_BG.jpg"), detail.Background); !r) return r;
+  if (!Trim(outputFolder).isEmpty() && xml.save)
+    return WriteMovieInfoXml(MovieInfoXmlPath(outputFolder, resultText, xml), detail);
+  return FileResult::Ok();
+}
+
+void CollectAssociatedFiles(const QString& moviePath, const QString& detailDir, QStringList& list) {
+  auto addIfFile = [&list](const QString& path) {
+    if (QFileInfo(path).isFile()) list << path;
+  };
+  for (const char* ext : {".jpg", ".bmp", ".gif", ".xml"}) addIfFile(txt::ChangeFileExt(moviePath, QLatin1String(ext)));
+  const QString dir = txt::IncludeTrailingSeparator(detailDir);
+  const QString fileName = txt::ExtractFileName(moviePath);
+  addIfFile(dir + txt::ChangeFileExt(fileName, QStringLiteral(".jpg")));
+  addIfFile(dir + txt::ChangeFileExt(fileName, QStringLiteral(".txt")));
+  // Every other file named like the movie: "Movie.srt", "Movie.nfo", "Movie.en.srt".
+  const QFileInfo movie(moviePath);
+  const QString stem = txt::ChangeFileExt(fileName, QString());
+  const QString moviePathAbs = movie.absoluteFilePath();
+  QDir folder(movie.absolutePath());
+  folder.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+  folder.setSorting(QDir::Name);
+  for (const QFileInfo& f : folder.entryInfoList()) {
+    const QString name = f.fileName();
+    if (name.startsWith(u'.') || !name.startsWith(stem + u'.') || f.isDir()) continue;
+    if (f.absoluteFilePath() == moviePathAbs) continue;
+    list << txt::ExtractFilePath(moviePath) + name;
+  }
+}
+
+TidyResult TidyDetailFolder(const QString& detailDir) {
+  TidyResult result;
+  const QString dir = txt::IncludeTrailingSeparator(detailDir);
+  const QFileInfoList files =
+      QDir(dir).entryInfoList({QStringLiteral("*.txt"), QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+  for (const QFileInfo& f : files) {
+    const QString name = f.fileName();
+    if (FindYearPosition(name, false) <= 0) continue;
+    QString target = StripBracketYear(name, true, false);
+    if (name.toLower().contains(QLatin1String("_bg"))) target += QStringLiteral("_BG");
+    target += txt::ExtractFileExt(name);
+    const FileResult moved = RenameNoReplace(dir + name, dir + target);
+    if (moved) {
+      ++result.renamed;
+    } else if (QFileInfo::exists(dir + target)) {
+      // The file without the year is the newer one; the old one goes to the trash.
+      if (QFile::moveToTrash(dir + name) || QFile::remove(dir + name))
+        ++result.removed;
+      else
+        result.errors << dir + name + QStringLiteral(": could not be removed");
+    } else {
+      result.errors << dir + name + QStringLiteral(": ") + moved.error;
+    }
+  }
+  return result;
+}
+
+}  // namespace movies
