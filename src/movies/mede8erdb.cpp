@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QTimeZone>
 
+#include "core/prompts.h"
 #include "core/textrules.h"
 
 using txt::Trim;
@@ -39,7 +40,9 @@ bool ElementStart(const QString& text, const QString& lower, const QString& name
   const qsizetype a = lower.indexOf(plain);
   const qsizetype b = lower.indexOf(withAttributes);
   if ((a < 0 && b < 0) || !lower.contains(close)) return false;
-  rest = a >= 0 ? text.mid(a + plain.size()) : text.mid(text.indexOf(u'>', b) + 1);
+  // The first of the two forms; its tag ends at its first ">".
+  const qsizetype start = a < 0 ? b : (b < 0 ? a : qMin(a, b));
+  rest = text.mid(text.indexOf(u'>', start) + 1);
   return true;
 }
 
@@ -225,6 +228,30 @@ QString Mede8erReport(const Mede8erResult& r) {
   text += QStringLiteral("The Mede8er.db file was created and saved as: ") + path + QStringLiteral(" and containing ") +
           count + QStringLiteral(" entries.\n\rClick OK to copy to clipboard...\n\r");
   return text;
+}
+
+std::optional<Mede8erResult> RunCreateMede8erDatabase(const Mede8erAction& action) {
+  const QString start = QFileInfo(action.lastBrowseDir).isDir() ? action.lastBrowseDir : action.homeDir;
+  const QString folder = action.prompts.ChooseFolder(QStringLiteral("Select the top folder of the movie collection"), start);
+  if (txt::IsBlank(folder)) return std::nullopt;
+  const QString top = txt::IncludeTrailingSeparator(folder);
+  if (action.rememberFolder) action.rememberFolder(top);
+  action.fileBrowseRunning = true;
+  const Mede8erResult result = CreateMede8erDatabase(top, [&action] { return action.fileBrowseRunning; });
+  action.fileBrowseRunning = false;
+  const QString report = Mede8erReport(result);
+  if (!result.ok) {
+    action.prompts.Message(report, QString(), MsgKind::Error);
+  } else if (result.warnings.isEmpty()) {
+    action.prompts.Message(report);
+  } else if (action.prompts.OkCancel(report, QString::fromLatin1(kMede8erResultsCaption))) {
+    QString copy = report;
+    // Every line end as CR LF, the LF CR pairs of the message too.
+    copy.replace(QLatin1String("\n\r"), QLatin1String("\r"));
+    copy.replace(u'\r', QLatin1String("\r\n"));
+    action.prompts.SetClipboard(copy);
+  }
+  return result;
 }
 
 }  // namespace movies

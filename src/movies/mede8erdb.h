@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+class Prompts;
 
 namespace movies {
 
@@ -44,5 +47,17 @@ Mede8erResult CreateMede8erDatabase(const QString& topFolder, const std::functio
 
 // The message shown at the end: the success text, or the warnings report.
 QString Mede8erReport(const Mede8erResult& result);
+
+// What the "Create MEDE8ER database" button needs of the program.
+struct Mede8erAction {
+  Prompts& prompts;
+  QString lastBrowseDir;  // where the folder dialog starts when it exists
+  QString homeDir;        // otherwise here
+  bool& fileBrowseRunning;  // set during the run; clearing it stops the folder search
+  std::function<void(const QString&)> rememberFolder;  // stores LastBrowseDir (with a trailing separator)
+};
+// The button's whole action: choose the folder, build the database, show the result
+// (the warnings report offers to copy itself). Returns the result; nothing when cancelled.
+std::optional<Mede8erResult> RunCreateMede8erDatabase(const Mede8erAction& action);
 
 }  // namespace movies

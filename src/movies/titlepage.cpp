@@ -1,10 +1,12 @@
 #include "movies/titlepage.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <algorithm>
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include "core/fileops.h"
 #include "core/textrules.h"
 #include "movies/moviename.h"
 #include "movies/moviesearch.h"
@@ -513,7 +515,13 @@ RetrievedDetail RetrieveMovieDetail(const DetailRetrieval& how, const QString& i
   QStringList lines;
   result.titlePage = RetrieveResults(how.retrieve, TitlePageUrl(how.site, id), lines, false);
   if (!running()) return result;
-  TitlePage title = ParseTitlePage(lines.join(u'\n'), how.mainSite.isEmpty() ? how.site : how.mainSite);
+  const QString titlePage = lines.join(u'\n');
+  if (how.retrieve.debug && !how.retrieve.debugDir.isEmpty() && !titlePage.isEmpty()) {
+    QDir().mkpath(how.retrieve.debugDir);
+    (void)WriteFileAtomically(txt::IncludeTrailingSeparator(how.retrieve.debugDir) + QStringLiteral("MovieHTML.txt"),
+                              DecodeHexCharRefs(titlePage).toUtf8());
+  }
+  TitlePage title = ParseTitlePage(titlePage, how.mainSite.isEmpty() ? how.site : how.mainSite);
   title.detail.ImdbID = id;
   d = title.detail;
 

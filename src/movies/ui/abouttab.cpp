@@ -1,7 +1,11 @@
 #include "movies/ui/abouttab.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+
+#include "movies/mede8erdb.h"
 
 TAboutImagesTab::TAboutImagesTab(AppState& state, QWidget* parent) : TTabPage(state, parent) {
   auto* layout = new QVBoxLayout(this);
@@ -22,9 +26,17 @@ TAboutImagesTab::TAboutImagesTab(AppState& state, QWidget* parent) : TTabPage(st
   sgImages->verticalHeader()->hide();
   sgImages->horizontalHeader()->setStretchLastSection(true);
   l4->addWidget(sgImages, 1);
+  auto* foot = new QHBoxLayout;
   lblCnt = new QLabel("0", TabSheet4);
   lblCnt->setObjectName("lblCnt");
-  l4->addWidget(lblCnt);
+  foot->addWidget(lblCnt);
+  foot->addStretch(1);
+  btnCreateM8RDB = new QPushButton("Create MEDE8ER database", TabSheet4);
+  btnCreateM8RDB->setObjectName("btnCreateM8RDB");
+  btnCreateM8RDB->setToolTip("Builds Mede8er.db from the .xml movie info files below a folder");
+  foot->addWidget(btnCreateM8RDB);
+  l4->addLayout(foot);
+  connect(btnCreateM8RDB, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateM8RDBClick);
 
   // Page changes are refused while a movie job runs.
   connect(PageControl4, &QTabWidget::currentChanged, this, &TAboutImagesTab::PageControl4Changing);
@@ -51,4 +63,19 @@ void TAboutImagesTab::TabShown() {
     lblCnt->setText("0");
   }
   app.BrowseVisitedAbout = false;
+}
+
+void TAboutImagesTab::btnCreateM8RDBClick() {
+  movies::Mede8erAction action{app.prompts, app.settings.LoadGeneral().LastBrowseDir, app.home.root(),
+                               app.flags.FileBrowseRunning, [this](const QString& dir) {
+                                 GeneralSettings g = app.settings.LoadGeneral();
+                                 g.LastBrowseDir = dir;
+                                 if (const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::Browse); !r)
+                                   app.prompts.Message(r.error, QString(), MsgKind::Error);
+                               }};
+  PageControl4->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  (void)movies::RunCreateMede8erDatabase(action);
+  QApplication::restoreOverrideCursor();
+  PageControl4->setEnabled(true);
 }

@@ -2,6 +2,7 @@
 // "About" images: the movie grid (Settings / Batch) and the Detail page.
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -16,8 +17,10 @@ class TAboutImagesTab : public TTabPage {
   QTabWidget* PageControl4 = nullptr;
   QTableWidget* sgImages = nullptr;
   QLabel* lblCnt = nullptr;
+  QPushButton* btnCreateM8RDB = nullptr;
 
  private:
   void PageControl4Changing(int index);
+  void btnCreateM8RDBClick();
   int currentPage_ = 0;
 };
