@@ -152,7 +152,7 @@ void TfrmMain::LoadSettings() {
   const GeneralSettings g = app.settings.LoadGeneral();
   app.Debug = g.Debug;
   TabSheet5->LoadSettings();
-  app.settings.LoadRuleLists(app.rules, app.ruleCounts);
+  LoadRuleLists(app.settings, app.rules, app.ruleCounts);
   for (TTabPage* tab :
        std::initializer_list<TTabPage*>{tsBrowse, tsTagMP3s, tsSearchCollection, tsSongTitles, tsAboutImages, tsPhotos})
     tab->LoadSettings();

@@ -6,7 +6,7 @@
 
 #include "core/fileops.h"
 #include "core/textrules.h"
-#include "titles/rulelists.h"
+#include "rules/rulelists.h"
 
 namespace collection {
 

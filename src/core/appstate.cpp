@@ -41,7 +41,7 @@ AppState::AppState(const HomeFolder& h, Prompts& p) : home(h), settings(h), prom
 }
 
 void AppState::LoadRuleLists() {
-  settings.LoadRuleLists(rules, ruleCounts);
+  ::LoadRuleLists(settings, rules, ruleCounts);
   ApplyStartupDefaults(rules);
 }
 

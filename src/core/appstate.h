@@ -11,7 +11,7 @@
 #include "core/homefolder.h"
 #include "core/prompts.h"
 #include "settings/settings.h"
-#include "titles/rulelists.h"
+#include "rules/rulestore.h"
 #include "web/services.h"
 #include "web/webstate.h"
 
@@ -93,7 +93,7 @@ class AppState {
   FileListAccess* fileList = &plainList_;
 
   // Stores one rule list in the settings file (and its count).
-  FileResult SaveSettings(TExceptionList which) { return settings.SaveSettings(which, rules, ruleCounts); }
+  FileResult SaveSettings(TExceptionList which) { return SaveRuleList(settings, which, rules, ruleCounts); }
 
   // Loads the rule lists from the settings file and gives empty lists their defaults.
   void LoadRuleLists();

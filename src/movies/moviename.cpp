@@ -8,7 +8,7 @@
 
 #include "core/textrules.h"
 #include "titles/cleanup.h"
-#include "titles/rulelists.h"
+#include "rules/rulelists.h"
 #include "web/services.h"
 
 using txt::CharAt;

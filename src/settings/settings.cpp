@@ -14,44 +14,6 @@ double ParsePercent(const QString& text, double def, const QLocale& locale) {
   return ok ? v : def;
 }
 
-int& RuleCounts::Of(TExceptionList which) {
-  switch (which) {
-    case elReplacements:
-      return ReplacementCnt;
-    case elMovieReplacements:
-      return MovieReplacementCnt;
-    case elTitleCaseExceptions:
-      return ExceptionCount;
-    case elFolderReplacements:
-      return FolderRepCnt;
-    case elAlbumReplacements:
-      return AlbumRepCnt;
-    case elArtistExceptions:
-      return ArtistExcCnt;
-  }
-  return ReplacementCnt;
-}
-
-RuleListKeys KeysOf(TExceptionList which) {
-  switch (which) {
-    case elTitleCaseExceptions:
-      return {"Exceptions", "ExceptionCount", "Exc"};
-    case elReplacements:
-      return {"Replacements", "ReplacementCount", "Rep"};
-    case elMovieReplacements:
-      return {"MovieReplacements", "ReplacementCount", "Rep"};
-    case elFolderReplacements:
-      return {"FolderReplacements", "ReplacementCount", "Rep"};
-    case elAlbumReplacements:
-      return {"AlbumReplacements", "ReplacementCount", "Rep"};
-    case elArtistExceptions:
-      return {"ArtistExceptions", "ExceptionCount", "Exc"};
-  }
-  return {};
-}
-
-namespace {
-
 // Items 1..count of a numbered list, up to the last one written; a missing
 // item reads as def. A hand-edited or damaged count can be far above the items
 // written, and a damaged file may name only item 2,000,000,000: that must not
@@ -80,8 +42,6 @@ QStringList ReadNumberedItems(const IniFile& ini, const QString& section, const 
   }
   return items;
 }
-
-}  // namespace
 
 QStringList BuiltInSearchTypes() {
   return {"*.mp3", "*.wav", "*.ogg", "*.wma", "*.vob", "*.avi", "*.dat",
@@ -335,31 +295,6 @@ QStringList Settings::LoadSearchTypes() const {
   QStringList types;
   types = ReadNumberedItems(ini, "SearchTypes", "Type", ini.ReadInteger("SearchTypes", "SearchTypeCount", 0), {});
   return types;
-}
-
-void Settings::LoadRuleLists(RuleLists& lists, RuleCounts& counts) const {
-  const IniFile ini = Open();
-  for (TExceptionList which : {elTitleCaseExceptions, elReplacements, elMovieReplacements, elFolderReplacements,
-                               elAlbumReplacements, elArtistExceptions}) {
-    const RuleListKeys k = KeysOf(which);
-    int& count = counts.Of(which);
-    count = ini.ReadInteger(k.section, k.countKey, 0);
-    RuleList& list = lists.List(which);
-    list.AddAll(ReadNumberedItems(ini, k.section, k.itemPrefix, count, "|"));
-  }
-}
-
-FileResult Settings::SaveSettings(TExceptionList which, const RuleLists& lists, RuleCounts& counts) const {
-  IniFile ini = Open();
-  ini.BeginUpdate();
-  const RuleListKeys k = KeysOf(which);
-  const QStringList& items = lists.List(which).items();
-  counts.Of(which) = static_cast<int>(items.size());
-  // Inside the update the writes only change lines in memory; EndUpdate writes the file.
-  (void)ini.WriteInteger(k.section, k.countKey, static_cast<int>(items.size()));
-  for (int i = 0; i < items.size(); ++i)
-    (void)ini.WriteString(k.section, k.itemPrefix + QString::number(i + 1), items[i]);
-  return ini.EndUpdate();
 }
 
 FileResult Settings::SaveSearchTypes(const QString& lastTypes, const QStringList& types) const {

@@ -13,7 +13,6 @@
 #include "core/homefolder.h"
 #include "settings/inifile.h"
 #include "settings/settingstable.h"
-#include "titles/rulelists.h"
 
 struct GeneralSettings {
   bool Debug{};
@@ -162,22 +161,11 @@ enum PhotoWriter : unsigned {
   pwPhotosTab = pwRename | pwCase | pwResize,  // the tab's "S&ave Settings"
 };
 
-// Counts last read from / written to the file, one per rule list.
-struct RuleCounts {
-  int ExceptionCount = 0;       // TCExc
-  int ReplacementCnt = 0;       // RepExc
-  int MovieReplacementCnt = 0;  // MovieRep
-  int FolderRepCnt = 0;
-  int AlbumRepCnt = 0;
-  int ArtistExcCnt = 0;
-  int& Of(TExceptionList which);
-};
-
-// Where a rule list lives in the file.
-struct RuleListKeys {
-  QString section, countKey, itemPrefix;
-};
-RuleListKeys KeysOf(TExceptionList which);
+// Items 1..count of a numbered list ("Rep1", "Rep2", ...); a missing item
+// reads as def. Only the items written are read when a damaged count or item
+// number lies far beyond them.
+QStringList ReadNumberedItems(const IniFile& ini, const QString& section, const QString& prefix, int count,
+                              const QString& def);
 
 // The 14 file types the Browse tab offers when the file has none.
 QStringList BuiltInSearchTypes();
@@ -197,13 +185,9 @@ class Settings {
   PhotoSettings LoadPhotos() const;
   // The stored file types; empty when the count is 0 or missing.
   QStringList LoadSearchTypes() const;
-  // Reads the six rule lists in file order, appending to the lists.
-  void LoadRuleLists(RuleLists& lists, RuleCounts& counts) const;
 
   // Every writer stores its keys in one disk write and returns its result;
   // the action that wrote shows a failure.
-  // Stores one rule list: count, then items 1..count.
-  [[nodiscard]] FileResult SaveSettings(TExceptionList which, const RuleLists& lists, RuleCounts& counts) const;
   // "Add Type": the selector's text (LastTypes) and every type it offers.
   [[nodiscard]] FileResult SaveSearchTypes(const QString& lastTypes, const QStringList& types) const;
   [[nodiscard]] FileResult SaveGeneral(const GeneralSettings& g, GeneralWriter writer) const;

@@ -1,7 +1,7 @@
 #include "tagging/parsenameformat.h"
 
 #include "core/textrules.h"
-#include "titles/rulelists.h"
+#include "rules/rulelists.h"
 
 namespace {
 

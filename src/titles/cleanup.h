@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "titles/rulelists.h"
+#include "rules/rulelists.h"
 
 // Characters that end a word for title case: blank - . , ( [ { \ #
 bool IsWordDelimiter(QChar c);

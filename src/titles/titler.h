@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "titles/rulelists.h"
+#include "rules/rulelists.h"
 
 // The six single clean-up buttons of the first step.
 enum class TitlerOp { Trim, RemoveIllegal, RemoveTrackNumbers, TitleCase, RemoveSpaces, ReplaceRules };

@@ -24,7 +24,7 @@
 #include "photos/ui/photostab.h"
 #include "support/testsupport.h"
 #include "tagging/ui/tagtab.h"
-#include "titles/ui/tfrmexceptions.h"
+#include "rules/ui/tfrmexceptions.h"
 #include "titles/ui/titlertab.h"
 
 namespace {

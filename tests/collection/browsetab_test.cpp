@@ -10,7 +10,7 @@
 #include "collection/ui/browsetab.h"
 #include "collection/ui/checkedcombobox.h"
 #include "support/testsupport.h"
-#include "titles/ui/tfrmexceptions.h"
+#include "rules/ui/tfrmexceptions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testsupport.h"
-#include "titles/rulelists.h"
+#include "rules/rulelists.h"
 
 using namespace movies;
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "rules/rulestore.h"
 #include "settings/settings.h"
 #include "support/testsupport.h"
 
@@ -32,17 +33,17 @@ TEST(Settings, RuleListCountsGovernWhatIsRead) {
   Settings s(HomeFolder(home.root()));
   RuleLists lists;
   RuleCounts counts;
-  s.LoadRuleLists(lists, counts);
+  LoadRuleLists(s, lists, counts);
   EXPECT_EQ(lists.AlbumRep.items(), QStringList({"A|B", "|", "C|"}));
   EXPECT_EQ(counts.AlbumRepCnt, 3);
 
   // A shorter list saved after a longer one leaves the old keys but is read back short.
   lists.AlbumRep.Assign({"X|Y"});
-  ASSERT_TRUE(s.SaveSettings(elAlbumReplacements, lists, counts).ok);
+  ASSERT_TRUE(SaveRuleList(s, elAlbumReplacements, lists, counts).ok);
   EXPECT_EQ(counts.AlbumRepCnt, 1);
   EXPECT_TRUE(home.ReadFile("quillon.ini").contains("Rep3=C|"));
   RuleLists again;
-  s.LoadRuleLists(again, counts);
+  LoadRuleLists(s, again, counts);
   EXPECT_EQ(again.AlbumRep.items(), QStringList({"X|Y"}));
 }
 
@@ -55,7 +56,7 @@ TEST(Settings, HugeCountsReadOnlyTheItemsPresent) {
   Settings s(HomeFolder(home.root()));
   RuleLists lists;
   RuleCounts counts;
-  s.LoadRuleLists(lists, counts);
+  LoadRuleLists(s, lists, counts);
   EXPECT_EQ(lists.TCExc.items(), QStringList({"abc|Abc", "xyz|XYZ"}));
   EXPECT_EQ(s.LoadSearchTypes(), QStringList({"*.flac"}));
 }
@@ -71,7 +72,7 @@ TEST(Settings, FarOffItemNumbersDoNotMakeBillionsOfItems) {
   Settings s(HomeFolder(home.root()));
   RuleLists lists;
   RuleCounts counts;
-  s.LoadRuleLists(lists, counts);
+  LoadRuleLists(s, lists, counts);
   EXPECT_EQ(lists.FolderRep.items(), QStringList({"a|b", "c|d"}));
   EXPECT_EQ(lists.AlbumRep.items(), QStringList({"a|b", "|", "c|d"}));
   EXPECT_EQ(s.LoadSearchTypes(), QStringList({"*.ogg"}));

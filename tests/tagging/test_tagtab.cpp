@@ -7,7 +7,7 @@
 #include "support/testsupport.h"
 #include "tagging/tagfile.h"
 #include "tagging/ui/tagtab.h"
-#include "titles/ui/tfrmexceptions.h"
+#include "rules/ui/tfrmexceptions.h"
 
 #include <QApplication>
 

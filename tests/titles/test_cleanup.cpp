@@ -2,7 +2,7 @@
 
 #include "support/testsupport.h"
 #include "titles/cleanup.h"
-#include "titles/rulelists.h"
+#include "rules/rulelists.h"
 
 namespace {
 

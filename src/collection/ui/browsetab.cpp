@@ -22,7 +22,7 @@
 #include "core/fileops.h"
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
-#include "titles/ui/tfrmexceptions.h"
+#include "rules/ui/tfrmexceptions.h"
 
 using namespace collection;
 
@@ -105,7 +105,7 @@ TBrowseTab::TBrowseTab(AppState& state, QWidget* parent) : TTabPage(state, paren
 
   OpenFolderRules = [this] {
     ShowRuleListManager(app, elFolderReplacements, this, [this](TfrmExceptions& w) {
-      connect(&w, &TfrmExceptions::StartRenamingFolders, &w, [this, &w] { BitBtn2Click(w); });
+      connect(&w, &TfrmExceptions::StartRenamingFolders, this, &TBrowseTab::RenameFoldersFromRules);
     });
   };
   app.fileList = this;
@@ -734,13 +734,7 @@ void TBrowseTab::Button35Click() {
   EnableBrowseControls();
 }
 
-void TBrowseTab::BitBtn2Click(TfrmExceptions& w) {
-  for (QWidget* c : std::initializer_list<QWidget*>{w.GroupBox1, w.BitBtn1, w.BitBtn2, w.chkSimulate})
-    c->setEnabled(false);
-  const bool simulate = w.chkSimulate->isChecked();
+void TBrowseTab::RenameFoldersFromRules(bool simulate) {
   RunFolderRenaming(app, simulate);
   SetItemCount();
-  for (QWidget* c : std::initializer_list<QWidget*>{w.GroupBox1, w.BitBtn1, w.chkSimulate}) c->setEnabled(true);
-  // After a real run the button stays off until the window is opened again.
-  w.BitBtn2->setEnabled(simulate);
 }

@@ -51,7 +51,7 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   void Button21Click();
   void Button35Click();
   // "Start Renaming Folders" of the folder rule window.
-  void BitBtn2Click(TfrmExceptions& w);
+  void RenameFoldersFromRules(bool simulate);
   void btnExecActionClick();
   void chkNoFoldersClick();
   void rgMixClick();

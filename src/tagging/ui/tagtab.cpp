@@ -8,7 +8,7 @@
 
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
-#include "titles/ui/tfrmexceptions.h"
+#include "rules/ui/tfrmexceptions.h"
 
 namespace {
 

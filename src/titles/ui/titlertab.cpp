@@ -21,7 +21,7 @@
 #include "titles/disctracks.h"
 #include "titles/reformat.h"
 #include "titles/titlefiles.h"
-#include "titles/ui/tfrmexceptions.h"
+#include "rules/ui/tfrmexceptions.h"
 
 namespace {
 

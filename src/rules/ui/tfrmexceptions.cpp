@@ -1,4 +1,4 @@
-#include "titles/ui/tfrmexceptions.h"
+#include "rules/ui/tfrmexceptions.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -130,9 +130,21 @@ TfrmExceptions::TfrmExceptions(AppState& app, TExceptionList mode, QWidget* pare
   connect(BitBtn4, &QPushButton::clicked, this, &TfrmExceptions::BitBtn4Click);
   connect(Button1, &QPushButton::clicked, this, &TfrmExceptions::Button1Click);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BitBtn2, &QPushButton::clicked, this, &TfrmExceptions::StartRenamingFolders);
+  connect(BitBtn2, &QPushButton::clicked, this, &TfrmExceptions::BitBtn2Click);
   ShowList();
   FitToRules();
+}
+
+void TfrmExceptions::SetRenamingControlsEnabled(bool enabled) {
+  for (QWidget* c : std::initializer_list<QWidget*>{GroupBox1, BitBtn1, BitBtn2, chkSimulate}) c->setEnabled(enabled);
+}
+
+void TfrmExceptions::BitBtn2Click() {
+  const bool simulate = chkSimulate->isChecked();
+  SetRenamingControlsEnabled(false);
+  Q_EMIT StartRenamingFolders(simulate);
+  SetRenamingControlsEnabled(true);
+  BitBtn2->setEnabled(simulate);
 }
 
 void TfrmExceptions::FitToRules() {

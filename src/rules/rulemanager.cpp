@@ -1,4 +1,4 @@
-#include "titles/rulemanager.h"
+#include "rules/rulemanager.h"
 
 #include <QSet>
 

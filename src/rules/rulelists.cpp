@@ -1,4 +1,4 @@
-#include "titles/rulelists.h"
+#include "rules/rulelists.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "titles/rulemanager.h"
+#include "rules/rulemanager.h"
 
 class TfrmExceptions : public QDialog {
   Q_OBJECT
@@ -45,10 +45,14 @@ class TfrmExceptions : public QDialog {
   void Button1Click();
   void Memo1DblClick();
   void GroupBox1DblClick();
+  // "Start Renaming Folders": the window is locked while the run goes on; after
+  // a real run the button stays off until the window is opened again.
+  void BitBtn2Click();
 
  Q_SIGNALS:
-  // The folder mode's "Start Renaming Folders".
-  void StartRenamingFolders();
+  // The folder mode's "Start Renaming Folders"; the receiver renames at once,
+  // as a trial when simulate is set.
+  void StartRenamingFolders(bool simulate);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +60,7 @@ class TfrmExceptions : public QDialog {
  private:
   void Apply(const RuleListManager::Outcome& o);
   void FitToRules();
+  void SetRenamingControlsEnabled(bool enabled);
   AppState& app_;
   RuleListManager manager_;
 };

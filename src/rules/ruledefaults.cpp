@@ -1,6 +1,6 @@
 // The built-in rows of the six rule lists.
 
-#include "titles/rulelists.h"
+#include "rules/rulelists.h"
 
 void LoadDefExcs(RuleList& ExcStringList) {
   // Abbreviations and numerals first, then artist and group names as title case leaves them.

@@ -2,9 +2,9 @@
 
 #include <QTest>
 
+#include "rules/rulelists.h"
+#include "rules/ui/tfrmexceptions.h"
 #include "support/testsupport.h"
-#include "titles/rulelists.h"
-#include "titles/ui/tfrmexceptions.h"
 
 TEST(RuleLists, BuiltInDefaultsHaveTheirSizesAndOrders) {
   struct Case {
@@ -151,7 +151,7 @@ TEST_F(RuleManagerWindow, AddAsksAboutAnEmptyReplacementAndSavesAtOnce) {
   Settings s(HomeFolder(home.root()));
   RuleLists stored;
   RuleCounts counts;
-  s.LoadRuleLists(stored, counts);
+  LoadRuleLists(s, stored, counts);
   EXPECT_EQ(stored.AlbumRep.items(), app().rules.AlbumRep.items());
 }
 
