@@ -76,7 +76,7 @@ void BM_Mede8erDb10000(benchmark::State& state) {
     f.write(MovieXml(i));
   }
   // Warm cache: read everything once before timing.
-  QProcess::execute("sh", {"-c", "find '" + top + "' -name '*.xml' | xargs cat >/dev/null"});
+  QProcess::execute("sh", {"-c", "find '" + top + "' -name '*.xml' -print0 | xargs -0 cat >/dev/null"});
   movies::Mede8erResult last;
   for (auto _ : state) {
     last = movies::CreateMede8erDatabase(top);
@@ -91,7 +91,7 @@ void BM_Mede8erDb10000(benchmark::State& state) {
   qint64 bestMs = -1;
   for (int run = 0; run < 3; ++run) {
     timer.start();
-    QProcess::execute("sh", {"-c", "find '" + top + "' -name '*.xml' | xargs cat >/dev/null"});
+    QProcess::execute("sh", {"-c", "find '" + top + "' -name '*.xml' -print0 | xargs -0 cat >/dev/null"});
     const qint64 ms = timer.elapsed();
     if (bestMs < 0 || ms < bestMs) bestMs = ms;
   }

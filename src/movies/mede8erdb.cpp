@@ -1,6 +1,8 @@
 #include "movies/mede8erdb.h"
 
+#include <dirent.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,8 +23,8 @@ namespace {
 constexpr qint64 kMaxXmlBytes = 16 * 1024 * 1024;
 
 QString ReadXmlText(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isFile()) return {};
+  // Regular files only: opening a pipe named *.xml would wait for a writer.
+  if (!QFileInfo(path).isFile()) return {};
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   const QByteArray data = f.read(kMaxXmlBytes);
@@ -67,23 +69,62 @@ struct Row {
   QString hash, genre, year, rating, folder, timestamp;
 };
 
+// One folder's entries from a single directory read: its sub-folders and its .xml files
+// (by name, hidden entries and links to folders left out).
+struct FolderEntries {
+  QStringList folders;
+  QStringList xmlFiles;
+};
+
+FolderEntries ReadFolder(const QString& folder) {
+  FolderEntries entries;
+  DIR* dir = opendir(QFile::encodeName(folder).constData());
+  if (!dir) return entries;
+  while (const dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    const QString name = QFile::decodeName(e->d_name);
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      // The type is not in the listing, or a link: ask for what it is (a link to a
+      // file counts as that file; a link to a folder would let the walk loop).
+      struct stat st {};
+      const QByteArray path = QFile::encodeName(folder + name);
+      if (type == DT_UNKNOWN && lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) type = DT_LNK;
+      if (type == DT_LNK) {
+        type = stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+      } else if (S_ISDIR(st.st_mode)) {
+        type = DT_DIR;
+      } else if (S_ISREG(st.st_mode)) {
+        type = DT_REG;
+      }
+    }
+    if (type == DT_DIR)
+      entries.folders << name;
+    else if (type == DT_REG && name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+      entries.xmlFiles << name;
+  }
+  closedir(dir);
+  entries.folders.sort();
+  entries.xmlFiles.sort();
+  return entries;
+}
+
+// Breadth first below top: calls visit(folder, its .xml files) for every folder.
+void WalkFolders(const QString& top, const std::function<bool()>& keepGoing,
+                 const std::function<void(const QString&, const QStringList&)>& visit) {
+  QStringList queue{txt::IncludeTrailingSeparator(top)};
+  for (qsizetype i = 0; i < queue.size() && (!keepGoing || keepGoing()); ++i) {
+    const FolderEntries entries = ReadFolder(queue[i]);
+    if (i > 0) visit(queue[i], entries.xmlFiles);
+    for (const QString& name : entries.folders) queue << queue[i] + name + u'/';
+  }
+}
+
 }  // namespace
 
 QStringList ListSubFolders(const QString& top, const std::function<bool()>& keepGoing) {
   QStringList result;
-  QStringList queue{txt::IncludeTrailingSeparator(top)};
-  for (qsizetype i = 0; i < queue.size() && (!keepGoing || keepGoing()); ++i) {
-    QDir dir(queue[i]);
-    dir.setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    dir.setSorting(QDir::Name);
-    for (const QFileInfo& f : dir.entryInfoList()) {
-      // A link back up the tree would make the walk endless.
-      if (f.fileName().startsWith(u'.') || f.isSymLink()) continue;
-      const QString path = queue[i] + f.fileName() + u'/';
-      result << path;
-      queue << path;
-    }
-  }
+  WalkFolders(top, keepGoing, [&result](const QString& folder, const QStringList&) { result << folder; });
   return result;
 }
 
@@ -150,26 +191,21 @@ Mede8erResult CreateMede8erDatabase(const QString& topFolder, const std::functio
 
   // Entries first: the folder walk does not hold the database open.
   QList<Row> rows;
-  for (const QString& folder : ListSubFolders(top, keepGoing)) {
-    if (keepGoing && !keepGoing()) break;
-    QDir dir(folder);
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    dir.setSorting(QDir::Name);
-    dir.setNameFilters({QStringLiteral("*.xml")});
-    for (const QFileInfo& f : dir.entryInfoList()) {
-      if (f.fileName().startsWith(u'.')) continue;
+  WalkFolders(top, keepGoing, [&](const QString& folder, const QStringList& xmlFiles) {
+    const QString relative = txt::ExcludeTrailingSeparator(folder.mid(top.size()));
+    for (const QString& name : xmlFiles) {
       ++result.entries;
-      const QString timestamp = QString::number(Mede8erTimestamp(f.lastModified()));
-      const QString relative = txt::ExcludeTrailingSeparator(folder.mid(top.size()));
-      const MovieXmlData xml = ParseMovieXml(folder + f.fileName());
+      const QString path = folder + name;
+      const QString timestamp = QString::number(Mede8erTimestamp(QFileInfo(path).lastModified()));
+      const MovieXmlData xml = ParseMovieXml(path);
       if (!xml.hasData()) {
-        result.warnings << QStringLiteral("• ") + folder + f.fileName() + u'|' + timestamp +
+        result.warnings << QStringLiteral("• ") + path + u'|' + timestamp +
                                QStringLiteral(" - .xml file is empty or it does not contain any valid data.");
         continue;
       }
       rows.append({FolderHash(relative), xml.genre, xml.year, xml.rating, relative, timestamp});
     }
-  }
+  });
 
   Database db;
   if (sqlite3_open_v2(result.dbPath.toUtf8().constData(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,

@@ -136,7 +136,10 @@ QString ReadImdbIdFromNfo(const QString& nfoPath, const QString& siteHost) {
                                QStringLiteral("/title/tt"));
   const QRegularExpressionMatch m = key.match(txt::LowerAscii(text));
   if (!m.hasMatch()) return {};
-  return text.mid(m.capturedEnd(), 7);
+  // Seven digits for most titles, eight for the newer ones.
+  qsizetype end = m.capturedEnd();
+  while (end < text.size() && text[end].isDigit() && end - m.capturedEnd() < 10) ++end;
+  return end > m.capturedEnd() ? text.mid(m.capturedEnd(), end - m.capturedEnd()) : text.mid(m.capturedEnd(), 7);
 }
 
 QString FindImdbIdForPath(const QString& path, const QString& siteHost) {

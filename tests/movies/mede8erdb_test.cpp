@@ -71,6 +71,7 @@ TEST(Mede8erDb, RowsForEveryXmlBelowTheTop) {
   const QDateTime winter(QDate(2020, 1, 15), QTime(12, 0, 0), Qt::UTC);
   SetTime(home.path("Movies/Action/Film/Movieinfo.xml"), winter);
   ASSERT_TRUE(Exec(top + "Mede8er.db", "CREATE TABLE Other (x TEXT); INSERT INTO Other VALUES ('kept');"));
+  ASSERT_TRUE(QFile::link(top, top + "Action/Loop"));  // a link back up the tree is not followed
 
   const Mede8erResult r = CreateMede8erDatabase(top);
   ASSERT_TRUE(r.ok) << r.error.toStdString();

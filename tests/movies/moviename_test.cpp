@@ -96,6 +96,8 @@ TEST(FindImdbIdForPath, TagsNfoFilesAndDiscFolders) {
   EXPECT_EQ(FindImdbIdForPath(home.path("c.avi"), site), "");
   EXPECT_EQ(FindImdbIdForPath(home.path("missing.avi"), site), "");
   EXPECT_EQ(ReadImdbIdFromNfo(home.path("c.nfo"), SiteHostKey("http://akas.imdb.com")), "0111161");
+  home.WriteFile("new.nfo", "https://www.imdb.com/title/tt10872600/");  // eight digits
+  EXPECT_EQ(FindImdbIdForPath(home.path("new.mkv"), site), "10872600");
 
   home.WriteFile("dvd/Film.nfo", "http://www.imdb.com/title/tt0000001/");
   home.WriteFile("dvd/Film/VIDEO_TS/VTS_01_1.VOB", "");
