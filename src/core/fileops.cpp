@@ -221,8 +221,8 @@ FileResult WriteFileAtomically(const QString& path, const QByteArray& data) {
   if (::stat(QFile::encodeName(target).constData(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
   const bool written = WriteAll(fd, data.constData(), data.size(), &error);
   if (!written) ::close(fd);
-  if (!written || !SyncAndClose(fd, &error) || std::rename(QFile::encodeName(tmp).constData(),
-                                                           QFile::encodeName(target).constData()) != 0) {
+  if (!written || !SyncAndClose(fd, &error) ||
+      std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
     if (error.isEmpty()) error = ErrnoText(errno);
     ::unlink(QFile::encodeName(tmp).constData());
     return FileResult::Fail(error);

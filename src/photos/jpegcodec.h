@@ -9,8 +9,8 @@
 
 enum class JpegError {
   None,
-  NotJpeg,  // the data does not start like a JPEG stream
-  Corrupt,  // a JPEG stream the decoder could not read
+  NotJpeg,   // the data does not start like a JPEG stream
+  Corrupt,   // a JPEG stream the decoder could not read
   TooLarge,  // a size beyond the decode limit or beyond what the data can hold
 };
 

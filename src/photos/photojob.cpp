@@ -33,8 +33,7 @@ namespace {
 
 // The back-up folder, made when missing; empty when it is there, else why not.
 QString MakeBackupFolder(const QString& dir) {
-  if (::mkdir(QFile::encodeName(dir).constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(dir).isDir()))
-    return {};
+  if (::mkdir(QFile::encodeName(dir).constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(dir).isDir())) return {};
   return QString::fromLocal8Bit(std::strerror(errno == EEXIST ? ENOTDIR : errno));
 }
 

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QImage>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -308,7 +308,8 @@ static QString CheckThumbnailPlace(const QString& source, const QString& thumb, 
 
 QString CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos) {
   const JobTexts& t = ThumbTexts();
-  if (o.thumbAddFolder && !IsUsableSubFolder(o)) return QStringLiteral("Thumbnail creation skipped - ") + SubFolderRefusedMessage();
+  if (o.thumbAddFolder && !IsUsableSubFolder(o))
+    return QStringLiteral("Thumbnail creation skipped - ") + SubFolderRefusedMessage();
   SourcePhoto photo;
   TargetSize ts;
   QString reason = LoadAndSize(path, o, t, photo, ts);

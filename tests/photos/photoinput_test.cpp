@@ -130,13 +130,38 @@ TEST(ThumbnailPlace, ThumbnailsNeverReplacePhotosOrLeaveTheFolder) {
     QString reason;        // for sub/a.jpg
   } cases[] = {
       {"dot", true, ".", false, true, "", {"a.jpg"}, "Thumbnail creation skipped - " + SubFolderRefusedMessage()},
-      {"dot slash", true, "./", false, true, "", {"a.jpg"}, "Thumbnail creation skipped - " + SubFolderRefusedMessage()},
+      {"dot slash",
+       true,
+       "./",
+       false,
+       true,
+       "",
+       {"a.jpg"},
+       "Thumbnail creation skipped - " + SubFolderRefusedMessage()},
       {"parent", true, " .. ", false, true, "", {"a.jpg"}, "Thumbnail creation skipped - " + SubFolderRefusedMessage()},
-      {"unrelated file", false, "", true, false, "x", {"a.jpg"},
+      {"unrelated file",
+       false,
+       "",
+       true,
+       false,
+       "x",
+       {"a.jpg"},
        "Thumbnail creation skipped - %1/sub/xa.jpg is there and is not an earlier thumbnail of this photo."},
-      {"photo of the run", false, "", true, false, "x", {"a.jpg", "xa.jpg"},
+      {"photo of the run",
+       false,
+       "",
+       true,
+       false,
+       "x",
+       {"a.jpg", "xa.jpg"},
        "Thumbnail creation skipped - %1/sub/xa.jpg is a photo of this run and is not replaced."},
-      {"link out", true, "out", false, true, "", {"a.jpg"},
+      {"link out",
+       true,
+       "out",
+       false,
+       true,
+       "",
+       {"a.jpg"},
        "Thumbnail creation skipped - The thumbnail's folder %1/elsewhere is not inside the photo's folder."},
   };
   for (const Case& c : cases) {
@@ -196,8 +221,8 @@ TEST(ThumbnailPlace, EarlierThumbnailsAreReplacedAndRelativeNamesWork) {
   // A file name without a folder is in the current folder.
   const QString cwd = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(home.path("p")));
-  const int rc = RunCli({"photos", "thumbs", "--percent", "25", "--keep-aspect", "--text", "_s", "--after",
-                         "--no-folder", "a.jpg"});
+  const int rc = RunCli(
+      {"photos", "thumbs", "--percent", "25", "--keep-aspect", "--text", "_s", "--after", "--no-folder", "a.jpg"});
   QDir::setCurrent(cwd);
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(QImage(home.path("p/a_s.jpg")).size(), QSize(20, 15));
