@@ -29,15 +29,10 @@ void ShowPhotoJobReport(BatchLog& log, Prompts& prompts, BatchJob job, bool stop
   ShowBatchReport(log, prompts, job, options);
 }
 
-namespace {
-
-// The back-up folder, made when missing; empty when it is there, else why not.
-QString MakeBackupFolder(const QString& dir) {
+QString MakePhotoSubFolder(const QString& dir) {
   if (::mkdir(QFile::encodeName(dir).constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(dir).isDir())) return {};
   return QString::fromLocal8Bit(std::strerror(errno == EEXIST ? ENOTDIR : errno));
 }
-
-}  // namespace
 
 PhotoBackup BackUpPhoto(const QString& path) {
   PhotoBackup b;
@@ -47,7 +42,7 @@ PhotoBackup BackUpPhoto(const QString& path) {
   QString cause;
   const int fd = OpenRegularFile(path, &cause);
   if (fd >= 0) ::close(fd);
-  if (cause.isEmpty()) cause = MakeBackupFolder(dir);
+  if (cause.isEmpty()) cause = MakePhotoSubFolder(dir);
   if (cause.isEmpty()) {
     const QString name = txt::ExtractFileName(path);
     const QString ext = txt::ExtractFileExt(name);

@@ -38,6 +38,10 @@ QString PhotoLogLine(const QString& path, const QString& reason);
 // success text.
 void ShowPhotoJobReport(BatchLog& log, Prompts& prompts, BatchJob job, bool stopped);
 
+// Makes a folder inside a photo's folder when it is missing. Empty when the
+// folder is there, else the cause ("Not a directory" when a file has its name).
+QString MakePhotoSubFolder(const QString& dir);
+
 // A copy of a photo in the "Backup" sub-folder of its folder, made before a
 // job changes or renames the photo. An earlier back-up of the same name is
 // kept: the copy then takes the next free name (name_2.jpg, name_3.jpg, ...).

@@ -321,9 +321,10 @@ QString CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QS
   const TargetSize made = ts.sameSize ? TargetSize{photo.width, photo.height, true} : ts;
   reason = CheckThumbnailPlace(source, thumb, o, made, runPhotos);
   if (!reason.isEmpty()) return reason;
+  // The place check made sure the folder is the photo's own or lies right inside it.
   const QString folder = txt::ExtractFileDir(thumb);
-  if (!DirExists(folder) && !ForceDirectories(folder))
-    return Failed(t, QStringLiteral("Unable to create folder %1").arg(folder));
+  const QString cause = MakePhotoSubFolder(folder);
+  if (!cause.isEmpty()) return Failed(t, QStringLiteral("Unable to create folder %1 - %2").arg(folder, cause));
 
   if (!ts.sameSize) {
     QByteArray out;

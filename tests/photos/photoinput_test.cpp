@@ -218,6 +218,12 @@ TEST(ThumbnailPlace, EarlierThumbnailsAreReplacedAndRelativeNamesWork) {
   EXPECT_EQ(CreateOneThumbnail(a, o), "");
   EXPECT_EQ(QImage(home.path("p/Thumbnails/a_t.jpg")).size(), QSize(40, 30));
 
+  // A file where the sub-folder would go: the message names the cause.
+  home.WriteFile("p/Small", "not a folder");
+  o.thumbFolder = "Small";
+  EXPECT_EQ(CreateOneThumbnail(a, o),
+            "Unable to create thumbnail - Unable to create folder " + home.path("p/Small") + " - Not a directory");
+
   // A file name without a folder is in the current folder.
   const QString cwd = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(home.path("p")));
