@@ -12,6 +12,7 @@
 #include "collection/ui/browsetab.h"
 #include "collection/ui/searchtab.h"
 #include "core/fileops.h"
+#include "movies/detailfiles.h"
 #include "movies/ui/abouttab.h"
 #include "photos/ui/photostab.h"
 #include "songs/ui/songtitlestab.h"
@@ -134,6 +135,11 @@ void TfrmMain::FormCreate() {
   app.flags.StopSearching = true;
 
   ClearCoversTemp();
+  // Detail files of older versions carry the year in their names; the Detail page
+  // looks for them without it.
+  app.flags.FileBrowseRunning = true;
+  (void)movies::TidyDetailFolder(home.movieDetail());
+  app.flags.FileBrowseRunning = false;
 
   resize(727, 692);
   QCoreApplication::processEvents();

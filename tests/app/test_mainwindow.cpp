@@ -14,12 +14,14 @@ TEST(MainWindow, FirstStartInAnEmptyHomeFolder) {
   TempHome home;
   home.WriteFile("CoversTemp/old.jpg", "x");
   home.WriteFile("CoversTemp/keep.png", "x");
+  home.WriteFile("MovieDetail/Old Film (1999).txt", "detail");
   TfrmMain w(home.app());
   for (const char* dir : {"TrackInfo", "CoversTemp", "AboutImageTemplates"}) EXPECT_TRUE(DirExists(home.path(dir)));
   EXPECT_EQ(home.ReadFile("AboutImageTemplates/Default 4_3 Aspect Ratio.ait"), DefaultTemplate43Text().toLatin1());
   EXPECT_TRUE(FileExists(home.path("AboutImageTemplates/Default 16_9 Aspect Ratio with 2 Panels.ait")));
   EXPECT_FALSE(FileExists(home.path("CoversTemp/old.jpg")));
   EXPECT_TRUE(FileExists(home.path("CoversTemp/keep.png")));
+  EXPECT_TRUE(FileExists(home.path("MovieDetail/Old Film.txt")));  // the year left the name
   EXPECT_FALSE(DirExists(home.path("Debug")));
   EXPECT_EQ(home.app().rules.TCExc.count(), 109);
   EXPECT_EQ(home.app().rules.MovieRep.count(), 215);
