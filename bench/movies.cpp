@@ -21,7 +21,10 @@ namespace {
 
 // A saved page as the retrieval hands it on (body decoded, escapes turned back).
 QString SavedPage(const QString& rel) {
-  QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../shared/fixtures/web/imdb-title/" + rel);
+  // The shared saved pages sit beside the repository (next to the source, or above the build folder).
+  const QString sub = "shared/fixtures/web/imdb-title/" + rel;
+  QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../" + sub);
+  if (!f.exists()) f.setFileName(QCoreApplication::applicationDirPath() + "/../../../" + sub);
   if (!f.open(QIODevice::ReadOnly)) return {};
   QByteArray raw = f.readAll();
   if (rel.endsWith(".http")) {
