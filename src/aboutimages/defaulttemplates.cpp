@@ -91,9 +91,9 @@ QString DefaultTemplate169Text() {
                        {"1|0|610|1920|470|FRAME|0|120|16777215|5|100", "1|0|0|1920|180|FRAME|0|120|16777215|5|15"});
 }
 
-FileResult WriteDefaultTemplates(const QString& templateDir) {
+Result WriteDefaultTemplates(const QString& templateDir) {
   const QString dir = templateDir.endsWith('/') ? templateDir : templateDir + '/';
-  FileResult r = WriteFileAtomically(dir + "Default 4_3 Aspect Ratio.ait", DefaultTemplate43Text().toLatin1());
-  if (!r.ok) return r;
+  Result r = WriteFileAtomically(dir + "Default 4_3 Aspect Ratio.ait", DefaultTemplate43Text().toLatin1());
+  if (!r.ok()) return r;
   return WriteFileAtomically(dir + "Default 16_9 Aspect Ratio with 2 Panels.ait", DefaultTemplate169Text().toLatin1());
 }

@@ -11,4 +11,4 @@ QString DefaultTemplate43Text();
 QString DefaultTemplate169Text();
 
 // Writes both files into the folder (replacing files of those names).
-FileResult WriteDefaultTemplates(const QString& templateDir);
+Result WriteDefaultTemplates(const QString& templateDir);

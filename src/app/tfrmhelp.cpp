@@ -168,15 +168,15 @@ TfrmHelp::TfrmHelp(AppState& state, QWidget* parent) : QDialog(parent), app_(sta
     app_.web.AutoUpd = on;
     GeneralSettings g;
     g.AutoUpdate = on;
-    const FileResult r = app_.settings.SaveGeneral(g, GeneralWriter::AutoUpdate);
-    if (!r.ok) app_.prompts.Message(r.error, {}, MsgKind::Error);
+    const Result r = app_.settings.SaveGeneral(g, GeneralWriter::AutoUpdate);
+    if (!r.ok()) app_.prompts.Message(r.message(), {}, MsgKind::Error);
   });
   connect(chkAutoIEStatus, &QCheckBox::clicked, this, [this](bool on) {
     app_.web.AutoIECheck = on;
     GeneralSettings g;
     g.AutoIECheck = on;
-    const FileResult r = app_.settings.SaveGeneral(g, GeneralWriter::AutoIECheck);
-    if (!r.ok) app_.prompts.Message(r.error, {}, MsgKind::Error);
+    const Result r = app_.settings.SaveGeneral(g, GeneralWriter::AutoIECheck);
+    if (!r.ok()) app_.prompts.Message(r.message(), {}, MsgKind::Error);
   });
   connect(BitBtn1, &QPushButton::clicked, this, &TfrmHelp::close);
 }
@@ -217,7 +217,7 @@ void TfrmHelp::OpenDocument(Doc doc) {
       GeneralSettings stored;
       (help ? stored.HelpLoc : stored.ReadmeLoc) = chosen;
       if (FileExists(chosen) &&
-          app_.settings.SaveGeneral(stored, help ? GeneralWriter::HelpLoc : GeneralWriter::ReadmeLoc).ok)
+          app_.settings.SaveGeneral(stored, help ? GeneralWriter::HelpLoc : GeneralWriter::ReadmeLoc).ok())
         loc = chosen;
       else
         app_.prompts.Message("Could not open File");

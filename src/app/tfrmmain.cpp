@@ -119,7 +119,9 @@ void TfrmMain::FormCreate() {
   ForceDirectories(home.trackInfo());
   ForceDirectories(home.coversTemp());
   ForceDirectories(home.aboutTemplates());
-  if (!FileExists(home.aboutTemplates() + "Default 4_3 Aspect Ratio.ait")) WriteDefaultTemplates(home.aboutTemplates());
+  // The templates are written again at the next start when this fails.
+  if (!FileExists(home.aboutTemplates() + "Default 4_3 Aspect Ratio.ait"))
+    (void)WriteDefaultTemplates(home.aboutTemplates());
 
   LoadSettings();
 
@@ -172,8 +174,9 @@ void TfrmMain::ClearCoversTemp() {
   app.flags.FileBrowseRunning = true;
   const QStringList files = QDir(dir).entryList({"*.jpg"}, QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& f : files) {
-    ClearReadOnly(dir + f);
-    DeleteFileAt(dir + f);
+    // Left-over covers are only clutter; the next start tries again.
+    (void)ClearReadOnly(dir + f);
+    (void)DeleteFileAt(dir + f);
   }
   app.flags.FileBrowseRunning = false;
 }

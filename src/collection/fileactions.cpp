@@ -51,27 +51,28 @@ FileActionResult ExecuteFileAction(const QStringList& lines, FileAction action, 
         continue;
       }
       const bool wasReadOnly = ignoreAttributes && IsReadOnly(path);
-      if (wasReadOnly) ClearReadOnly(path);
+      // When this fails, the copy, move or delete below says why.
+      if (wasReadOnly) (void)ClearReadOnly(path);
       if (action == faCopy) {
-        const FileResult r = CopyFileTo(path, target, true);
-        if (!r.ok)
+        const Result r = CopyFileTo(path, target, true);
+        if (!r.ok())
           res.errors.append(QStringLiteral("• Copy Error: ") + path + QStringLiteral(" to ") + target +
-                            QStringLiteral(" - ") + r.error);
+                            QStringLiteral(" - ") + r.message());
       } else if (action == faMove) {
-        const FileResult r = MoveNoReplace(path, target);
-        if (r.ok)
+        const Result r = MoveNoReplace(path, target);
+        if (r.ok())
           work[i] = target;
         else
           res.errors.append(QStringLiteral("• Move Error: ") + path + QStringLiteral(" to ") + target +
-                            QStringLiteral(" - ") + r.error);
+                            QStringLiteral(" - ") + r.message());
       } else {
-        const FileResult r = DeleteFileAt(path);
-        if (r.ok)
+        const Result r = DeleteFileAt(path);
+        if (r.ok())
           work[i].clear();
         else
-          res.errors.append(QStringLiteral("• Delete Error: ") + path + QStringLiteral(" - ") + r.error);
+          res.errors.append(QStringLiteral("• Delete Error: ") + path + QStringLiteral(" - ") + r.message());
       }
-      if (wasReadOnly && action != faDelete && FileExists(path)) SetReadOnly(path, true);
+      if (wasReadOnly && action != faDelete && FileExists(path)) (void)SetReadOnly(path, true);
     }
     if (step) step();
   }
@@ -125,12 +126,12 @@ FolderRenameResult RenameFoldersByRules(const QStringList& lines, const QStringL
     }
     if (!DirExists(renamed)) ForceDirectories(renamed);
     const QString to = renamed + u'/' + name;
-    const FileResult r = MoveNoReplace(from, to);
-    if (r.ok) {
+    const Result r = MoveNoReplace(from, to);
+    if (r.ok()) {
       res.lines[i] = to;
       res.results.append(q + dir + q + QStringLiteral(" changed to ") + q + renamed + q);
     } else {
-      res.errors.append(QStringLiteral("Unable to move File: ") + q + from + q + QStringLiteral(" - ") + r.error);
+      res.errors.append(QStringLiteral("Unable to move File: ") + q + from + q + QStringLiteral(" - ") + r.message());
     }
     QDir().rmdir(dir);  // only succeeds once the folder is empty
   }

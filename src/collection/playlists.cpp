@@ -78,7 +78,7 @@ QStringList RemoveDuplicateLines(const QStringList& lines) {
   return kept;
 }
 
-FileResult WriteListFile(const QString& path, const QStringList& lines) {
+Result WriteListFile(const QString& path, const QStringList& lines) {
   QString text;
   for (const QString& l : lines) text += l + u'\n';
   return WriteFileAtomically(path, text.toUtf8());
@@ -110,7 +110,7 @@ QStringList VirtualDJPlaylistLines(const QStringList& fileList, const VdjOptions
   return out;
 }
 
-FileResult WriteVirtualDJPlaylist(const QString& fileName, const QStringList& fileList, const VdjOptions& opt) {
+Result WriteVirtualDJPlaylist(const QString& fileName, const QStringList& fileList, const VdjOptions& opt) {
   return WriteListFile(fileName, VirtualDJPlaylistLines(fileList, opt));
 }
 

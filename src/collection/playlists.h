@@ -30,7 +30,7 @@ QStringList OrderLines(const QStringList& lines);
 QStringList RemoveDuplicateLines(const QStringList& lines);
 
 // Writes lines as a text file (UTF-8, one line each), replacing the file.
-FileResult WriteListFile(const QString& path, const QStringList& lines);
+Result WriteListFile(const QString& path, const QStringList& lines);
 
 // Virtual DJ playlist options.
 QStringList MixTypeCaptions();
@@ -45,7 +45,7 @@ struct VdjOptions {
 };
 
 QStringList VirtualDJPlaylistLines(const QStringList& fileList, const VdjOptions& opt);
-FileResult WriteVirtualDJPlaylist(const QString& fileName, const QStringList& fileList, const VdjOptions& opt);
+Result WriteVirtualDJPlaylist(const QString& fileName, const QStringList& fileList, const VdjOptions& opt);
 
 // The user's Virtual DJ playlist folder when it exists, else empty.
 QString GetVirtualDJPlaylistFolder();

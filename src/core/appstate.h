@@ -93,7 +93,7 @@ class AppState {
   FileListAccess* fileList = &plainList_;
 
   // Stores one rule list in the settings file (and its count).
-  FileResult SaveSettings(TExceptionList which) { return SaveRuleList(settings, which, rules, ruleCounts); }
+  Result SaveSettings(TExceptionList which) { return SaveRuleList(settings, which, rules, ruleCounts); }
 
   // Loads the rule lists from the settings file and gives empty lists their defaults.
   void LoadRuleLists();

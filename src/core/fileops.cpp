@@ -22,8 +22,6 @@
 
 namespace {
 
-QString ErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
-
 int Renameat2NoReplace(const QByteArray& from, const QByteArray& to) {
 #ifdef SYS_renameat2
   return static_cast<int>(
@@ -37,7 +35,7 @@ int Renameat2NoReplace(const QByteArray& from, const QByteArray& to) {
 // A new empty file with a short name of its own in the folder of target, so
 // that a target whose name is close to the 255-byte limit still gets one. It
 // is created with the permissions a new file gets (umask applied).
-int CreateTempBeside(const QString& target, QString* tmp, QString* error) {
+int CreateTempBeside(const QString& target, QString* tmp, Result* error) {
   QString dir = QFileInfo(target).path();
   for (int attempt = 0; attempt < 100; ++attempt) {
     const QString name = dir + QStringLiteral("/.quillon-%1.tmp")
@@ -49,17 +47,17 @@ int CreateTempBeside(const QString& target, QString* tmp, QString* error) {
     }
     if (errno != EEXIST) break;
   }
-  *error = ErrnoText(errno);
+  *error = Result::FromErrno(errno);
   return -1;
 }
 
 // Writes all of data, or returns the cause of the failure.
-bool WriteAll(int fd, const char* data, qint64 size, QString* error) {
+bool WriteAll(int fd, const char* data, qint64 size, Result* error) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      *error = ErrnoText(errno);
+      *error = Result::FromErrno(errno);
       return false;
     }
     data += n;
@@ -70,31 +68,32 @@ bool WriteAll(int fd, const char* data, qint64 size, QString* error) {
 
 // Closes a finished temporary file: its data reaches the disk before it may
 // replace anything, and a failure (a full disk) shows here at the latest.
-bool SyncAndClose(int fd, QString* error) {
+bool SyncAndClose(int fd, Result* error) {
   bool ok = true;
   if (::fsync(fd) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
-    *error = ErrnoText(errno);
+    *error = Result::FromErrno(errno);
     ok = false;
   }
   if (::close(fd) != 0 && ok && errno != EINTR) {
-    *error = ErrnoText(errno);
+    *error = Result::FromErrno(errno);
     ok = false;
   }
   return ok;
 }
 
 // Copies from into a new temporary file beside to; *tmp names it on success.
-FileResult CopyToTemp(const QString& from, const QString& to, QString* tmp) {
+Result CopyToTemp(const QString& from, const QString& to, QString* tmp) {
   // Only a regular file is copied: a pipe would block the copy, a device feed it without end.
-  QString error;
-  const int in = OpenRegularFile(from, &error);
-  if (in < 0) return FileResult::Fail(error);
+  QString openError;
+  const int in = OpenRegularFile(from, &openError);
+  if (in < 0) return Result::Fail(openError);
+  Result error;
   struct stat st {};
   ::fstat(in, &st);
   const int out = CreateTempBeside(to, tmp, &error);
   if (out < 0) {
     ::close(in);
-    return FileResult::Fail(error);
+    return error;
   }
   std::vector<char> buf(1 << 20);
   bool ok = true;
@@ -102,7 +101,7 @@ FileResult CopyToTemp(const QString& from, const QString& to, QString* tmp) {
     const ssize_t n = ::read(in, buf.data(), buf.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = ErrnoText(errno);
+      error = Result::FromErrno(errno);
       ok = false;
     }
     if (n <= 0) break;
@@ -120,9 +119,9 @@ FileResult CopyToTemp(const QString& from, const QString& to, QString* tmp) {
   }
   if (!ok) {
     ::unlink(QFile::encodeName(*tmp).constData());
-    return FileResult::Fail(error);
+    return error;
   }
-  return FileResult::Ok();
+  return Result::Ok();
 }
 
 }  // namespace
@@ -143,49 +142,49 @@ static int RenameNoReplaceErrno(const QString& from, const QString& to) {
   return e;
 }
 
-FileResult RenameNoReplace(const QString& from, const QString& to) {
+Result RenameNoReplace(const QString& from, const QString& to) {
   const int e = RenameNoReplaceErrno(from, to);
-  return e == 0 ? FileResult::Ok() : FileResult::Fail(ErrnoText(e));
+  return e == 0 ? Result::Ok() : Result::FromErrno(e);
 }
 
-FileResult MoveNoReplace(const QString& from, const QString& to) {
+Result MoveNoReplace(const QString& from, const QString& to) {
   const int e = RenameNoReplaceErrno(from, to);
-  if (e == 0) return FileResult::Ok();
-  if (e != EXDEV) return FileResult::Fail(ErrnoText(e));
+  if (e == 0) return Result::Ok();
+  if (e != EXDEV) return Result::FromErrno(e);
   // Across file systems: copy to a temporary name beside the target, publish
   // it without replacing anything, then delete the source.
   QString tmp;
-  FileResult c = CopyToTemp(from, to, &tmp);
-  if (!c.ok) return c;
-  FileResult p = RenameNoReplace(tmp, to);
-  if (!p.ok) {
+  Result c = CopyToTemp(from, to, &tmp);
+  if (!c.ok()) return c;
+  Result p = RenameNoReplace(tmp, to);
+  if (!p.ok()) {
     QFile::remove(tmp);
     return p;
   }
-  if (::unlink(QFile::encodeName(from).constData()) != 0) return FileResult::Fail(ErrnoText(errno));
-  return FileResult::Ok();
+  if (::unlink(QFile::encodeName(from).constData()) != 0) return Result::FromErrno(errno);
+  return Result::Ok();
 }
 
-FileResult CopyFileTo(const QString& from, const QString& to, bool overwrite) {
-  if (!QFileInfo::exists(from)) return FileResult::Fail(ErrnoText(ENOENT));
-  if (!overwrite && QFileInfo::exists(to)) return FileResult::Fail(ErrnoText(EEXIST));
+Result CopyFileTo(const QString& from, const QString& to, bool overwrite) {
+  if (!QFileInfo::exists(from)) return Result::FromErrno(ENOENT);
+  if (!overwrite && QFileInfo::exists(to)) return Result::FromErrno(EEXIST);
   QString tmp;
-  FileResult c = CopyToTemp(from, to, &tmp);
-  if (!c.ok) return c;
-  FileResult p = overwrite ? ReplaceFile(tmp, to) : RenameNoReplace(tmp, to);
-  if (!p.ok) QFile::remove(tmp);
+  Result c = CopyToTemp(from, to, &tmp);
+  if (!c.ok()) return c;
+  Result p = overwrite ? ReplaceFile(tmp, to) : RenameNoReplace(tmp, to);
+  if (!p.ok()) QFile::remove(tmp);
   return p;
 }
 
-FileResult ReplaceFile(const QString& source, const QString& target) {
+Result ReplaceFile(const QString& source, const QString& target) {
   if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-    return FileResult::Fail(ErrnoText(errno));
-  return FileResult::Ok();
+    return Result::FromErrno(errno);
+  return Result::Ok();
 }
 
-FileResult DeleteFileAt(const QString& path) {
-  if (::unlink(QFile::encodeName(path).constData()) != 0) return FileResult::Fail(ErrnoText(errno));
-  return FileResult::Ok();
+Result DeleteFileAt(const QString& path) {
+  if (::unlink(QFile::encodeName(path).constData()) != 0) return Result::FromErrno(errno);
+  return Result::Ok();
 }
 
 bool FileExists(const QString& path) { return QFileInfo(path).isFile(); }
@@ -198,34 +197,35 @@ bool IsReadOnly(const QString& path) {
   return (st.st_mode & S_IWUSR) == 0;
 }
 
-FileResult SetReadOnly(const QString& path, bool readOnly) {
+Result SetReadOnly(const QString& path, bool readOnly) {
   const QByteArray p = QFile::encodeName(path);
   struct stat st {};
-  if (::stat(p.constData(), &st) != 0) return FileResult::Fail(ErrnoText(errno));
+  if (::stat(p.constData(), &st) != 0) return Result::FromErrno(errno);
   mode_t mode = st.st_mode & 07777;
   mode = readOnly ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-  if (::chmod(p.constData(), mode) != 0) return FileResult::Fail(ErrnoText(errno));
-  return FileResult::Ok();
+  if (::chmod(p.constData(), mode) != 0) return Result::FromErrno(errno);
+  return Result::Ok();
 }
 
-FileResult ClearReadOnly(const QString& path) { return SetReadOnly(path, false); }
+Result ClearReadOnly(const QString& path) { return SetReadOnly(path, false); }
 
-FileResult WriteFileAtomically(const QString& path, const QByteArray& data) {
+Result WriteFileAtomically(const QString& path, const QByteArray& data) {
   // A link is written through: the file it points to gets the new content.
   const QFileInfo info(path);
   const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
-  QString tmp, error;
+  QString tmp;
+  Result error;
   const int fd = CreateTempBeside(target, &tmp, &error);
-  if (fd < 0) return FileResult::Fail(error);
+  if (fd < 0) return error;
   struct stat st {};
   if (::stat(QFile::encodeName(target).constData(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
   const bool written = WriteAll(fd, data.constData(), data.size(), &error);
   if (!written) ::close(fd);
   if (!written || !SyncAndClose(fd, &error) ||
       std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
-    if (error.isEmpty()) error = ErrnoText(errno);
+    if (error.ok()) error = Result::FromErrno(errno);
     ::unlink(QFile::encodeName(tmp).constData());
-    return FileResult::Fail(error);
+    return error;
   }
-  return FileResult::Ok();
+  return Result::Ok();
 }

@@ -59,9 +59,9 @@ QByteArray JpegBytes(const QImage& image) {
   return writer.write(image) ? data : QByteArray();
 }
 
-FileResult SaveJpeg(const QString& path, const QImage& image) {
+Result SaveJpeg(const QString& path, const QImage& image) {
   const QByteArray data = JpegBytes(image);
-  if (data.isEmpty()) return FileResult::Fail(path + QStringLiteral(": the picture could not be encoded"));
+  if (data.isEmpty()) return Result::Fail(path + QStringLiteral(": the picture could not be encoded"));
   return WriteFileAtomically(path, data);
 }
 
@@ -72,10 +72,10 @@ QString DetailStem(const QString& resultText) {
   return Trim(txt::ChangeFileExt(name, QString()));
 }
 
-FileResult WriteDetailFile(const QString& path, const MovieDetail& detail) {
-  if (Trim(path) == QLatin1String(".txt")) return FileResult::Ok();
+Result WriteDetailFile(const QString& path, const MovieDetail& detail) {
+  if (Trim(path) == QLatin1String(".txt")) return Result::Ok();
   IniFile ini(path);
-  if (!ini.loadError().isEmpty()) return FileResult::Fail(ini.loadError());
+  if (!ini.loadError().isEmpty()) return Result::Fail(ini.loadError());
   MovieDetail d = detail;
   d.Plot = Trim(OneLine(d.Plot));
   ini.BeginUpdate();
@@ -169,7 +169,7 @@ QByteArray BuildMovieInfoXml(const MovieDetail& d) {
   return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-FileResult WriteMovieInfoXml(const QString& path, const MovieDetail& detail) {
+Result WriteMovieInfoXml(const QString& path, const MovieDetail& detail) {
   return WriteFileAtomically(path, BuildMovieInfoXml(detail));
 }
 
@@ -189,19 +189,19 @@ QString MovieInfoXmlPath(const QString& outputFolder, const QString& resultText,
   return folder + txt::ChangeFileExt(name, QStringLiteral(".xml"));
 }
 
-FileResult SaveMovieDetail(const QString& detailDir, const QString& resultText, const MovieDetail& detail,
+Result SaveMovieDetail(const QString& detailDir, const QString& resultText, const MovieDetail& detail,
                            const QString& outputFolder, const XmlOptions& xml) {
   const QString dir = txt::IncludeTrailingSeparator(detailDir);
-  if (!ForceDirectories(dir)) return FileResult::Fail(dir + QStringLiteral(": the folder could not be created"));
+  if (!ForceDirectories(dir)) return Result::Fail(dir + QStringLiteral(": the folder could not be created"));
   const QString stem = DetailStem(resultText);
-  if (FileResult r = WriteDetailFile(dir + stem + QStringLiteral(".txt"), detail); !r) return r;
+  if (Result r = WriteDetailFile(dir + stem + QStringLiteral(".txt"), detail); !r) return r;
   if (!detail.Poster.isNull() && detail.CurrPosterImage)
-    if (FileResult r = SaveJpeg(dir + stem + QStringLiteral(".jpg"), detail.Poster); !r) return r;
+    if (Result r = SaveJpeg(dir + stem + QStringLiteral(".jpg"), detail.Poster); !r) return r;
   if (!detail.Background.isNull() && detail.CurrBGPosterImage)
-    if (FileResult r = SaveJpeg(dir + stem + QStringLiteral("_BG.jpg"), detail.Background); !r) return r;
+    if (Result r = SaveJpeg(dir + stem + QStringLiteral("_BG.jpg"), detail.Background); !r) return r;
   if (!Trim(outputFolder).isEmpty() && xml.save)
     return WriteMovieInfoXml(MovieInfoXmlPath(outputFolder, resultText, xml), detail);
-  return FileResult::Ok();
+  return Result::Ok();
 }
 
 void CollectAssociatedFiles(const QString& moviePath, const QString& detailDir, QStringList& list) {
@@ -239,7 +239,7 @@ TidyResult TidyDetailFolder(const QString& detailDir) {
     QString target = StripBracketYear(name, true, false);
     if (name.toLower().contains(QLatin1String("_bg"))) target += QStringLiteral("_BG");
     target += txt::ExtractFileExt(name);
-    const FileResult moved = RenameNoReplace(dir + name, dir + target);
+    const Result moved = RenameNoReplace(dir + name, dir + target);
     if (moved) {
       ++result.renamed;
     } else if (QFileInfo::exists(dir + target)) {
@@ -249,7 +249,7 @@ TidyResult TidyDetailFolder(const QString& detailDir) {
       else
         result.errors << dir + name + QStringLiteral(": could not be removed");
     } else {
-      result.errors << dir + name + QStringLiteral(": ") + moved.error;
+      result.errors << dir + name + QStringLiteral(": ") + moved.message();
     }
   }
   return result;

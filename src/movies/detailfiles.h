@@ -23,7 +23,7 @@ QString DetailStem(const QString& resultText);
 // Writes the record key by key (earlier keys not written again stay); one atomic write.
 // A path that is just ".txt" writes nothing. Blank cast lines are skipped; line breaks in
 // the plot become blanks so the file keeps one value per line.
-[[nodiscard]] FileResult WriteDetailFile(const QString& path, const MovieDetail& detail);
+[[nodiscard]] Result WriteDetailFile(const QString& path, const MovieDetail& detail);
 // The record of a detail file (empty for a missing, damaged or oversized file). A cast
 // count beyond the file's keys reads no more lines than the file has keys.
 MovieDetail ReadDetailFile(const QString& path);
@@ -41,7 +41,7 @@ QStringList XmlGenres(const QString& genre);
 QString CastActorName(const QString& line);
 // The XML detail file's bytes (UTF-8, CR LF, no byte-order mark).
 QByteArray BuildMovieInfoXml(const MovieDetail& detail);
-[[nodiscard]] FileResult WriteMovieInfoXml(const QString& path, const MovieDetail& detail);
+[[nodiscard]] Result WriteMovieInfoXml(const QString& path, const MovieDetail& detail);
 
 // Where the XML file goes and its name.
 struct XmlOptions {
@@ -54,7 +54,7 @@ QString MovieInfoXmlPath(const QString& outputFolder, const QString& resultText,
 
 // The local detail files (and the XML file when asked for and an output folder is given).
 // The first failure ends the save and is returned.
-[[nodiscard]] FileResult SaveMovieDetail(const QString& detailDir, const QString& resultText, const MovieDetail& detail,
+[[nodiscard]] Result SaveMovieDetail(const QString& detailDir, const QString& resultText, const MovieDetail& detail,
                                          const QString& outputFolder, const XmlOptions& xml);
 
 // Existing files that belong to the movie: its pictures and XML file beside it, its local

@@ -52,12 +52,12 @@ PhotoBackup BackUpPhoto(const QString& path) {
       const QString candidate = dir + u'/' + (n == 1 ? name : base + u'_' + QString::number(n) + ext);
       // A dangling link counts as taken too: it is never replaced.
       if (QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink()) continue;
-      const FileResult r = CopyFileTo(path, candidate, false);
-      if (r.ok) {
+      const Result r = CopyFileTo(path, candidate, false);
+      if (r.ok()) {
         b.path = candidate;
         return b;
       }
-      cause = r.error;
+      cause = r.message();
       // Someone else took the name meanwhile: try the next one.
       if (!QFileInfo(candidate).exists()) break;
     }

@@ -26,9 +26,9 @@ QString Number(const RenameOptions& o, int n) {
 
 // A rename onto the file's own name has nothing to do, as long as the file
 // is there.
-FileResult RenameTo(const QString& from, const QString& to) {
+Result RenameTo(const QString& from, const QString& to) {
   if (from != to) return RenameNoReplace(from, to);
-  return FileExists(from) ? FileResult::Ok() : FileResult::Fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
+  return FileExists(from) ? Result::Ok() : Result::FromErrno(ENOENT);
 }
 
 struct SortItem {
@@ -142,16 +142,16 @@ PhotoJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, B
       log.Append(PhotoLogLine(path, backup.error));
     } else {
       const QString target = folder + RenameNewName(o, n);
-      const FileResult r = RenameTo(path, target);
-      if (r.ok) {
+      const Result r = RenameTo(path, target);
+      if (r.ok()) {
         lines[item.index] = target;
         hooks.LineChanged(item.index, target);
         ++res.done;
       } else {
         // The photo keeps its name, so its back-up goes again: a retry must
         // not find it in the way.
-        if (!backup.path.isEmpty()) DeleteFileAt(backup.path);
-        log.Append(PhotoLogLine(path, QStringLiteral("Unable to rename file - ") + r.error + "."));
+        if (!backup.path.isEmpty()) (void)DeleteFileAt(backup.path);
+        log.Append(PhotoLogLine(path, QStringLiteral("Unable to rename file - ") + r.message() + "."));
       }
     }
     // A failed back-up or rename still uses up its number.
@@ -188,15 +188,15 @@ PhotoJobResult RunCaseChange(QStringList& lines, bool upper, CaseWhat what, Batc
     const QString path = txt::Trim(lines[i]);
     if (path.isEmpty()) continue;
     const QString target = txt::ExtractFilePath(path) + ChangeNameCase(txt::ExtractFileName(path), upper, what);
-    const FileResult r = RenameTo(path, target);
-    if (r.ok) {
+    const Result r = RenameTo(path, target);
+    if (r.ok()) {
       if (target != path) {
         lines[i] = target;
         hooks.LineChanged(i, target);
       }
       ++res.done;
     } else {
-      log.Append(PhotoLogLine(path, QStringLiteral("Unable to change case of file - ") + r.error + "."));
+      log.Append(PhotoLogLine(path, QStringLiteral("Unable to change case of file - ") + r.message() + "."));
     }
     hooks.Progress(++pos, total);
   }

@@ -132,8 +132,8 @@ QString MakeResized(const SourcePhoto& photo, int wt, int ht, int quality, const
 
 QString WriteFile(const QString& path, const QByteArray& data, const JobTexts& t) {
   // Written beside the target and renamed over it only when complete.
-  const FileResult w = WriteFileAtomically(path, data);
-  return w.ok ? QString() : Failed(t, w.error);
+  const Result w = WriteFileAtomically(path, data);
+  return w.ok() ? QString() : Failed(t, w.message());
 }
 
 template <typename PerPhoto>
@@ -215,7 +215,7 @@ QString ResizeOnePhoto(const QString& path, const ResizeOptions& o) {
     if (!backup.error.isEmpty()) return backup.error;
   }
   reason = WriteFile(path, out, t);
-  if (!reason.isEmpty() && !backup.path.isEmpty()) DeleteFileAt(backup.path);
+  if (!reason.isEmpty() && !backup.path.isEmpty()) (void)DeleteFileAt(backup.path);
   return reason;
 }
 
@@ -333,8 +333,9 @@ QString CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QS
     return WriteFile(thumb, out, t);
   }
 
-  const FileResult c = CopyFileTo(source, thumb, false);
-  if (!c.ok) return QStringLiteral("Thumbnail is the same size os original, but file copy failed - ") + c.error + ".";
+  const Result c = CopyFileTo(source, thumb, false);
+  if (!c.ok())
+    return QStringLiteral("Thumbnail is the same size os original, but file copy failed - ") + c.message() + ".";
   // The copy keeps the photo's bytes; only its EXIF size may need setting.
   const ExifDimensions dims = ReadExifPixelDimensions(photo.data);
   if (dims.width != photo.width || dims.height != photo.height) {

@@ -8,8 +8,8 @@ namespace {
 
 // Stores the edited list at once; a failed write is shown to the user.
 void StoreList(AppState& app, TExceptionList which) {
-  const FileResult r = app.SaveSettings(which);
-  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
+  const Result r = app.SaveSettings(which);
+  if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
 }
 
 }  // namespace

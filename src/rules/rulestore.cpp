@@ -48,7 +48,7 @@ void LoadRuleLists(const Settings& settings, RuleLists& lists, RuleCounts& count
   }
 }
 
-FileResult SaveRuleList(const Settings& settings, TExceptionList which, const RuleLists& lists, RuleCounts& counts) {
+Result SaveRuleList(const Settings& settings, TExceptionList which, const RuleLists& lists, RuleCounts& counts) {
   IniFile ini = settings.Open();
   ini.BeginUpdate();
   const RuleListKeys k = KeysOf(which);

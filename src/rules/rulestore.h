@@ -30,5 +30,5 @@ void LoadRuleLists(const Settings& settings, RuleLists& lists, RuleCounts& count
 
 // Stores one rule list in one disk write: count, then items 1..count. Keys of
 // a longer list saved before stay in the file but are no longer read.
-[[nodiscard]] FileResult SaveRuleList(const Settings& settings, TExceptionList which, const RuleLists& lists,
+[[nodiscard]] Result SaveRuleList(const Settings& settings, TExceptionList which, const RuleLists& lists,
                                       RuleCounts& counts);

@@ -196,7 +196,7 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool def) con
   return ok ? n != 0 : def;
 }
 
-FileResult IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+Result IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   QString v = value;
   // A value cannot hold a line break in this format.
   v.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -233,31 +233,31 @@ FileResult IniFile::WriteString(const QString& section, const QString& key, cons
   return Save();
 }
 
-FileResult IniFile::WriteInteger(const QString& section, const QString& key, int value) {
+Result IniFile::WriteInteger(const QString& section, const QString& key, int value) {
   return WriteString(section, key, QString::number(value));
 }
 
-FileResult IniFile::WriteBool(const QString& section, const QString& key, bool value) {
+Result IniFile::WriteBool(const QString& section, const QString& key, bool value) {
   return WriteString(section, key, value ? "1" : "0");
 }
 
-FileResult IniFile::DeleteKey(const QString& section, const QString& key) {
+Result IniFile::DeleteKey(const QString& section, const QString& key) {
   Section* s = FindSection(section);
-  if (!s) return FileResult::Ok();
+  if (!s) return Result::Ok();
   const auto it = s->keys.constFind(Fold(key));
-  if (it == s->keys.constEnd()) return FileResult::Ok();
+  if (it == s->keys.constEnd()) return Result::Ok();
   s->lines.removeAt(*it);
   IndexKeys(*s);
   return Save();
 }
 
-FileResult IniFile::Save() {
+Result IniFile::Save() {
   if (updateDepth_ > 0) {
     dirty_ = true;
-    return FileResult::Ok();
+    return Result::Ok();
   }
   // A file that could not be read is not replaced by the few keys written now.
-  if (!loadError_.isEmpty()) return FileResult::Fail(loadError_);
+  if (!loadError_.isEmpty()) return Result::Fail(loadError_);
   const QString eol = crlf_ ? "\r\n" : "\n";
   QString text;
   for (const Section& s : sections_)
@@ -271,9 +271,9 @@ FileResult IniFile::Save() {
   return WriteFileAtomically(path_, data);
 }
 
-FileResult IniFile::EndUpdate() {
-  if (updateDepth_ > 0 && --updateDepth_ > 0) return FileResult::Ok();
-  if (!dirty_) return FileResult::Ok();
+Result IniFile::EndUpdate() {
+  if (updateDepth_ > 0 && --updateDepth_ > 0) return Result::Ok();
+  if (!dirty_) return Result::Ok();
   dirty_ = false;
   return Save();
 }

@@ -40,15 +40,15 @@ class IniFile {
   // Any integer other than 0 is true; a missing or non-numeric value gives def.
   bool ReadBool(const QString& section, const QString& key, bool def) const;
 
-  FileResult WriteString(const QString& section, const QString& key, const QString& value);
-  FileResult WriteInteger(const QString& section, const QString& key, int value);
-  FileResult WriteBool(const QString& section, const QString& key, bool value);
-  FileResult DeleteKey(const QString& section, const QString& key);
+  Result WriteString(const QString& section, const QString& key, const QString& value);
+  Result WriteInteger(const QString& section, const QString& key, int value);
+  Result WriteBool(const QString& section, const QString& key, bool value);
+  Result DeleteKey(const QString& section, const QString& key);
 
   // Several keys in one disk write: writes between BeginUpdate and EndUpdate
   // change the file's lines in memory; EndUpdate writes them at once.
   void BeginUpdate() { ++updateDepth_; }
-  FileResult EndUpdate();
+  Result EndUpdate();
 
  private:
   // The lines before the first header, or a header line and the lines up to the next one.
@@ -62,7 +62,7 @@ class IniFile {
   const Section* FindSection(const QString& section) const;
   Section* FindSection(const QString& section);
   bool LookUp(const QString& section, const QString& key, QString* value) const;
-  FileResult Save();
+  Result Save();
 
   QString path_;
   std::vector<Section> sections_;   // sections_[0] holds the lines before the first header

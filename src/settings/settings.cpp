@@ -297,7 +297,7 @@ QStringList Settings::LoadSearchTypes() const {
   return types;
 }
 
-FileResult Settings::SaveSearchTypes(const QString& lastTypes, const QStringList& types) const {
+Result Settings::SaveSearchTypes(const QString& lastTypes, const QStringList& types) const {
   IniFile ini = Open();
   ini.BeginUpdate();
   (void)ini.WriteString("General", "LastTypes", lastTypes);
@@ -307,35 +307,35 @@ FileResult Settings::SaveSearchTypes(const QString& lastTypes, const QStringList
   return ini.EndUpdate();
 }
 
-FileResult Settings::SaveGeneral(const GeneralSettings& g, GeneralWriter writer) const {
+Result Settings::SaveGeneral(const GeneralSettings& g, GeneralWriter writer) const {
   IniFile ini = Open();
   ini.BeginUpdate();
   GeneralTable().Write(ini, g, GeneralKeysOf(writer));
   return ini.EndUpdate();
 }
 
-FileResult Settings::SaveTagDefaults(const TagDefaults& d) const {
+Result Settings::SaveTagDefaults(const TagDefaults& d) const {
   IniFile ini = Open();
   ini.BeginUpdate();
   TagDefaultsTable().WriteAll(ini, d);
   return ini.EndUpdate();
 }
 
-FileResult Settings::SaveSongTitles(const SongTitleSettings& s) const {
+Result Settings::SaveSongTitles(const SongTitleSettings& s) const {
   IniFile ini = Open();
   ini.BeginUpdate();
   SongTitleTable().WriteAll(ini, s);
   return ini.EndUpdate();
 }
 
-FileResult Settings::SaveAboutImage(const AboutImageSettings& s) const {
+Result Settings::SaveAboutImage(const AboutImageSettings& s) const {
   IniFile ini = Open();
   ini.BeginUpdate();
   AboutImageTable().WriteAll(ini, s);
   return ini.EndUpdate();
 }
 
-FileResult Settings::SavePhotos(const PhotoSettings& s, unsigned writers) const {
+Result Settings::SavePhotos(const PhotoSettings& s, unsigned writers) const {
   IniFile ini = Open();
   ini.BeginUpdate();
   for (PhotoWriter w : {pwRename, pwCase, pwResize, pwCompetition})

@@ -189,13 +189,13 @@ class Settings {
   // Every writer stores its keys in one disk write and returns its result;
   // the action that wrote shows a failure.
   // "Add Type": the selector's text (LastTypes) and every type it offers.
-  [[nodiscard]] FileResult SaveSearchTypes(const QString& lastTypes, const QStringList& types) const;
-  [[nodiscard]] FileResult SaveGeneral(const GeneralSettings& g, GeneralWriter writer) const;
-  [[nodiscard]] FileResult SaveTagDefaults(const TagDefaults& d) const;
-  [[nodiscard]] FileResult SaveSongTitles(const SongTitleSettings& s) const;
-  [[nodiscard]] FileResult SaveAboutImage(const AboutImageSettings& s) const;
+  [[nodiscard]] Result SaveSearchTypes(const QString& lastTypes, const QStringList& types) const;
+  [[nodiscard]] Result SaveGeneral(const GeneralSettings& g, GeneralWriter writer) const;
+  [[nodiscard]] Result SaveTagDefaults(const TagDefaults& d) const;
+  [[nodiscard]] Result SaveSongTitles(const SongTitleSettings& s) const;
+  [[nodiscard]] Result SaveAboutImage(const AboutImageSettings& s) const;
   // The photo writers in `writers`, in the order rename, case, resize, competition.
-  [[nodiscard]] FileResult SavePhotos(const PhotoSettings& s, unsigned writers) const;
+  [[nodiscard]] Result SavePhotos(const PhotoSettings& s, unsigned writers) const;
 
  private:
   HomeFolder home_;

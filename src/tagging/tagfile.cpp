@@ -1,5 +1,7 @@
 #include "tagging/tagfile.h"
 
+#include "core/result.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -35,8 +37,6 @@ constexpr int kV1CommentLength = 28;  // two bytes go to the track number
 constexpr int kV1Size = 128;
 
 QString Quoted(const QString& path) { return "\"" + path + "\""; }
-
-QString ErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
 TagLib::String ToTag(const QString& s) { return TagLib::String(s.toStdString(), TagLib::String::UTF8); }
 QString FromTag(const TagLib::String& s) { return QString::fromUtf8(s.toCString(true)); }

@@ -78,7 +78,7 @@ class Renamer {
     } else if (dryRun_) {
       ok = !QFileInfo::exists(to);
     } else {
-      ok = MoveNoReplace(from, to).ok;
+      ok = MoveNoReplace(from, to).ok();
     }
     if (ok)
       out_.actions << from + " -> " + to;
@@ -91,7 +91,7 @@ class Renamer {
   void Delete(const QString& path) {
     if (IsReadOnly(path)) return;
     out_.actions << "delete " + path;
-    if (!dryRun_) DeleteFileAt(path);
+    if (!dryRun_) (void)DeleteFileAt(path);  // a file that stays is only untidy
   }
 
   void RemoveEmptyDir(const QString& path) {
@@ -342,13 +342,14 @@ std::optional<QString> DvdDecrypterStore::ReadString(const QString& name) const 
   return ini.ReadString(KeyName(), name, QString());
 }
 
-FileResult DvdDecrypterStore::WriteConfiguration(const Options& o) {
+Result DvdDecrypterStore::WriteConfiguration(const Options& o) {
   const QString defaultDest = ReadString(QStringLiteral("GENERAL_DefaultDestinationFolder")).value_or(QString());
   IniFile ini(path_);
   const QString key = KeyName();
   ini.BeginUpdate();
-  auto i = [&](const char* name, int v) { ini.WriteInteger(key, QString::fromLatin1(name), v); };
-  auto s = [&](const char* name, const QString& v) { ini.WriteString(key, QString::fromLatin1(name), v); };
+  // Inside an update the writes only change memory; EndUpdate reports the file write.
+  auto i = [&](const char* name, int v) { (void)ini.WriteInteger(key, QString::fromLatin1(name), v); };
+  auto s = [&](const char* name, const QString& v) { (void)ini.WriteString(key, QString::fromLatin1(name), v); };
   const bool split = o.splitIntoChapters;
   i("ProgramMode", split ? 1 : 0);
   i("IFO_EnableStreamProcessing", split ? 1 : 0);
@@ -396,7 +397,7 @@ QString UpdateDvdDecrypterConfiguration(DvdDecrypterStore& store, const DvdDecry
   if (!store.KeyExists()) return QStringLiteral("It seems that DVD Decrypter is not installed on this machine.");
   if (windowOpen) return QStringLiteral("It seems that DVD Decrypter is currently open - please close and retry.");
   // A failed write is reported as such, never followed by the confirmation.
-  if (!store.WriteConfiguration(o).ok)
+  if (!store.WriteConfiguration(o).ok())
     return QStringLiteral(
         "Unable to update configuration - you require administrative rights on thes computer to update the config");
   return QStringLiteral("DVD Decrypter configuration updated.");

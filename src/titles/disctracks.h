@@ -67,7 +67,7 @@ class DvdDecrypterStore {
     bool setDestination = false;
     QString location;
   };
-  FileResult WriteConfiguration(const Options& o);
+  Result WriteConfiguration(const Options& o);
 
  private:
   QString path_;

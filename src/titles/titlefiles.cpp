@@ -26,7 +26,7 @@ std::optional<QStringList> LoadTitleFile(const QString& path) {
   return DecodeTitleText(data);
 }
 
-FileResult SaveTitleFile(const QString& path, const QStringList& lines) {
+Result SaveTitleFile(const QString& path, const QStringList& lines) {
   QByteArray data;
   for (const QString& l : lines) {
     data += l.toUtf8();

@@ -11,4 +11,4 @@
 
 std::optional<QStringList> LoadTitleFile(const QString& path);
 QStringList DecodeTitleText(const QByteArray& data);
-FileResult SaveTitleFile(const QString& path, const QStringList& lines);
+Result SaveTitleFile(const QString& path, const QStringList& lines);

@@ -53,7 +53,7 @@ TEST(FileActions, MoveUpdatesLinesAndNeverReplacesATarget) {
   const QString b = Make(tmp.path() + "/m/b.mp3", "b");
   const QString dest = tmp.path() + "/dest";
   Make(MirrorTarget(dest, b), "existing");
-  SetReadOnly(a, true);
+  ASSERT_TRUE(SetReadOnly(a, true).ok());
   bool running = true;
   const FileActionResult r = ExecuteFileAction({a, b, tmp.path() + "/m/gone.mp3"}, faMove, dest, true, running);
   EXPECT_EQ(r.lines, QStringList({MirrorTarget(dest, a), b, tmp.path() + "/m/gone.mp3"}));

@@ -64,9 +64,9 @@ TEST(Playlists, VirtualDJHeaderLines) {
 TEST(Playlists, WriteThenReadBack) {
   QTemporaryDir dir;
   const QString p = dir.path() + "/PlayList.m3u";
-  ASSERT_TRUE(WriteVirtualDJPlaylist(p, {"/m/a.mp3"}, VdjOptions{1, 0, false, "9"}).ok);
+  ASSERT_TRUE(WriteVirtualDJPlaylist(p, {"/m/a.mp3"}, VdjOptions{1, 0, false, "9"}).ok());
   EXPECT_EQ(ReadListFile(p).lines, QStringList({"/m/a.mp3"}));
-  EXPECT_FALSE(WriteVirtualDJPlaylist(dir.path() + "/no/such/dir/x.m3u", {}, {}).ok);
+  EXPECT_FALSE(WriteVirtualDJPlaylist(dir.path() + "/no/such/dir/x.m3u", {}, {}).ok());
 }
 
 TEST(Playlists, RemoveDeletedFiles) {

@@ -14,11 +14,13 @@
 TEST(FileOps, RenameAndMoveNeverReplaceAnExistingFile) {
   TempHome home;
   const QString a = home.WriteFile("a.txt", "A"), b = home.WriteFile("b.txt", "B");
-  EXPECT_FALSE(RenameNoReplace(a, b).ok);
-  EXPECT_FALSE(MoveNoReplace(a, b).ok);
+  for (const Result& r : {RenameNoReplace(a, b), MoveNoReplace(a, b)}) {
+    EXPECT_EQ(r.kind(), ErrorKind::Exists);
+    EXPECT_EQ(r.message(), "File exists");
+  }
   EXPECT_EQ(home.ReadFile("a.txt"), "A");
   EXPECT_EQ(home.ReadFile("b.txt"), "B");
-  EXPECT_TRUE(RenameNoReplace(a, home.path("c.txt")).ok);
+  EXPECT_TRUE(RenameNoReplace(a, home.path("c.txt")).ok());
   EXPECT_EQ(home.ReadFile("c.txt"), "A");
   EXPECT_FALSE(FileExists(a));
 }
@@ -26,20 +28,20 @@ TEST(FileOps, RenameAndMoveNeverReplaceAnExistingFile) {
 TEST(FileOps, CopyOverwritesOnlyWhenAsked) {
   TempHome home;
   const QString a = home.WriteFile("a.txt", "new"), b = home.WriteFile("b.txt", "old");
-  EXPECT_FALSE(CopyFileTo(a, b, false).ok);
+  EXPECT_FALSE(CopyFileTo(a, b, false).ok());
   EXPECT_EQ(home.ReadFile("b.txt"), "old");
-  EXPECT_TRUE(CopyFileTo(a, b, true).ok);
+  EXPECT_TRUE(CopyFileTo(a, b, true).ok());
   EXPECT_EQ(home.ReadFile("b.txt"), "new");
-  EXPECT_FALSE(CopyFileTo(home.path("missing"), home.path("x"), true).ok);
+  EXPECT_FALSE(CopyFileTo(home.path("missing"), home.path("x"), true).ok());
 }
 
 TEST(FileOps, ReadOnlyIsTheOwnerWriteBit) {
   TempHome home;
   const QString a = home.WriteFile("a.txt", "A");
   EXPECT_FALSE(IsReadOnly(a));
-  ASSERT_TRUE(SetReadOnly(a, true).ok);
+  ASSERT_TRUE(SetReadOnly(a, true).ok());
   EXPECT_TRUE(IsReadOnly(a));
-  ASSERT_TRUE(ClearReadOnly(a).ok);
+  ASSERT_TRUE(ClearReadOnly(a).ok());
   EXPECT_FALSE(IsReadOnly(a));
 }
 
@@ -86,13 +88,13 @@ TEST(FileOps, FailedAtomicWriteKeepsTheOldFile) {
     ~LimitFileSize() { setrlimit(RLIMIT_FSIZE, &old); }
   };
   for (const qsizetype size : {qsizetype(100), qsizetype(100000)}) {
-    FileResult r;
+    Result r;
     {
       LimitFileSize limit;
       r = WriteFileAtomically(path, QByteArray(size, 'x'));
     }
-    EXPECT_FALSE(r.ok) << size;
-    EXPECT_EQ(r.error, "File too large") << size;
+    EXPECT_FALSE(r.ok()) << size;
+    EXPECT_EQ(r.message(), "File too large") << size;
     EXPECT_EQ(home.ReadFile("list.m3u"), "old content\n") << size;
 
     // A copy over an existing file, and so a move across file systems.
@@ -101,7 +103,7 @@ TEST(FileOps, FailedAtomicWriteKeepsTheOldFile) {
       LimitFileSize limit;
       r = CopyFileTo(source, path, true);
     }
-    EXPECT_EQ(r.error, "File too large") << size;
+    EXPECT_EQ(r.message(), "File too large") << size;
     EXPECT_EQ(home.ReadFile("list.m3u"), "old content\n") << size;
     // No working copy is left behind.
     EXPECT_EQ(QDir(home.path("")).entryList(QDir::Files | QDir::Hidden, QDir::Name),

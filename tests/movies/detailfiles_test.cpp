@@ -43,7 +43,7 @@ TEST(MovieInfoXml, ExactBytes) {
   EXPECT_EQ(BuildMovieInfoXml(SampleDetail()), expected);
 
   TempHome home;
-  ASSERT_TRUE(WriteMovieInfoXml(home.path("Movieinfo.xml"), SampleDetail()).ok);
+  ASSERT_TRUE(WriteMovieInfoXml(home.path("Movieinfo.xml"), SampleDetail()).ok());
   EXPECT_EQ(home.ReadFile("Movieinfo.xml"), expected);
 }
 
@@ -65,7 +65,7 @@ TEST(DetailFile, RoundTripBlankCastLinesAndOldKeys) {
   home.WriteFile("MovieDetail/Fish.txt", "[MovieInfo]\r\nCast4=Old Actor\r\nCastCnt=4\r\n");
   MovieDetail detail = SampleDetail();
   detail.Title = "Fish & Chips";
-  ASSERT_TRUE(WriteDetailFile(path, detail).ok);
+  ASSERT_TRUE(WriteDetailFile(path, detail).ok());
   const QString text = QString::fromUtf8(home.ReadFile("MovieDetail/Fish.txt"));
   EXPECT_TRUE(text.contains("Cast3=Actor Three AS Villain"));
   EXPECT_TRUE(text.contains("Cast4=Old Actor"));
@@ -80,7 +80,7 @@ TEST(DetailFile, RoundTripBlankCastLinesAndOldKeys) {
   EXPECT_EQ(results.texts, QStringList({"Fish & Chips (2004)"}));
   EXPECT_EQ(results.ids, QStringList({"0012345"}));
 
-  EXPECT_TRUE(WriteDetailFile(" .txt", SampleDetail()).ok);  // nothing written
+  EXPECT_TRUE(WriteDetailFile(" .txt", SampleDetail()).ok());  // nothing written
   EXPECT_FALSE(QFile::exists(".txt"));
 }
 
@@ -111,8 +111,8 @@ TEST(SaveMovieDetail, FileNamesAndXmlPlace) {
   d.CurrBGPosterImage = true;
   const XmlOptions off{true, false, false};
   home.WriteFile("films/Movie/VIDEO_TS/VTS_01_1.VOB", "");
-  const FileResult saved = SaveMovieDetail(home.path("MovieDetail"), "The Movie (2004)", d, home.path("films/Movie/VIDEO_TS/"), off);
-  ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+  const Result saved = SaveMovieDetail(home.path("MovieDetail"), "The Movie (2004)", d, home.path("films/Movie/VIDEO_TS/"), off);
+  ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
   for (const char* f : {"MovieDetail/The Movie.txt", "MovieDetail/The Movie.jpg", "MovieDetail/The Movie_BG.jpg",
                         "films/Movie/Movieinfo.xml"})
     EXPECT_TRUE(QFile::exists(home.path(f))) << f;

@@ -217,7 +217,7 @@ TEST(ResizePhoto, FailedBackupOrReadOnlyPhotoIsNotTouched) {
 
   QFile::remove(f.Path("Backup"));
   const QString locked = f.Add("locked.jpg", photo);
-  ASSERT_TRUE(SetReadOnly(locked, true).ok);
+  ASSERT_TRUE(SetReadOnly(locked, true).ok());
   EXPECT_EQ(ResizeOnePhoto(locked, Percent(50, 50, true)), "Unable to resize photo - Permission denied");
   EXPECT_EQ(ReadBytes(locked), photo);
   EXPECT_FALSE(QFile::exists(f.Path("Backup/locked.jpg")));

@@ -14,9 +14,9 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherLineAndTheKeyOrder) {
                                       "; my notes\r\n[General]\r\nZeta=1\r\nAlpha=two words \r\n\r\n"
                                       "[Other]\r\nkey=v\r\n");
   IniFile ini(path);
-  ASSERT_TRUE(ini.WriteString("general", "alpha", "changed").ok);  // names match without case
-  ASSERT_TRUE(ini.WriteString("General", "New", "x").ok);
-  ASSERT_TRUE(ini.WriteInteger("Fresh", "N", 5).ok);
+  ASSERT_TRUE(ini.WriteString("general", "alpha", "changed").ok());  // names match without case
+  ASSERT_TRUE(ini.WriteString("General", "New", "x").ok());
+  ASSERT_TRUE(ini.WriteInteger("Fresh", "N", 5).ok());
   EXPECT_EQ(home.ReadFile("a.ini"), QByteArray("; my notes\r\n[General]\r\nZeta=1\r\nAlpha=changed\r\nNew=x\r\n\r\n"
                                                "[Other]\r\nkey=v\r\n\r\n[Fresh]\r\nN=5\r\n"));
 }
@@ -29,7 +29,7 @@ TEST(IniFile, ValuesKeepTheirBlanksAndLfFilesAreRead) {
   EXPECT_EQ(ini.ReadInteger("Replacements", "Count", 7), 7);  // not a number: default
   EXPECT_EQ(ini.ReadInteger("Replacements", "Missing", 3), 3);
   EXPECT_TRUE(ini.ReadBool("Nothing", "B", true));
-  ini.WriteString("Replacements", "Rep2", "a|b");
+  ASSERT_TRUE(ini.WriteString("Replacements", "Rep2", "a|b").ok());
   EXPECT_EQ(home.ReadFile("b.ini"), QByteArray("[Replacements]\nRep1=Dr |Dr. \nCount=x\nRep2=a|b\n"));
   EXPECT_EQ(IniFile(path).ReadString("Replacements", "Rep1", ""), "Dr |Dr. ");
 }
@@ -54,7 +54,7 @@ TEST(IniFile, WritesReplaceTheFileWholeNeverInPlace) {
   };
   const auto before = inode();
   IniFile ini(path);
-  ASSERT_TRUE(ini.WriteString("S", "k", "new").ok);
+  ASSERT_TRUE(ini.WriteString("S", "k", "new").ok());
   // A new file took the old one's name in one step: a reader sees the old or
   // the new text, never a half-written one.
   EXPECT_NE(inode(), before);
@@ -73,11 +73,11 @@ TEST(IniFile, RepeatedNamesAndEditsFindTheSameLinesAsBefore) {
   EXPECT_FALSE(ini.ValueExists("", "top"));  // lines before the first header belong to no section
   EXPECT_EQ(ini.ReadString("a", "K", ""), "first");
   EXPECT_EQ(ini.ReadSection("A"), QStringList({"k", "K"}));
-  ASSERT_TRUE(ini.DeleteKey("A", "k").ok);
+  ASSERT_TRUE(ini.DeleteKey("A", "k").ok());
   EXPECT_EQ(ini.ReadString("A", "k", ""), "second");  // the next one of that name
-  ASSERT_TRUE(ini.WriteString("A", "new", "n").ok);
-  ASSERT_TRUE(ini.WriteString("A", "k", "changed").ok);
-  ASSERT_TRUE(ini.WriteString("a", "y", "2").ok);  // goes to the first [A] too
+  ASSERT_TRUE(ini.WriteString("A", "new", "n").ok());
+  ASSERT_TRUE(ini.WriteString("A", "k", "changed").ok());
+  ASSERT_TRUE(ini.WriteString("a", "y", "2").ok());  // goes to the first [A] too
   EXPECT_EQ(home.ReadFile("e.ini"),
             QByteArray("top=1\n[A]\nK=changed\n;k=comment\nnote\nnew=n\ny=2\n[B]\nx=1\n[a]\nk=third\n\n"));
   EXPECT_EQ(IniFile(path).ReadString("A", "new", ""), "n");
@@ -102,9 +102,9 @@ TEST(IniFile, WhatIsNoSettingsFileReadsEmptyAndIsNeverOverwritten) {
     IniFile ini(path);
     EXPECT_FALSE(ini.loadError().isEmpty()) << path;
     EXPECT_EQ(ini.ReadString("S", "k", "def"), "def") << path;
-    const FileResult w = ini.WriteString("S", "k", "v");
-    EXPECT_FALSE(w.ok) << path;
-    EXPECT_TRUE(w.error.contains(path)) << w.error;
+    const Result w = ini.WriteString("S", "k", "v");
+    EXPECT_FALSE(w.ok()) << path;
+    EXPECT_TRUE(w.message().contains(path)) << w.message();
   }
   EXPECT_EQ(QFileInfo(big).size(), IniFile::kMaxBytes + 1);
   EXPECT_EQ(QFileInfo(zero).symLinkTarget(), "/dev/zero");

@@ -39,7 +39,7 @@ TEST(Settings, RuleListCountsGovernWhatIsRead) {
 
   // A shorter list saved after a longer one leaves the old keys but is read back short.
   lists.AlbumRep.Assign({"X|Y"});
-  ASSERT_TRUE(SaveRuleList(s, elAlbumReplacements, lists, counts).ok);
+  ASSERT_TRUE(SaveRuleList(s, elAlbumReplacements, lists, counts).ok());
   EXPECT_EQ(counts.AlbumRepCnt, 1);
   EXPECT_TRUE(home.ReadFile("quillon.ini").contains("Rep3=C|"));
   RuleLists again;
@@ -89,7 +89,7 @@ TEST(Settings, SongTitleOptionsResolveConflictsAndOddValues) {
 
   SongTitleSettings none = s;
   none.MoveTracksOption = MoveTracks::None;
-  ASSERT_TRUE(Settings(HomeFolder(home.root())).SaveSongTitles(none).ok);
+  ASSERT_TRUE(Settings(HomeFolder(home.root())).SaveSongTitles(none).ok());
   EXPECT_TRUE(home.ReadFile("quillon.ini").contains("MoveTracksOption=4"));  // nothing written for "none"
 }
 
@@ -109,7 +109,7 @@ TEST(Settings, PercentagesUseTheLocaleBothWays) {
 TEST(Settings, SearchTypesRoundTrip) {
   TempHome home;
   Settings s(HomeFolder(home.root()));
-  ASSERT_TRUE(s.SaveSearchTypes("*.flac", {"*.mp3", "*.flac"}).ok);
+  ASSERT_TRUE(s.SaveSearchTypes("*.flac", {"*.mp3", "*.flac"}).ok());
   EXPECT_EQ(s.LoadSearchTypes(), QStringList({"*.mp3", "*.flac"}));
   EXPECT_EQ(s.LoadGeneral().LastTypes, "*.flac");
 }
@@ -142,12 +142,12 @@ TEST(Settings, EverySectionRoundTrips) {
                           GeneralWriter::TagFormat, GeneralWriter::Search, GeneralWriter::Relevance,
                           GeneralWriter::AutoUpdate, GeneralWriter::AutoIECheck, GeneralWriter::HelpLoc,
                           GeneralWriter::ReadmeLoc})
-    ASSERT_TRUE(s.SaveGeneral(g, w).ok);
+    ASSERT_TRUE(s.SaveGeneral(g, w).ok());
   g.LastCDDVDDir = g.LastDir;  // the same key, read a second time
   EXPECT_EQ(s.LoadGeneral(), g);
 
   const TagDefaults d{"Artist", "Title", "07", "Album", "Comment"};
-  ASSERT_TRUE(s.SaveTagDefaults(d).ok);
+  ASSERT_TRUE(s.SaveTagDefaults(d).ok());
   EXPECT_EQ(s.LoadTagDefaults(), d);
 
   SongTitleSettings t = s.LoadSongTitles();
@@ -157,7 +157,7 @@ TEST(Settings, EverySectionRoundTrips) {
   t.ForceExtToUpperCase = false;
   t.ForceExtToLowerCase = true;
   t.MoveTracksOption = MoveTracks::YearInDecade;
-  ASSERT_TRUE(s.SaveSongTitles(t).ok);
+  ASSERT_TRUE(s.SaveSongTitles(t).ok());
   EXPECT_EQ(s.LoadSongTitles(), t);
 
   AboutImageSettings a = s.LoadAboutImage();
@@ -170,7 +170,7 @@ TEST(Settings, EverySectionRoundTrips) {
   a.DefFolderFName = "Cover";
   a.DefFileType = atBMP;
   a.AboutTemplate = "Mine";
-  ASSERT_TRUE(s.SaveAboutImage(a).ok);
+  ASSERT_TRUE(s.SaveAboutImage(a).ok());
   EXPECT_EQ(s.LoadAboutImage(), a);
 
   PhotoSettings p = s.LoadPhotos();
@@ -194,7 +194,7 @@ TEST(Settings, EverySectionRoundTrips) {
   p.KelvoClubLastPhotoDir = "/photos/";
   p.KelvoClubLastName = "Ann";
   p.KelvoClubLastSurname = "Lee";
-  ASSERT_TRUE(s.SavePhotos(p, pwPhotosTab | pwCompetition).ok);
+  ASSERT_TRUE(s.SavePhotos(p, pwPhotosTab | pwCompetition).ok());
   EXPECT_EQ(s.LoadPhotos(), p);
 }
 
@@ -208,9 +208,9 @@ TEST(Settings, WritersKeepTheFileLayout) {
   g.SearchFormat = "%T%";
   g.Format = "%A%";
   g.Relevance = 80;
-  ASSERT_TRUE(s.SaveGeneral(g, GeneralWriter::Search).ok);
+  ASSERT_TRUE(s.SaveGeneral(g, GeneralWriter::Search).ok());
   PhotoSettings p = s.LoadPhotos();
-  ASSERT_TRUE(s.SavePhotos(p, pwPhotosTab).ok);
+  ASSERT_TRUE(s.SavePhotos(p, pwPhotosTab).ok());
   QLocale::setDefault(old);
   EXPECT_EQ(home.ReadFile("quillon.ini"),
             "[General]\nSearchFormat=%T%\nFormat=%A%\nRelevance=80\n\n"
@@ -241,7 +241,7 @@ TEST(Settings, FailedWriteIsReported) {
   ASSERT_TRUE(QDir(home.root()).mkpath("quillon.ini"));  // a folder where the file should be
   Settings s(HomeFolder(home.root()));
   GeneralSettings g;
-  const FileResult r = s.SaveGeneral(g, GeneralWriter::Relevance);
-  EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.error.isEmpty());
+  const Result r = s.SaveGeneral(g, GeneralWriter::Relevance);
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.message().isEmpty());
 }

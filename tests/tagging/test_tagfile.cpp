@@ -191,7 +191,7 @@ TEST(TagFile, FilesThatAreNotTaggedStayAsTheyWere) {
 TEST(TagFile, ReadOnlyFilesAndLinks) {
   TempHome home;
   const QString mp3 = home.WriteFile("ro.mp3", Fixture());
-  ASSERT_TRUE(SetReadOnly(mp3, true).ok);
+  ASSERT_TRUE(SetReadOnly(mp3, true).ok());
 
   TagOptions keep;
   keep.ignoreAttrib = false;

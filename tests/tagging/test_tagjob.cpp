@@ -59,7 +59,7 @@ TEST(TagJob, CommandLineTagsAListAndReportsFailures) {
 // default that is not blank is in use; options replace or switch them off.
 TEST(TagJob, CommandLineUsesTheStoredDefaults) {
   TempHome home;
-  ASSERT_TRUE(home.app().settings.SaveTagDefaults({" ", "", "", "Best Of", "Ripped"}).ok);
+  ASSERT_TRUE(home.app().settings.SaveTagDefaults({" ", "", "", "Best Of", "Ripped"}).ok());
   const QString mp3 = home.WriteFile("m/Lanterns - Rain.mp3", Fixture());
   QString outText, errText;
   QTextStream out(&outText), err(&errText);

@@ -140,7 +140,7 @@ TEST(DiscTracks, ClashAndReadOnlyLoseNoTrack) {
   t.Add("Song01.mp3");
   t.Add("Song02.mp3");
   t.Add("Song03.mp3");
-  ASSERT_TRUE(SetReadOnly(t.root() + "Song03.mp3", true).ok);
+  ASSERT_TRUE(SetReadOnly(t.root() + "Song03.mp3", true).ok());
   // Title 1 is the current name of track 2: the rename must not replace it.
   const RenameOutcome r = RenameTracks(tlCd, t.root(), {"Song02", "B", "C"});
   EXPECT_EQ(r.notRenamed, QStringList{t.root() + "Song01.mp3"});
@@ -173,7 +173,7 @@ TEST(DiscTracks, DvdChapterFilesRenamedAndFolderTidied) {
   t.Add("VTS_01_CHAPTER_01_1.VOB");
   t.Add("VTS_01_0.IFO");
   t.Add("keep.txt");
-  ASSERT_TRUE(SetReadOnly(t.root() + "keep.txt", true).ok);
+  ASSERT_TRUE(SetReadOnly(t.root() + "keep.txt", true).ok());
   const RenameOutcome r = RenameTracks(tlDvdChapters, t.root(), {"First", "A/B"});
   EXPECT_EQ(t.Content("First.VOB"), "VTS_01_CHAPTER_01_1.VOB");
   // A title that would name a file in another folder is refused and reported.
@@ -237,8 +237,8 @@ TEST(DiscTracks, DvdDecrypterConfiguration) {
   EXPECT_EQ(FindDvdDecrypter(store).message, "It seems that DVD Decrypter is not installed on this machine.");
 
   IniFile f(ini);
-  f.WriteString(DvdDecrypterStore::KeyName(), "GENERAL_DefaultDestinationFolder", "/rips/");
-  f.WriteString(DvdDecrypterStore::KeyName(), "InstallDirectory", t.root() + "dd");
+  ASSERT_TRUE(f.WriteString(DvdDecrypterStore::KeyName(), "GENERAL_DefaultDestinationFolder", "/rips/").ok());
+  ASSERT_TRUE(f.WriteString(DvdDecrypterStore::KeyName(), "InstallDirectory", t.root() + "dd").ok());
   EXPECT_EQ(UpdateDvdDecrypterConfiguration(store, o, true),
             "It seems that DVD Decrypter is currently open - please close and retry.");
   EXPECT_EQ(UpdateDvdDecrypterConfiguration(store, o, false), "DVD Decrypter configuration updated.");

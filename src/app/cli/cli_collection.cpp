@@ -162,9 +162,9 @@ int RunPlaylistCli(CliContext& c) {
         c.err << "quillon: the list holds no files; " << a.rest()[1] << " was not written\n";
         return 1;
       }
-      const FileResult r = WriteVirtualDJPlaylist(a.rest()[1], *lines, opt);
-      if (!r.ok) {
-        c.err << r.error << '\n';
+      const Result r = WriteVirtualDJPlaylist(a.rest()[1], *lines, opt);
+      if (!r.ok()) {
+        c.err << r.message() << '\n';
         return 1;
       }
       return 0;

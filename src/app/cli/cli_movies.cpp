@@ -147,14 +147,14 @@ int RunScrape(CliContext& c, CliArgs& a) {
   }
   PrintDetail(c, r.detail);
   if (detailOut) {
-    if (const FileResult w = WriteDetailFile(*detailOut, r.detail); !w) {
-      c.err << "quillon movies: " << *detailOut << ": " << w.error << "\n";
+    if (const Result w = WriteDetailFile(*detailOut, r.detail); !w) {
+      c.err << "quillon movies: " << *detailOut << ": " << w.message() << "\n";
       failed = true;
     }
   }
   if (xmlOut) {
-    if (const FileResult w = WriteMovieInfoXml(*xmlOut, r.detail); !w) {
-      c.err << "quillon movies: " << *xmlOut << ": " << w.error << "\n";
+    if (const Result w = WriteMovieInfoXml(*xmlOut, r.detail); !w) {
+      c.err << "quillon movies: " << *xmlOut << ": " << w.message() << "\n";
       failed = true;
     }
   }

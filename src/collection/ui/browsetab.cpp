@@ -342,8 +342,8 @@ void TBrowseTab::WriteBrowseSettings() {
   g.NoFolders = NoFoldersOf(chkNoFolders);
   g.HideExt = chkHideExt->isChecked();
   g.Swap = chkSwap->isChecked();
-  const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::Browse);
-  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
+  const Result r = app.settings.SaveGeneral(g, GeneralWriter::Browse);
+  if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
 }
 
 // ---- Busy and idle states -----------------------------------------------
@@ -576,8 +576,8 @@ void TBrowseTab::Button14Click() {
   LastTypes = cmbTypes->Text();
   LastTypes += (LastTypes.isEmpty() ? "*." : ",*.") + value;
   cmbTypes->AddItem("*." + value);
-  const FileResult r = app.settings.SaveSearchTypes(LastTypes, cmbTypes->Items());
-  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
+  const Result r = app.settings.SaveSearchTypes(LastTypes, cmbTypes->Items());
+  if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
   const QStringList items = cmbTypes->Items();
   for (int i = 0; i < items.size(); ++i)
     if (LastTypes.contains(items[i])) cmbTypes->SetChecked(i, true);
@@ -618,8 +618,8 @@ void TBrowseTab::Button18Click() {
   o.initialDir = LastOpenListDir;
   const QString path = app.prompts.SaveFile(o);
   if (!path.isEmpty() && ConfirmOverwrite(path)) {
-    const FileResult r = WriteListFile(path, Lines());
-    if (!r.ok) app.prompts.Message(r.error, "Save File", MsgKind::Error);
+    const Result r = WriteListFile(path, Lines());
+    if (!r.ok()) app.prompts.Message(r.message(), "Save File", MsgKind::Error);
   }
   EnableBrowseControls();
 }
@@ -637,8 +637,8 @@ void TBrowseTab::Button19Click() {
   const QString path = app.prompts.SaveFile(o);
   if (!path.isEmpty() && ConfirmOverwrite(path)) {
     VdjOptions opt{rgMix->ItemIndex(), rgAMLength->ItemIndex(), chkRepeat->isChecked(), app.AppVer};
-    const FileResult r = WriteVirtualDJPlaylist(path, Lines(), opt);
-    if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
+    const Result r = WriteVirtualDJPlaylist(path, Lines(), opt);
+    if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
   }
   EnableBrowseControls();
 }
@@ -657,8 +657,8 @@ void TBrowseTab::Button21Click() {
   if (!valid) edtMatchRel->setText("85");
   GeneralSettings g;
   g.Relevance = threshold;
-  const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::Relevance);
-  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
+  const Result r = app.settings.SaveGeneral(g, GeneralWriter::Relevance);
+  if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
   FillMemoResponsively(RemovePlaylistDuplicates(Lines(), rgMatch->ItemIndex(), chkIgnoreTypes->isChecked(), threshold));
   SetItemCount();
   EnableBrowseControls();

@@ -165,8 +165,8 @@ void TSearchTab::btnSearchClick() {
   g.SearchFormat = req.searchFormat;
   g.Format = req.sourceFormat;
   g.Relevance = req.relevance;
-  const FileResult saved = app.settings.SaveGeneral(g, GeneralWriter::Search);
-  if (!saved.ok) app.prompts.Message(saved.error, {}, MsgKind::Error);
+  const Result saved = app.settings.SaveGeneral(g, GeneralWriter::Search);
+  if (!saved.ok()) app.prompts.Message(saved.message(), {}, MsgKind::Error);
 
   if (BusyJob::CancelIfRunning(btnSearch, app.flags.StopSearching, kSearchCaptions, false)) {
     pb2->setValue(0);

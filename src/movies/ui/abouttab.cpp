@@ -70,8 +70,8 @@ void TAboutImagesTab::btnCreateM8RDBClick() {
                                app.flags.FileBrowseRunning, [this](const QString& dir) {
                                  GeneralSettings g = app.settings.LoadGeneral();
                                  g.LastBrowseDir = dir;
-                                 if (const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::Browse); !r)
-                                   app.prompts.Message(r.error, QString(), MsgKind::Error);
+                                 if (const Result r = app.settings.SaveGeneral(g, GeneralWriter::Browse); !r)
+                                   app.prompts.Message(r.message(), QString(), MsgKind::Error);
                                }};
   PageControl4->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -483,9 +483,9 @@ void TPhotosTab::SavePhotoSettings(unsigned writers) {
     s.ThumbFolder = o.thumbFolder;
     s.KeepOldResize = o.backup;
   }
-  const FileResult r = app.settings.SavePhotos(s, writers & pwPhotosTab);
+  const Result r = app.settings.SavePhotos(s, writers & pwPhotosTab);
   EnablePhotoControls();
-  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
+  if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
 }
 
 void TPhotosTab::btnSavePhotoSettingsClick() { SavePhotoSettings(pwPhotosTab); }

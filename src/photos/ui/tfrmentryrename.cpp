@@ -175,11 +175,11 @@ void TfrmEntryRename::cmdRenamePhotoClick() {
   const QString newName = txt::Trim(edtProposedTitle->text());
   const QString target = txt::ExtractFilePath(openedPhoto) + newName;
   // The name is typed by hand: it must stay a name in the photo's folder.
-  const FileResult r = newName.isEmpty() || newName.contains(u'/') || newName == "." || newName == ".."
-                           ? FileResult::Fail(QString::fromLocal8Bit(std::strerror(EINVAL)))
+  const Result r = newName.isEmpty() || newName.contains(u'/') || newName == "." || newName == ".."
+                           ? Result::FromErrno(EINVAL)
                            : RenameNoReplace(openedPhoto, target);
-  if (!r.ok) {
-    app_.prompts.Message("Rename failed with error: " + r.error);
+  if (!r.ok()) {
+    app_.prompts.Message("Rename failed with error: " + r.message());
     return;
   }
   cmdRenamePhoto->setEnabled(false);
@@ -193,8 +193,8 @@ void TfrmEntryRename::cmdRenamePhotoClick() {
   s.KelvoClubLastName = txt::Trim(edtName->text());
   s.KelvoClubLastSurname = txt::Trim(edtSurname->text());
   s.KelvoClubLastPhotoDir = KelvoClubLastPhotoDir;
-  const FileResult saved = app_.settings.SavePhotos(s, pwCompetition);
-  if (!saved.ok) app_.prompts.Message(saved.error, {}, MsgKind::Error);
+  const Result saved = app_.settings.SavePhotos(s, pwCompetition);
+  if (!saved.ok()) app_.prompts.Message(saved.message(), {}, MsgKind::Error);
 }
 
 void TfrmEntryRename::btnCancelClick() { close(); }

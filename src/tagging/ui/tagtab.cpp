@@ -315,14 +315,14 @@ void TTagTab::btnSaveClick() {
   g.UseParentFolderAlbumTag = chkFolderForAlbum->isChecked();
   g.StripArtistFromAlbumTag = chkStripArtist->isChecked();
   g.ApplyReplacementsToAlbumTag = chkAlbumReplacements->isChecked();
-  const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::TagFormat);
-  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
+  const Result r = app.settings.SaveGeneral(g, GeneralWriter::TagFormat);
+  if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
 }
 
 void TTagTab::btnSaveDefaultsClick() {
-  const FileResult r = app.settings.SaveTagDefaults(
+  const Result r = app.settings.SaveTagDefaults(
       {txtDefArtist->text(), txtDefTitle->text(), txtDefTrackNr->text(), txtDefAlbum->text(), txtDefComment->text()});
-  if (!r.ok) app.prompts.Message(r.error, {}, MsgKind::Error);
+  if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
 }
 
 void TTagTab::btnAlbumReplacementsClick() {

@@ -563,8 +563,8 @@ void TTitlerTab::btnSaveTracksClick() {
         !app.prompts.Question("A file with the same name already exists. Do you want to overwrite the existing file?",
                               "Overwrite existing file"))
       return;
-    const FileResult r = SaveTitleFile(path, SourceLines());
-    if (!r.ok) app.prompts.Message(r.error, QString(), MsgKind::Error);
+    const Result r = SaveTitleFile(path, SourceLines());
+    if (!r.ok()) app.prompts.Message(r.message(), QString(), MsgKind::Error);
   });
 }
 
@@ -619,8 +619,8 @@ void TTitlerTab::Button9Click() {
     g.LowerArtist = chkLowerArtist->isChecked();
     g.LowerTitle = chkLowerTitle->isChecked();
     g.LowerAlbum = chkLowerAlbum->isChecked();
-    const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::ReFormat);
-    if (!r.ok) app.prompts.Message(r.error, QString(), MsgKind::Error);
+    const Result r = app.settings.SaveGeneral(g, GeneralWriter::ReFormat);
+    if (!r.ok()) app.prompts.Message(r.message(), QString(), MsgKind::Error);
   });
 }
 
@@ -657,8 +657,8 @@ void TTitlerTab::Button10Click() {
       LastCDDVDDir = edtLocation->text();
       GeneralSettings g;
       g.LastDir = edtLocation->text();
-      const FileResult r = app.settings.SaveGeneral(g, GeneralWriter::DiscLocation);
-      if (!r.ok) app.prompts.Message(r.error, QString(), MsgKind::Error);
+      const Result r = app.settings.SaveGeneral(g, GeneralWriter::DiscLocation);
+      if (!r.ok()) app.prompts.Message(r.message(), QString(), MsgKind::Error);
     }
     if (const std::optional<int> layout = TrySetSelection(edtLocation->text())) SelectLayout(*layout);
   });
