@@ -1,11 +1,9 @@
 #include "aboutimages/imagehelpers.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QUrl>
 #include <QUuid>
 
 #include <vector>
@@ -131,11 +129,4 @@ QString SaveViewerCopy(const QImage& img, const QString& folder) {
   const QString path = QDir(folder).filePath(CreateUniqueJPGFileName());
   if (!img.save(path, "JPG") || !QFile::exists(path)) return {};
   return path;
-}
-
-bool ShowInViewer(const QImage& img, const QString& folder) {
-  const QString path = SaveViewerCopy(img, folder);
-  if (path.isEmpty()) return false;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  return true;
 }

@@ -32,10 +32,8 @@ QString CreateUniqueJPGFileName();
 // A picture of the control's size filled with col.
 QImage ImagePaintColour(const QSize& controlSize, const QColor& col);
 
-// Saves img as a JPEG copy under folder with a unique name for the system's
-// viewer. Returns the full path, or an empty string when nothing was written.
+// Saves img as a JPEG copy under folder (the home folder's CoversTemp) with a
+// unique name for the system's viewer, which the window opens with
+// OpenExternal. Returns the full path, or an empty string when nothing was
+// written.
 QString SaveViewerCopy(const QImage& img, const QString& folder);
-
-// Saves a viewer copy under folder (the home folder's CoversTemp) and opens
-// it with the system's default program. False when no copy was written.
-bool ShowInViewer(const QImage& img, const QString& folder);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -226,4 +227,21 @@ TEST(CheckedComboBox, OnlyClicksInTheOpenListToggleItems) {
   QTest::mouseClick(list, Qt::LeftButton, {}, first);
   EXPECT_EQ(box.CheckedItems(), QStringList({"*.wav"}));
   box.hidePopup();
+}
+
+// The Virtual DJ button opens the address of its setting, so a moved site
+// needs only a changed settings file.
+TEST_F(BrowseFixture, VirtualDjButtonOpensTheConfiguredSite) {
+  AppState& app = home.app();
+  QList<QUrl> opened;
+  app.web.openUrl = [&](const QUrl& u) {
+    opened << u;
+    return true;
+  };
+  app.services.VirtualDjSite = "https://dj.example.org/start";
+  auto* button = tab->findChild<QLabel*>("Image3");
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0], QUrl("https://dj.example.org/start"));
 }

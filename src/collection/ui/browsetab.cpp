@@ -1,7 +1,6 @@
 #include "collection/ui/browsetab.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -12,7 +11,6 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QToolTip>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "collection/fileactions.h"
@@ -23,6 +21,7 @@
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
 #include "rules/ui/tfrmexceptions.h"
+#include "web/web.h"
 
 using namespace collection;
 
@@ -36,7 +35,6 @@ const JobCaptions kActionCaptions{"Execute Action",    "Execute File Action on t
                                   "Cancelling Action", "Cancelling Action"};
 const char* const kMemoHint = "Browse for files OR Open a list of files to be processed in a batch";
 const char* const kOverwrite = "A file with the same name already exists. Do you want to overwrite the existing file?";
-const char* const kVirtualDJSite = "https://www.virtualdj.com/";
 
 // The "hide paths" box cycles unchecked, checked, grayed ("Display Paths only").
 class TTriStateBox : public QCheckBox {
@@ -672,7 +670,7 @@ void TBrowseTab::rgMatchClick() {
   edtMatchRel->setEnabled(close);
 }
 
-void TBrowseTab::Image3Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kVirtualDJSite))); }
+void TBrowseTab::Image3Click() { OpenExternal(app, app.services.VirtualDjSite); }
 
 // ---- File actions ----------------------------------------------------------
 

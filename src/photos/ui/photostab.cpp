@@ -3,17 +3,16 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
 #include "photos/photojob.h"
 #include "photos/ui/tfrmentryrename.h"
+#include "web/web.h"
 
 namespace {
 
@@ -277,7 +276,7 @@ bool TPhotosTab::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      QDesktopServices::openUrl(QUrl(app.services.PhotoClubSite));
+      OpenExternal(app, app.services.PhotoClubSite);
       return true;
     }
   }

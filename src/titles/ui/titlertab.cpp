@@ -1,7 +1,6 @@
 #include "titles/ui/titlertab.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolTip>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -22,6 +20,7 @@
 #include "titles/reformat.h"
 #include "titles/titlefiles.h"
 #include "rules/ui/tfrmexceptions.h"
+#include "web/web.h"
 
 namespace {
 
@@ -692,7 +691,7 @@ void TTitlerTab::Button23Click() {
     app.prompts.Message(target.message);
     return;
   }
-  RunAction([&] { QDesktopServices::openUrl(QUrl::fromLocalFile(target.executable)); });
+  RunAction([&] { OpenExternal(app, target.executable); });
 }
 
 void TTitlerTab::rgDVDDecryptClick() { chkPCMWAV->setEnabled(rgDVDDecrypt->ItemIndex() == 1); }
