@@ -9,23 +9,23 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <exception>
 #include <memory>
 
 // TagLib stays in this file.
 #include <taglib/id3v1tag.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/mpegproperties.h>
-#include <taglib/tfilestream.h>
-#include <taglib/id3v2framefactory.h>
 #include <taglib/textidentificationframe.h>
+#include <taglib/tfilestream.h>
 
 #include "core/fileops.h"
 #include "core/textrules.h"
@@ -425,7 +425,10 @@ Id3v2Info ReadId3v2(const QString& path) {
 }
 
 struct TagBatch::Entry {
-  TagResult result;
+  struct {
+    bool ok = true;
+    QString error;  // every problem found, each beginning with " - "
+  } result;
   QString path;
   QByteArray original;  // the real file behind any link
   struct stat st {};
@@ -451,7 +454,7 @@ void TagBatch::Add(const QString& path, const TagFields& fields, const TagOption
   Entry& e = *entry;
   entries_.push_back(std::move(entry));
   e.path = path;
-  TagResult& r = e.result;
+  auto& r = e.result;
   const auto fail = [&](const QString& text) {
     r.ok = false;
     r.error += text;
@@ -581,7 +584,7 @@ void TagBatch::Add(const QString& path, const TagFields& fields, const TagOption
   }
 }
 
-std::vector<TagResult> TagBatch::Commit() {
+std::vector<Result> TagBatch::Commit() {
   const auto fail = [](Entry& e, const QString& error) {
     e.result.ok = false;
     e.result.error += " - " + e.path + " - " + error;
@@ -640,15 +643,15 @@ std::vector<TagResult> TagBatch::Commit() {
           fail(*e, "The folder could not be written to disk: " + ErrnoText(cause));
     }
   }
-  std::vector<TagResult> results;
+  std::vector<Result> results;
   results.reserve(entries_.size());
-  for (auto& e : entries_) results.push_back(e->result);
+  for (auto& e : entries_) results.push_back(e->result.ok ? Result::Ok() : Result::Fail(e->result.error));
   entries_.clear();
   pendingBytes_ = 0;
   return results;
 }
 
-TagResult TagFile(const QString& path, const TagFields& fields, const TagOptions& options) {
+Result TagFile(const QString& path, const TagFields& fields, const TagOptions& options) {
   TagBatch batch;
   batch.Add(path, fields, options);
   return batch.Commit().front();

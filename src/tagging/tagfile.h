@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/result.h"
 #include "tagging/parsenameformat.h"
 
 struct TagOptions {
@@ -22,14 +23,10 @@ struct TagOptions {
   bool ignoreAttrib = true;  // "Ignore File Attributes": tag read-only files too
 };
 
-struct TagResult {
-  bool ok = true;
-  QString error;  // every problem found, each beginning with " - "
-};
-
 // Tags one file from its fields. Files whose extension is not .mp3 are left
-// alone and count as done.
-TagResult TagFile(const QString& path, const TagFields& fields, const TagOptions& options);
+// alone and count as done. A failure's message lists every problem found,
+// each beginning with " - ".
+Result TagFile(const QString& path, const TagFields& fields, const TagOptions& options);
 
 // Tagging many files. Add writes and checks each file's tagged copy; Commit
 // puts all pending copies on disk with one flush, then renames them over the
@@ -48,7 +45,7 @@ class TagBatch {
   // Enough is pending for one flush (a number of files, bytes or seconds).
   bool ShouldCommit() const;
   // The results of every Add since the last Commit, in the order added.
-  std::vector<TagResult> Commit();
+  std::vector<Result> Commit();
 
  private:
   struct Entry;

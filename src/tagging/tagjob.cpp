@@ -32,9 +32,9 @@ TagFields FieldsForPath(const QString& path, const TagJobSettings& s) {
 }
 
 namespace {
-TagLineOutcome Outcome(const QString& path, const TagResult& r) {
-  if (r.ok) return {true, "OK - " + path};
-  return {false, "Fail" + r.error};
+TagLineOutcome Outcome(const QString& path, const Result& r) {
+  if (r.ok()) return {true, "OK - " + path};
+  return {false, "Fail" + r.message()};
 }
 }  // namespace
 
@@ -48,7 +48,7 @@ void TagLineBatch::Add(const QString& path) {
 }
 
 std::vector<TagLineOutcome> TagLineBatch::Commit() {
-  const std::vector<TagResult> results = batch_.Commit();
+  const std::vector<Result> results = batch_.Commit();
   std::vector<TagLineOutcome> out;
   out.reserve(results.size());
   for (size_t i = 0; i < results.size(); ++i) out.push_back(Outcome(paths_[qsizetype(i)], results[i]));

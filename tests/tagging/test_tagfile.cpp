@@ -61,9 +61,9 @@ TEST(TagFile, WritesBothTagsAndKeepsTheAudio) {
   const QByteArray before = Id3v23({{"TCON", "Rock"}, {"TIT2", "Old"}}) + Fixture();
   const QString mp3 = home.WriteFile("music/a.mp3", before);
 
-  const TagResult r = TagFile(mp3, kFields, TagOptions{});
-  EXPECT_TRUE(r.ok) << r.error.toStdString();
-  EXPECT_EQ(r.error, "");
+  const Result r = TagFile(mp3, kFields, TagOptions{});
+  EXPECT_TRUE(r.ok()) << r.message().toStdString();
+  EXPECT_EQ(r.message(), "");
 
   const Id3v1Info v1 = ReadId3v1(mp3);
   EXPECT_TRUE(v1.present);
@@ -97,7 +97,7 @@ TEST(TagFile, WithoutClearingOtherFramesAndTagsStay) {
   o.clearV2 = false;
   o.writeV1 = false;
   o.clearV1 = false;
-  ASSERT_TRUE(TagFile(mp3, kFields, o).ok);
+  ASSERT_TRUE(TagFile(mp3, kFields, o).ok());
   const Id3v2Info v2 = ReadId3v2(mp3);
   EXPECT_TRUE(v2.frameIds.contains("TCON"));
   EXPECT_EQ(v2.artists, QStringList{"Lanterns"});
@@ -106,8 +106,8 @@ TEST(TagFile, WithoutClearingOtherFramesAndTagsStay) {
   // Clearing alone removes both tags and leaves the bare stream.
   TagOptions clearOnly;
   clearOnly.writeV1 = clearOnly.writeV2 = false;
-  ASSERT_TRUE(TagFile(mp3, kFields, {}).ok);
-  ASSERT_TRUE(TagFile(mp3, kFields, clearOnly).ok);
+  ASSERT_TRUE(TagFile(mp3, kFields, {}).ok());
+  ASSERT_TRUE(TagFile(mp3, kFields, clearOnly).ok());
   QFile f(mp3);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), Fixture());
@@ -117,16 +117,16 @@ TEST(TagFile, NonAsciiNames) {
   TempHome home;
   const QString mp3 = home.WriteFile("a.mp3", Fixture());
   const TagFields latin{QString::fromUtf8("Björk"), QString::fromUtf8("Jóga"), "1", QString::fromUtf8("Homogénic"), ""};
-  TagResult r = TagFile(mp3, latin, {});
-  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  Result r = TagFile(mp3, latin, {});
+  EXPECT_TRUE(r.ok()) << r.message().toStdString();
   EXPECT_EQ(ReadId3v1(mp3).artist, QString::fromUtf8("Björk"));
   EXPECT_EQ(ReadId3v2(mp3).artists, QStringList{QString::fromUtf8("Björk")});
 
   // ID3v2 holds any script; ID3v1 cannot, and says so.
   const TagFields cyrillic{QString::fromUtf8("Кино"), QString::fromUtf8("Группа крови"), "", "", ""};
   r = TagFile(mp3, cyrillic, {});
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, " - " + mp3 + " - Artist from filename/default does not match tag (ID3v1) - " + mp3 +
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.message(), " - " + mp3 + " - Artist from filename/default does not match tag (ID3v1) - " + mp3 +
                          " - Title from filename/default does not match tag (ID3v1)");
   EXPECT_EQ(ReadId3v1(mp3).artist, "????");
   EXPECT_EQ(ReadId3v2(mp3).artists, QStringList{QString::fromUtf8("Кино")});
@@ -139,17 +139,17 @@ TEST(TagFile, Id3v1Limits) {
   TagFields f = kFields;
   f.title = "A Title That Is Longer Than Thirty Characters";
   f.comment = "A comment of exactly thirty c";
-  TagResult r = TagFile(mp3, f, {});
+  Result r = TagFile(mp3, f, {});
   // Fields too long for ID3v1 are cut there without a complaint.
-  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_TRUE(r.ok()) << r.message().toStdString();
   EXPECT_EQ(ReadId3v1(mp3).title, f.title.left(30));
   EXPECT_EQ(ReadId3v1(mp3).comment, f.comment.left(28));
   EXPECT_EQ(ReadId3v2(mp3).title, f.title);
 
   f.trackNr = "300";
   r = TagFile(mp3, f, {});
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, " - " + mp3 + " - Track from filename/default does not match tag (ID3v1)");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.message(), " - " + mp3 + " - Track from filename/default does not match tag (ID3v1)");
   EXPECT_EQ(ReadId3v1(mp3).track, 44);
   EXPECT_EQ(ReadId3v2(mp3).track, "300");
 }
@@ -157,24 +157,24 @@ TEST(TagFile, Id3v1Limits) {
 TEST(TagFile, FilesThatAreNotTaggedStayAsTheyWere) {
   TempHome home;
   const QString missing = home.path("gone.mp3");
-  TagResult r = TagFile(missing, kFields, {});
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, " - \"" + missing + "\" - File does not exist");
+  Result r = TagFile(missing, kFields, {});
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.message(), " - \"" + missing + "\" - File does not exist");
 
   // Browsing lists paths past the system limit; such a file is not "missing".
   const QString deep = home.path(QString(5000, u'd') + "/song.mp3");
   r = TagFile(deep, kFields, {});
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.error.endsWith(" - File name too long")) << r.error.right(60).toStdString();
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.message().endsWith(" - File name too long")) << r.message().right(60).toStdString();
 
   const QString text = home.WriteFile("notes.txt", "not audio");
-  EXPECT_TRUE(TagFile(text, kFields, {}).ok);
+  EXPECT_TRUE(TagFile(text, kFields, {}).ok());
   EXPECT_EQ(home.ReadFile("notes.txt"), "not audio");
 
   const QString damaged = home.WriteFile("bad/damaged.mp3", QByteArray(4000, 'x'));
   r = TagFile(damaged, kFields, {});
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, " - " + damaged + " - Not a valid MP3 file");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.message(), " - " + damaged + " - Not a valid MP3 file");
   EXPECT_EQ(home.ReadFile("bad/damaged.mp3"), QByteArray(4000, 'x'));
   EXPECT_EQ(FolderEntries(home.path("bad")), QStringList{"damaged.mp3"});
 
@@ -183,8 +183,8 @@ TEST(TagFile, FilesThatAreNotTaggedStayAsTheyWere) {
   TagFields f = kFields;
   f.trackNr = "7a";
   r = TagFile(mp3, f, {});
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, " - " + mp3 + " - '7a' is not a valid integer value");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.message(), " - " + mp3 + " - '7a' is not a valid integer value");
   EXPECT_EQ(home.ReadFile("n.mp3"), original);
 }
 
@@ -195,13 +195,13 @@ TEST(TagFile, ReadOnlyFilesAndLinks) {
 
   TagOptions keep;
   keep.ignoreAttrib = false;
-  TagResult r = TagFile(mp3, kFields, keep);
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.error.startsWith(" - " + mp3 + " - ")) << r.error.toStdString();
+  Result r = TagFile(mp3, kFields, keep);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.message().startsWith(" - " + mp3 + " - ")) << r.message().toStdString();
   EXPECT_EQ(home.ReadFile("ro.mp3"), Fixture());
 
   r = TagFile(mp3, kFields, {});
-  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_TRUE(r.ok()) << r.message().toStdString();
   EXPECT_EQ(ReadId3v2(mp3).title, "Let It Rain");
   EXPECT_TRUE(IsReadOnly(mp3));
 
@@ -209,7 +209,7 @@ TEST(TagFile, ReadOnlyFilesAndLinks) {
   const QString target = home.WriteFile("real/b.mp3", Fixture());
   const QString link = home.path("b.mp3");
   ASSERT_TRUE(QFile::link(target, link));
-  ASSERT_TRUE(TagFile(link, kFields, {}).ok);
+  ASSERT_TRUE(TagFile(link, kFields, {}).ok());
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_EQ(ReadId3v2(target).album, "Blue Harbor");
 }
@@ -248,9 +248,9 @@ TEST(TagFile, HeadersThatDoNotMatchTheFileAreDamaged) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QString mp3 = home.WriteFile("d/Lanterns - Rain.mp3", c.data);
-    const TagResult r = TagFile(mp3, kFields, {});
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, " - " + mp3 +
+    const Result r = TagFile(mp3, kFields, {});
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), " - " + mp3 +
                            " - The ID3v2 tag's header does not match the file: the file is damaged and was left "
                            "unchanged");
     EXPECT_EQ(home.ReadFile("d/Lanterns - Rain.mp3"), c.data);
@@ -262,8 +262,8 @@ TEST(TagFile, HeadersThatDoNotMatchTheFileAreDamaged) {
   QByteArray footer = v24.left(10);
   footer.replace(0, 3, "3DI");
   const QString good = home.WriteFile("d/Lanterns - Sun.mp3", v24 + footer + audio);
-  const TagResult r = TagFile(good, kFields, {});
-  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  const Result r = TagFile(good, kFields, {});
+  EXPECT_TRUE(r.ok()) << r.message().toStdString();
   EXPECT_EQ(Stream(home.ReadFile("d/Lanterns - Sun.mp3")), Stream(audio));
 }
 
@@ -274,8 +274,8 @@ TEST(TagFile, LongNamesAreTagged) {
   const QString name = "Lanterns - " + QString(240, u'x') + ".mp3";
   ASSERT_EQ(QFile::encodeName(name).size(), 255);
   const QString mp3 = home.WriteFile("long/" + name, Fixture());
-  const TagResult r = TagFile(mp3, kFields, {});
-  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  const Result r = TagFile(mp3, kFields, {});
+  EXPECT_TRUE(r.ok()) << r.message().toStdString();
   EXPECT_EQ(ReadId3v2(mp3).title, "Let It Rain");
   EXPECT_EQ(FolderEntries(home.path("long")), QStringList{name});
 }
@@ -289,10 +289,10 @@ TEST(TagBatch, CommitsEveryFileInOrderAndDropsWhatWasNotCommitted) {
     TagBatch batch;
     for (const QString& p : paths) batch.Add(p, kFields, {});
     EXPECT_EQ(batch.Pending(), 6);
-    const std::vector<TagResult> results = batch.Commit();
+    const std::vector<Result> results = batch.Commit();
     ASSERT_EQ(results.size(), 6u);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(results[size_t(i)].ok, i != 2) << i;
-    EXPECT_TRUE(results[2].error.endsWith("File does not exist"));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(results[size_t(i)].ok(), i != 2) << i;
+    EXPECT_TRUE(results[2].message().endsWith("File does not exist"));
     EXPECT_EQ(batch.Pending(), 0);
   }
   for (const QString& p : paths)
