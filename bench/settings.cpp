@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <random>
 
-#include "core/appstate.h"
+#include "app/appstate.h"
 #include "core/scriptedprompts.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include "core/appstate.h"
+#include "app/appstate.h"
 #include "core/scriptedprompts.h"
 #include "web/htmldocument.h"
 #include "web/retrieve.h"

@@ -46,7 +46,7 @@ TConnectionPanel::TConnectionPanel(AppState& state, QWidget* parent) : QWidget(p
   jvCapButDonate->setToolTip("PayPal Donate");
   jvCapButDonate->setAutoRaise(true);
   layout->addWidget(jvCapButDonate);
-  connect(jvCapButDonate, &QToolButton::clicked, this, [this] { OpenExternal(app_, app_.services.DonationPage); });
+  connect(jvCapButDonate, &QToolButton::clicked, this, [this] { OpenExternal(app_.web, app_.services.DonationPage); });
 
   tmrIE = new QTimer(this);
   tmrIE->setObjectName("tmrIE");
@@ -67,7 +67,7 @@ void TConnectionPanel::ShowLamp() {
   ledIntConn->setToolTip(app_.web.lampHint);
 }
 
-bool TConnectionPanel::CheckConnection() { return ::CheckConnection(app_); }
+bool TConnectionPanel::CheckConnection() { return ::CheckConnection(app_.Web()); }
 
 void TConnectionPanel::FinishStartUp(bool autoIECheck, bool autoUpd, std::function<void()> enableTabs) {
   app_.web.AutoIECheck = autoIECheck;
@@ -86,5 +86,5 @@ void TConnectionPanel::FinishStartUp(bool autoIECheck, bool autoUpd, std::functi
 void TConnectionPanel::tmrIETimer() {
   tmrIE->stop();
   PanelStartupUi ui(lblUpdate, enableTabs_);
-  RunStartupChecks(app_, ui);
+  RunStartupChecks(app_.Web(), ui);
 }

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/appstate.h"
+#include "app/appstate.h"
 
 class TConnectionPanel : public QWidget {
   Q_OBJECT

@@ -160,10 +160,10 @@ TfrmHelp::TfrmHelp(AppState& state, QWidget* parent) : QDialog(parent), app_(sta
   connect(Button1, &QPushButton::clicked, this, &TfrmHelp::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TfrmHelp::Button2Click);
   connect(Label4, &TLinkLabel::clicked, this, &TfrmHelp::Label4Click);
-  connect(Label1, &TLinkLabel::clicked, this, [this] { OpenExternal(app_, app_.services.PackageUrl()); });
-  connect(Label3, &TLinkLabel::clicked, this, [this] { OpenExternal(app_, app_.services.HelpFileUrl()); });
-  connect(Label5, &TLinkLabel::clicked, this, [this] { OpenExternal(app_, app_.services.ReadmeFileUrl()); });
-  connect(imgButDonate, &QToolButton::clicked, this, [this] { OpenExternal(app_, app_.services.DonationPage); });
+  connect(Label1, &TLinkLabel::clicked, this, [this] { OpenExternal(app_.web, app_.services.PackageUrl()); });
+  connect(Label3, &TLinkLabel::clicked, this, [this] { OpenExternal(app_.web, app_.services.HelpFileUrl()); });
+  connect(Label5, &TLinkLabel::clicked, this, [this] { OpenExternal(app_.web, app_.services.ReadmeFileUrl()); });
+  connect(imgButDonate, &QToolButton::clicked, this, [this] { OpenExternal(app_.web, app_.services.DonationPage); });
   connect(chkAutoUpdate, &QCheckBox::clicked, this, [this](bool on) {
     app_.web.AutoUpd = on;
     GeneralSettings g;
@@ -223,7 +223,7 @@ void TfrmHelp::OpenDocument(Doc doc) {
         app_.prompts.Message("Could not open File");
     }
   }
-  if (FileExists(loc) && !OpenExternal(app_, loc)) app_.prompts.Message("Could not open File");
+  if (FileExists(loc) && !OpenExternal(app_.web, loc)) app_.prompts.Message("Could not open File");
 }
 
 void TfrmHelp::SetControlsEnabled(bool on) {
@@ -238,7 +238,7 @@ void TfrmHelp::Label4Click() {
   SetControlsEnabled(false);
   CloseOK = false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString r = CheckForUpdates(app_, false);
+  const QString r = CheckForUpdates(app_.Web(), false);
   QApplication::restoreOverrideCursor();
   SetControlsEnabled(true);
   CloseOK = true;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "core/appstate.h"
+#include "app/appstate.h"
 
 // A label that acts as a web link (blue, underlined, hand cursor).
 class TLinkLabel : public QLabel {

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "app/connectionpanel.h"
-#include "core/appstate.h"
+#include "app/appstate.h"
 #include "core/ui/pagecontrol.h"
 
 class TTitlerTab;

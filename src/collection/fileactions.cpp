@@ -154,12 +154,13 @@ QString FolderRenameErrorText(const FolderRenameResult& r) {
   return s;
 }
 
-FolderRenameResult RunFolderRenaming(AppState& app, bool simulate) {
-  FolderRenameResult r = RenameFoldersByRules(app.fileList->Lines(), app.rules.FolderRep.items(), simulate);
-  if (!simulate) app.fileList->SetLines(r.lines);
-  app.prompts.Message(FolderRenameResultText(r, simulate));
+FolderRenameResult RunFolderRenaming(FileListAccess& fileList, const RuleLists& rules, Prompts& prompts,
+                                     bool simulate) {
+  FolderRenameResult r = RenameFoldersByRules(fileList.Lines(), rules.FolderRep.items(), simulate);
+  if (!simulate) fileList.SetLines(r.lines);
+  prompts.Message(FolderRenameResultText(r, simulate));
   const QString errors = FolderRenameErrorText(r);
-  if (!errors.isEmpty()) app.prompts.Message(errors, {}, MsgKind::Warning);
+  if (!errors.isEmpty()) prompts.Message(errors, {}, MsgKind::Warning);
   return r;
 }
 

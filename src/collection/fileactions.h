@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <functional>
 
-#include "core/appstate.h"
+#include "core/filelist.h"
+#include "core/prompts.h"
+#include "rules/rulelists.h"
 
 namespace collection {
 
@@ -48,8 +50,9 @@ FolderRenameResult RenameFoldersByRules(const QStringList& lines, const QStringL
 QString FolderRenameResultText(const FolderRenameResult& r, bool simulate);
 QString FolderRenameErrorText(const FolderRenameResult& r);
 
-// The whole run on the program's file list and folder rules: the list takes
-// the new paths and the result (and any errors) is shown.
-FolderRenameResult RunFolderRenaming(AppState& app, bool simulate);
+// The whole run on the file list and the folder rules: the list takes the new
+// paths and the result (and any errors) is shown.
+FolderRenameResult RunFolderRenaming(FileListAccess& fileList, const RuleLists& rules, Prompts& prompts,
+                                     bool simulate);
 
 }  // namespace collection

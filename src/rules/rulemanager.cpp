@@ -4,22 +4,18 @@
 
 #include "core/textrules.h"
 
-namespace {
-
 // Stores the edited list at once; a failed write is shown to the user.
-void StoreList(AppState& app, TExceptionList which) {
-  const Result r = app.SaveSettings(which);
-  if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
+void RuleListManager::StoreList() {
+  const Result r = SaveRuleList(book_.settings, mode_, book_.lists, book_.counts);
+  if (!r.ok()) book_.prompts.Message(r.message(), {}, MsgKind::Error);
 }
-
-}  // namespace
 
 QString RuleListManager::EntryOf(const QString& search, const QString& replace) const {
   return ArtistMode() ? replace : search + "|" + replace;
 }
 
 void RuleListManager::Resort() {
-  RuleList& l = app_.rules.List(mode_);
+  RuleList& l = book_.lists.List(mode_);
   if (!l.sorted()) l.SortByLength();
 }
 
@@ -27,25 +23,25 @@ RuleListManager::Outcome RuleListManager::Add(const QString& search, const QStri
   Outcome o;
   if (ArtistMode()) {
     if (txt::IsBlank(replace)) {
-      app_.prompts.Message("Please enter an Artist Name starting with a Number");
+      book_.prompts.Message("Please enter an Artist Name starting with a Number");
       o.focus = Focus::Replace;
       return o;
     }
   } else {
     if (txt::IsBlank(search)) {
-      app_.prompts.Message("Please enter text to search for");
+      book_.prompts.Message("Please enter text to search for");
       o.focus = Focus::Search;
       return o;
     }
     if (txt::IsBlank(replace) &&
-        !app_.prompts.Question("No \"Replace with\" text was entered. Is this correct?", "Confirm", false)) {
+        !book_.prompts.Question("No \"Replace with\" text was entered. Is this correct?", "Confirm", false)) {
       o.focus = Focus::Replace;
       return o;
     }
   }
-  app_.rules.List(mode_).Add(EntryOf(search, replace));
+  book_.lists.List(mode_).Add(EntryOf(search, replace));
   Resort();
-  StoreList(app_, mode_);
+  StoreList();
   o.changed = true;
   return o;
 }
@@ -61,22 +57,22 @@ RuleListManager::Outcome RuleListManager::Remove(const QString& search, const QS
                                      "the entry from the list?"
                                    : "The text entered to search for and to replace text with, are defaults. Are you "
                                      "sure you want to remove the entry from the list?";
-    if (!app_.prompts.Question(q, "Remove default entry?", false)) {
+    if (!book_.prompts.Question(q, "Remove default entry?", false)) {
       o.focus = ArtistMode() || txt::IsBlank(search) ? Focus::Replace : Focus::Search;
       return o;
     }
   }
-  RuleList& l = app_.rules.List(mode_);
+  RuleList& l = book_.lists.List(mode_);
   // Artist names are looked up the way the sorted list compares (no case);
   // rules must match exactly.
   const int i = ArtistMode() ? l.IndexOf(entry) : static_cast<int>(l.items().indexOf(entry));
   if (i >= 0) {
     l.RemoveAt(i);
-    StoreList(app_, mode_);
+    StoreList();
     o.changed = true;
     return o;
   }
-  app_.prompts.Message(ArtistMode() ? "The entered Artist Name could not be found in the list.  Please note: Blank "
+  book_.prompts.Message(ArtistMode() ? "The entered Artist Name could not be found in the list.  Please note: Blank "
                                       "spaces are incorporated."
                                     : "The text entered to search for and to replace text with, could not be found in "
                                       "the list.  Please note: Blank spaces are incorporated.");
@@ -89,15 +85,15 @@ RuleListManager::Outcome RuleListManager::Remove(const QString& search, const QS
 
 RuleListManager::Outcome RuleListManager::RestoreDefaults() {
   Outcome o;
-  if (!app_.prompts.Question("Are you sure you want to load the default values for the search / replace strings? All "
+  if (!book_.prompts.Question("Are you sure you want to load the default values for the search / replace strings? All "
                              "manually added search / replace strings will be lost permanently.",
                              "Load defaults?", false))
     return o;
-  RuleList& l = app_.rules.List(mode_);
+  RuleList& l = book_.lists.List(mode_);
   l.Clear();
   LoadDefaults(mode_, l);
   Resort();
-  StoreList(app_, mode_);
+  StoreList();
   o.changed = true;
   o.clearFields = true;
   return o;
@@ -136,7 +132,7 @@ RuleListManager::Fields RuleListManager::PickAt(const QString& memoText, int car
 }
 
 QString RuleListManager::MovieDefaultsAsSource() {
-  RuleList& movie = app_.rules.MovieRep;
+  RuleList& movie = book_.lists.MovieRep;
   movie.Clear();
   LoadDefMovieReps(movie);
   movie.SortByLength();

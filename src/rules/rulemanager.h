@@ -6,15 +6,24 @@
 
 #include <QString>
 
-#include "core/appstate.h"
+#include "core/prompts.h"
+#include "rules/rulestore.h"
+
+// The lists the manager edits, with what it needs to store and ask.
+struct RuleBook {
+  RuleLists& lists;
+  RuleCounts& counts;
+  const Settings& settings;
+  Prompts& prompts;
+};
 
 class RuleListManager {
  public:
-  RuleListManager(AppState& app, TExceptionList mode) : app_(app), mode_(mode) {}
+  RuleListManager(const RuleBook& book, TExceptionList mode) : book_(book), mode_(mode) {}
 
   TExceptionList mode() const { return mode_; }
   bool ArtistMode() const { return mode_ == elArtistExceptions; }
-  const RuleList& list() const { return app_.rules.List(mode_); }
+  const RuleList& list() const { return book_.lists.List(mode_); }
   // The list as the memo shows it, one entry a line.
   QString ListText() const { return list().items().join('\n'); }
 
@@ -48,6 +57,7 @@ class RuleListManager {
 
  private:
   void Resort();
-  AppState& app_;
+  void StoreList();
+  RuleBook book_;
   TExceptionList mode_;
 };

@@ -7,7 +7,6 @@
 #include <QThread>
 #include <memory>
 
-#include "core/appstate.h"
 #include "core/textrules.h"
 #include "web/downloader.h"
 #include "web/pageloader.h"
@@ -23,25 +22,8 @@ QColor LampColour(Lamp lamp) {
   }
 }
 
-RetrieveContext MakeRetrieveContext(AppState& app) {
-  RetrieveContext c;
-  c.services = app.services;
-  c.debug = app.Debug;
-  c.debugDir = app.DebugDir.isEmpty() && app.Debug ? app.home.debug() : app.DebugDir;
-  c.batchLog = &app.batchLog;
-  c.prompts = &app.prompts;
-  c.loader = app.web.loader;
-  c.timeoutMs = app.web.timeoutMs;
-  c.cancelled = [&app] { return app.ShuttingDown; };
-  return c;
-}
-
-RetrieveStatus RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode) {
-  return RetrieveResults(MakeRetrieveContext(app), url, results, batchmode);
-}
-
-bool CheckConnection(AppState& app) {
-  WebState& w = app.web;
+bool CheckConnection(const WebContext& web) {
+  WebState& w = web.state;
   w.BusyIECheck = true;
   w.SetLamp(Lamp::Yellow, QString::fromLatin1(kHintChecking));
   QCoreApplication::processEvents();
@@ -52,16 +34,16 @@ bool CheckConnection(AppState& app) {
     own = std::make_unique<web::NetworkPageLoader>();
     loader = own.get();
   }
-  const QUrl address = QUrl::fromUserInput(app.services.ImageSearch);
+  const QUrl address = QUrl::fromUserInput(web.services.ImageSearch);
   web::LoadedPage page;
   bool unusable = !address.isValid() || address.host().isEmpty();
   if (!unusable)
     page = loader->Load(
         address, QByteArray(kBrowserIdentification), w.timeoutMs, [](const QUrl&) { return true; },
-        [&app] { return app.ShuttingDown; });
+        [&web] { return web.Closing(); });
 
   bool connected = false;
-  if (app.ShuttingDown) {
+  if (web.Closing()) {
     // The window is going away: leave it alone.
   } else if (unusable) {
     w.SetLamp(Lamp::Red, QString::fromLatin1(kHintError));
@@ -79,9 +61,9 @@ bool CheckConnection(AppState& app) {
   return connected;
 }
 
-QString ConnectionText(const AppState& app) {
-  if (app.web.lamp == Lamp::Green) return QString::fromLatin1(kHintConnected);
-  if (app.web.lamp == Lamp::Red) return app.web.lampHint;
+QString ConnectionText(const WebState& state) {
+  if (state.lamp == Lamp::Green) return QString::fromLatin1(kHintConnected);
+  if (state.lamp == Lamp::Red) return state.lampHint;
   return QString::fromLatin1(kHintError);
 }
 
@@ -133,13 +115,13 @@ int CompareVersions(const QString& a, const QString& b) {
   return 0;
 }
 
-QString CheckForUpdates(AppState& app, bool silent) {
+QString CheckForUpdates(const WebContext& web, bool silent) {
   web::Downloader downloader;
   // The version file may move within the configured sites, never elsewhere.
-  const QList<AllowedHost> configured = ConfiguredHosts(app.services);
+  const QList<AllowedHost> configured = ConfiguredHosts(web.services);
   const web::DownloadResult got =
-      downloader.Download(app.services.VersionsUrl(), QByteArray(), app.web.timeoutMs,
-                          [&app] { return !app.ShuttingDown; },
+      downloader.Download(web.services.VersionsUrl(), QByteArray(), web.state.timeoutMs,
+                          [&web] { return !web.Closing(); },
                           [&configured](const QUrl& target) { return IsHostAllowed(target, configured); });
   VersionsInfo info;
   if (got.ok) info = ParseVersions(QString::fromUtf8(got.data));
@@ -147,58 +129,59 @@ QString CheckForUpdates(AppState& app, bool silent) {
   const QString title = QString::fromLatin1(kAppTitle);
   if (info.app.isEmpty() && info.help.isEmpty()) return QString::fromLatin1(kUpdateUnknown);
   // The running version; a version text that is not a number counts as 0.
-  const QString current = IsDottedNumber(app.AppVer) || app.AppVer.toLongLong() > 0 ? app.AppVer : QStringLiteral("0");
+  const QString& version = web.appVersion;
+  const QString current = IsDottedNumber(version) || version.toLongLong() > 0 ? version : QStringLiteral("0");
   if (!info.app.isEmpty() && CompareVersions(current, info.app) < 0)
     return QStringLiteral("An updated version of ") + title + QStringLiteral(" is available for download.");
   if (silent) return {};
   return QStringLiteral("You are currently using the latest version of ") + title + QStringLiteral(".");
 }
 
-bool OpenExternal(AppState& app, const QString& addressOrPath) {
+bool OpenExternal(const WebState& state, const QString& addressOrPath) {
   const QString a = txt::Trim(addressOrPath);
   if (a.isEmpty()) return false;
   const QUrl url = a.contains(QLatin1String("://")) ? QUrl(a) : QUrl::fromLocalFile(QFileInfo(a).absoluteFilePath());
-  if (app.web.openUrl) return app.web.openUrl(url);
+  if (state.openUrl) return state.openUrl(url);
   return QDesktopServices::openUrl(url);
 }
 
-void PumpFor(AppState& app, int ms) {
+void PumpFor(const WebContext& web, int ms) {
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < ms && !app.ShuttingDown) {
+  while (t.elapsed() < ms && !web.Closing()) {
     QCoreApplication::processEvents();
     QThread::msleep(10);
   }
 }
 
-void StartupUpdateCheck(AppState& app, StartupUi& ui) {
-  if (!app.web.AutoUpd) return;
+void StartupUpdateCheck(const WebContext& web, StartupUi& ui) {
+  if (!web.state.AutoUpd) return;
   ui.SetStatus(QString::fromLatin1(kStatusCheckingUpdates));
   QCoreApplication::processEvents();
-  const QString r = CheckForUpdates(app, true);
+  const QString r = CheckForUpdates(web, true);
   if (r.isEmpty()) {
     ui.SetStatus(QString());
   } else if (r == QLatin1String(kUpdateUnknown)) {
     ui.SetStatus(r);
-    PumpFor(app, 3000);
+    PumpFor(web, 3000);
     ui.SetStatus(QString());
   } else {
     ui.SetStatus(QString::fromLatin1(kStatusUpdatesAvailable));
   }
 }
 
-void RunStartupChecks(AppState& app, StartupUi& ui) {
-  WebState& w = app.web;
+void RunStartupChecks(const WebContext& web, StartupUi& ui) {
+  WebState& w = web.state;
   ui.SetStatus(QString());
   QCoreApplication::processEvents();
   if (w.AutoIECheck) {
     ui.SetStatus(QString::fromLatin1(kStatusCheckingConnectionHint));
     QCoreApplication::processEvents();
-    CheckConnection(app);
+    CheckConnection(web);
     ui.SetStatus(QString());
   }
   ui.EnableMainControls();
-  if (app.ShuttingDown) {
+  if (web.Closing()) {
     ui.Terminate();
     return;
   }
@@ -206,10 +189,10 @@ void RunStartupChecks(AppState& app, StartupUi& ui) {
   if (w.lamp == Lamp::Red) return;
   if (w.lamp == Lamp::Yellow) {
     ui.SetStatus(QString::fromLatin1(kStatusCheckingConnection));
-    CheckConnection(app);
+    CheckConnection(web);
     ui.SetStatus(QString());
     if (!w.Connected()) return;
   }
   w.ChkUpd = false;
-  StartupUpdateCheck(app, ui);
+  StartupUpdateCheck(web, ui);
 }

@@ -6,25 +6,35 @@
 #include <QString>
 #include <QStringList>
 
-#include "web/retrieve.h"
+#include <functional>
 
-class AppState;
+#include "web/retrieve.h"
+#include "web/services.h"
+#include "web/webstate.h"
 
 inline constexpr const char* kAppTitle = "Quillon";
 
-// The retrieval settings of the program (services, debug dumps, log, prompts, time-out).
-RetrieveContext MakeRetrieveContext(AppState& app);
-RetrieveStatus RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode);
+// What the online calls need of the program: the configured sites, the lamp
+// with its limits and start-up flags, the running version and whether the
+// program is closing (a running call then stops and reports nothing).
+struct WebContext {
+  const Services& services;
+  WebState& state;
+  QString appVersion;
+  std::function<bool()> closing;
+
+  bool Closing() const { return closing && closing(); }
+};
 
 // Loads the image search company's home page and sets the lamp: green when its title
 // names the company, red otherwise ("No Connection", or "Error" when the address is
 // unusable or the load timed out). Leaves the lamp alone when the program is closing.
-bool CheckConnection(AppState& app);
+bool CheckConnection(const WebContext& web);
 // "Connected", "No Connection" or "Error": the lamp's hint after a check.
-QString ConnectionText(const AppState& app);
+QString ConnectionText(const WebState& state);
 
 // The update check's message; empty in silent mode when there is nothing to say.
-QString CheckForUpdates(AppState& app, bool silent);
+QString CheckForUpdates(const WebContext& web, bool silent);
 
 inline constexpr const char* kUpdateUnknown = "Unable to get version information from the internet.";
 
@@ -57,12 +67,12 @@ inline constexpr const char* kStatusUpdatesAvailable =
 
 // The one-shot start-up timer's work: the optional connection check, enabling the
 // window, and the optional update check once connected.
-void RunStartupChecks(AppState& app, StartupUi& ui);
+void RunStartupChecks(const WebContext& web, StartupUi& ui);
 // The automatic update check at start (does nothing unless AutoUpd).
-void StartupUpdateCheck(AppState& app, StartupUi& ui);
+void StartupUpdateCheck(const WebContext& web, StartupUi& ui);
 
 // Opens a web address (or a local file path) with the system's default program.
-bool OpenExternal(AppState& app, const QString& addressOrPath);
+bool OpenExternal(const WebState& state, const QString& addressOrPath);
 
 // Processes events for about ms milliseconds (stops early when the program is closing).
-void PumpFor(AppState& app, int ms);
+void PumpFor(const WebContext& web, int ms);

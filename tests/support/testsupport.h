@@ -7,7 +7,7 @@
 #include <memory>
 #include <ostream>
 
-#include "core/appstate.h"
+#include "app/appstate.h"
 #include "core/scriptedprompts.h"
 
 class TempHome {

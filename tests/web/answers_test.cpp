@@ -117,12 +117,12 @@ TEST(UpdateCheck, FollowsRedirectsOnlyToConfiguredHosts) {
   stranger.ServeText("/v.txt", versions, "text/plain");
 
   updates.Redirect("/files/Versions.txt", mirror.Url("/v.txt"));
-  EXPECT_EQ(CheckForUpdates(app, false), "An updated version of Quillon is available for download.");
+  EXPECT_EQ(CheckForUpdates(app.Web(), false), "An updated version of Quillon is available for download.");
   updates.Redirect("/files/Versions.txt", stranger.Url("/v.txt"));
-  EXPECT_EQ(CheckForUpdates(app, false), QString(kUpdateUnknown));
+  EXPECT_EQ(CheckForUpdates(app.Web(), false), QString(kUpdateUnknown));
   EXPECT_EQ(stranger.CountRequests("/v.txt"), 0);
 
   search.Redirect("/", stranger.Url("/home"));
   stranger.ServeText("/home", "<html><head><title>Google</title></head></html>");
-  EXPECT_TRUE(CheckConnection(app));
+  EXPECT_TRUE(CheckConnection(app.Web()));
 }

@@ -49,7 +49,7 @@ TEST_F(WebTest, CheckConnectionSetsTheLamp) {
 
   QStringList seen;
   app.web.onLampChanged = [&] { seen << app.web.lampHint; };
-  EXPECT_TRUE(CheckConnection(app));
+  EXPECT_TRUE(CheckConnection(app.Web()));
   EXPECT_EQ(seen, (QStringList{"Checking...", "Connected"}));
   EXPECT_EQ(app.web.lamp, Lamp::Green);
   EXPECT_FALSE(app.web.BusyIECheck);
@@ -75,10 +75,10 @@ TEST_F(WebTest, CheckConnectionSetsTheLamp) {
   };
   for (const Case& c : cases) {
     c.arrange();
-    EXPECT_FALSE(CheckConnection(app)) << c.what;
+    EXPECT_FALSE(CheckConnection(app.Web())) << c.what;
     EXPECT_EQ(app.web.lamp, Lamp::Red) << c.what;
     EXPECT_EQ(app.web.lampHint, c.hint) << c.what;
-    EXPECT_EQ(ConnectionText(app), c.hint) << c.what;
+    EXPECT_EQ(ConnectionText(app.web), c.hint) << c.what;
   }
 }
 
@@ -89,7 +89,7 @@ TEST_F(WebTest, ClosingDuringTheCheckLeavesTheLampAlone) {
   QTimer::singleShot(50, [&] { app.ShuttingDown = true; });
   QElapsedTimer t;
   t.start();
-  EXPECT_FALSE(CheckConnection(app));
+  EXPECT_FALSE(CheckConnection(app.Web()));
   EXPECT_LT(t.elapsed(), 5000);  // the closing program does not wait for the page
   EXPECT_EQ(app.web.lamp, Lamp::Yellow);
   EXPECT_EQ(app.web.lampHint, "Checking...");
@@ -139,7 +139,7 @@ TEST_F(WebTest, CheckForUpdatesMessages) {
       updates.ServeText("/files/Versions.txt", "no", "text/plain", 404);
     else
       ServeVersions(c.versions);
-    EXPECT_EQ(CheckForUpdates(app, c.silent), QString(c.expect)) << c.versions.toStdString();
+    EXPECT_EQ(CheckForUpdates(app.Web(), c.silent), QString(c.expect)) << c.versions.toStdString();
   }
   EXPECT_TRUE(updates.Requests().last().userAgent.isEmpty() ||
               !updates.Requests().last().userAgent.contains("User-agent"));
@@ -183,7 +183,7 @@ TEST_F(WebTest, StartupChecksForEveryOptionCombination) {
     app.web.ChkUpd = true;
     RecordingUi ui;
     const int before = updates.CountRequests("/files/Versions.txt");
-    RunStartupChecks(app, ui);
+    RunStartupChecks(app.Web(), ui);
     EXPECT_EQ(ui.events, c.expect) << c.autoIE << c.autoUpd << c.online;
     EXPECT_EQ(app.web.lamp, c.lamp);
     const bool checked = updates.CountRequests("/files/Versions.txt") > before;
@@ -199,7 +199,7 @@ TEST_F(WebTest, StartupUpdateCheckShowsAFailureForThreeSeconds) {
   RecordingUi ui;
   QElapsedTimer t;
   t.start();
-  StartupUpdateCheck(app, ui);
+  StartupUpdateCheck(app.Web(), ui);
   EXPECT_GE(t.elapsed(), 2900);
   EXPECT_EQ(ui.events, (QStringList{"status:Checking for updates...",
                                     "status:Unable to get version information from the internet.", "status:"}));
@@ -213,7 +213,7 @@ TEST_F(WebTest, ClosingDuringStartupTerminatesAfterEnabling) {
   app.web.ChkUpd = true;
   QTimer::singleShot(50, [&] { app.ShuttingDown = true; });
   RecordingUi ui;
-  RunStartupChecks(app, ui);
+  RunStartupChecks(app.Web(), ui);
   EXPECT_EQ(ui.events.mid(ui.events.size() - 2), (QStringList{"enable", "terminate"}));
   EXPECT_EQ(updates.CountRequests("/files/Versions.txt"), 0);
 }

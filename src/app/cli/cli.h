@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "core/appstate.h"
+#include "app/appstate.h"
 
 struct CliContext {
   AppState& app;

@@ -63,8 +63,8 @@ int RunCheckConnectionCli(CliContext& c) {
     c.err << "usage: quillon check-connection\n";
     return 2;
   }
-  const bool connected = CheckConnection(c.app);
-  c.out << ConnectionText(c.app) << "\n";
+  const bool connected = CheckConnection(c.app.Web());
+  c.out << ConnectionText(c.app.web) << "\n";
   return connected ? 0 : 1;
 }
 
@@ -74,7 +74,7 @@ int RunCheckUpdatesCli(CliContext& c) {
     c.err << "usage: quillon check-updates\n";
     return 2;
   }
-  const QString r = CheckForUpdates(c.app, false);
+  const QString r = CheckForUpdates(c.app.Web(), false);
   c.out << r << "\n";
   return r == QLatin1String(kUpdateUnknown) ? 1 : 0;
 }

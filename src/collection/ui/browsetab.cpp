@@ -670,7 +670,7 @@ void TBrowseTab::rgMatchClick() {
   edtMatchRel->setEnabled(close);
 }
 
-void TBrowseTab::Image3Click() { OpenExternal(app, app.services.VirtualDjSite); }
+void TBrowseTab::Image3Click() { OpenExternal(app.web, app.services.VirtualDjSite); }
 
 // ---- File actions ----------------------------------------------------------
 
@@ -733,6 +733,6 @@ void TBrowseTab::Button35Click() {
 }
 
 void TBrowseTab::RenameFoldersFromRules(bool simulate) {
-  RunFolderRenaming(app, simulate);
+  RunFolderRenaming(*app.fileList, app.rules, app.prompts, simulate);
   SetItemCount();
 }

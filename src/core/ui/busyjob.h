@@ -20,7 +20,7 @@
 #include <QProgressBar>
 #include <functional>
 
-#include "core/appstate.h"
+#include "app/appstate.h"
 
 struct JobCaptions {
   QString start;  // the idle caption, compared on every click

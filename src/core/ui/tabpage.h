@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "core/appstate.h"
+#include "app/appstate.h"
 
 class TTabPage : public QWidget {
   Q_OBJECT

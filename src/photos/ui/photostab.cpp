@@ -276,7 +276,7 @@ bool TPhotosTab::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      OpenExternal(app, app.services.PhotoClubSite);
+      OpenExternal(app.web, app.services.PhotoClubSite);
       return true;
     }
   }

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/appstate.h"
+#include "app/appstate.h"
 
 class TfrmEntryRename : public QDialog {
   Q_OBJECT

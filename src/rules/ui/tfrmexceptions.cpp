@@ -35,7 +35,7 @@ QString CaptionOf(TExceptionList mode) {
 TfrmExceptions::TfrmExceptions(AppState& app, TExceptionList mode, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       app_(app),
-      manager_(app, mode) {
+      manager_(app.EditableRules(), mode) {
   setObjectName("frmExceptions");
   Replacements = mode == elReplacements;
   MovieReplacements = mode == elMovieReplacements;

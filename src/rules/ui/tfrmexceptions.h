@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/appstate.h"
 #include "rules/rulemanager.h"
 
 class TfrmExceptions : public QDialog {

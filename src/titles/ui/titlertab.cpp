@@ -691,7 +691,7 @@ void TTitlerTab::Button23Click() {
     app.prompts.Message(target.message);
     return;
   }
-  RunAction([&] { OpenExternal(app, target.executable); });
+  RunAction([&] { OpenExternal(app.web, target.executable); });
 }
 
 void TTitlerTab::rgDVDDecryptClick() { chkPCMWAV->setEnabled(rgDVDDecrypt->ItemIndex() == 1); }

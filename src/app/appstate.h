@@ -8,37 +8,13 @@
 #include <functional>
 
 #include "core/batchlog.h"
+#include "core/filelist.h"
 #include "core/homefolder.h"
 #include "core/prompts.h"
 #include "settings/settings.h"
+#include "rules/rulemanager.h"
 #include "rules/rulestore.h"
-#include "web/services.h"
-#include "web/webstate.h"
-
-// The Browse tab's list Memo3, the input of every batch tool. The main window
-// connects it to the list widget; the command line and tests use a plain list.
-class FileListAccess {
- public:
-  virtual ~FileListAccess() = default;
-  virtual QStringList Lines() const = 0;
-  virtual void SetLines(const QStringList& lines) = 0;
-  // Lines that are blank after trimming are ignored everywhere.
-  QStringList NonBlankLines() const;
-  int CountNonBlankLines() const;
-  bool ListHasItems() const;
-  // Replaces the first line equal to oldLine (after a rename or move).
-  void ReplaceLine(const QString& oldLine, const QString& newLine);
-  void RemoveLine(const QString& line);
-};
-
-class PlainFileList : public FileListAccess {
- public:
-  QStringList Lines() const override { return lines_; }
-  void SetLines(const QStringList& lines) override { lines_ = lines; }
-
- private:
-  QStringList lines_;
-};
+#include "web/web.h"
 
 // Running and stop flags of the long jobs; tab changes are refused while some are set.
 struct JobFlags {
@@ -92,6 +68,14 @@ class AppState {
   // list otherwise.
   FileListAccess* fileList = &plainList_;
 
+  // The rule lists with what editing them needs.
+  RuleBook EditableRules() { return {rules, ruleCounts, settings, prompts}; }
+
+  // What the online calls need; the closing test reads ShuttingDown at each call.
+  WebContext Web() {
+    return {services, web, AppVer, [this] { return ShuttingDown; }};
+  }
+
   // Stores one rule list in the settings file (and its count).
   Result SaveSettings(TExceptionList which) { return SaveRuleList(settings, which, rules, ruleCounts); }
 
@@ -101,6 +85,12 @@ class AppState {
  private:
   PlainFileList plainList_;
 };
+
+// The retrieval settings of the program (services, debug dumps, log, prompts, time-out).
+RetrieveContext MakeRetrieveContext(AppState& app);
+// Fetches a page for a window or command: failures go to the batch log
+// (batchmode) or a message box.
+RetrieveStatus RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode);
 
 // The program version, major.minor.release.build.
 QString GetAppVersion();

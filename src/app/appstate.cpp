@@ -1,29 +1,6 @@
-#include "core/appstate.h"
+#include "app/appstate.h"
 
 #include "core/textrules.h"
-
-QStringList FileListAccess::NonBlankLines() const { return txt::NonBlankLines(Lines()); }
-
-int FileListAccess::CountNonBlankLines() const { return txt::CountNonBlank(Lines()); }
-
-bool FileListAccess::ListHasItems() const {
-  for (const QString& l : Lines())
-    if (!txt::IsBlank(l)) return true;
-  return false;
-}
-
-void FileListAccess::ReplaceLine(const QString& oldLine, const QString& newLine) {
-  QStringList l = Lines();
-  const qsizetype i = l.indexOf(oldLine);
-  if (i < 0) return;
-  l[i] = newLine;
-  SetLines(l);
-}
-
-void FileListAccess::RemoveLine(const QString& line) {
-  QStringList l = Lines();
-  if (l.removeOne(line)) SetLines(l);
-}
 
 bool JobFlags::LocksTabs() const {
   return CreateAboutImageRunning || CreateFolderForEachMovieRunning || RecreateImagesLocalDataRunning ||
@@ -38,6 +15,23 @@ bool JobFlags::LocksAboutPages() const {
 AppState::AppState(const HomeFolder& h, Prompts& p) : home(h), settings(h), prompts(p) {
   AppVer = GetAppVersion();
   services = Services::Load(settings.Open());
+}
+
+RetrieveContext MakeRetrieveContext(AppState& app) {
+  RetrieveContext c;
+  c.services = app.services;
+  c.debug = app.Debug;
+  c.debugDir = app.DebugDir.isEmpty() && app.Debug ? app.home.debug() : app.DebugDir;
+  c.batchLog = &app.batchLog;
+  c.prompts = &app.prompts;
+  c.loader = app.web.loader;
+  c.timeoutMs = app.web.timeoutMs;
+  c.cancelled = [&app] { return app.ShuttingDown; };
+  return c;
+}
+
+RetrieveStatus RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode) {
+  return RetrieveResults(MakeRetrieveContext(app), url, results, batchmode);
 }
 
 void AppState::LoadRuleLists() {
