@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -184,6 +185,27 @@ Result ReplaceFile(const QString& source, const QString& target) {
 
 Result DeleteFileAt(const QString& path) {
   if (::unlink(QFile::encodeName(path).constData()) != 0) return Result::FromErrno(errno);
+  return Result::Ok();
+}
+
+Result MoveToTrash(const QString& path) {
+  // When Qt cannot set up the home trash (no ~/.local/share yet, say), it
+  // moves the file into "files" under the current folder instead. The trash
+  // is made here first so that cannot happen, and a file that still lands
+  // anywhere but an absolute trash path is put back.
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  const QString trash = data + QStringLiteral("/Trash");
+  const bool existed = QFileInfo(trash).isDir();
+  if (data.isEmpty() || !QDir().mkpath(trash + QStringLiteral("/files")) ||
+      !QDir().mkpath(trash + QStringLiteral("/info")))
+    return Result::Fail(QStringLiteral("The desktop trash cannot be set up in ") + trash);
+  if (!existed) QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QString inTrash;
+  if (!QFile::moveToTrash(path, &inTrash)) return Result::Fail(QStringLiteral("Cannot move the file to the trash"));
+  if (QFileInfo(inTrash).isRelative()) {
+    (void)RenameNoReplace(inTrash, path);
+    return Result::Fail(QStringLiteral("Cannot move the file to the trash"));
+  }
   return Result::Ok();
 }
 

@@ -21,6 +21,8 @@ Result CopyFileTo(const QString& from, const QString& to, bool overwrite);
 // Replaces target by source atomically (same folder); target need not exist.
 Result ReplaceFile(const QString& source, const QString& target);
 Result DeleteFileAt(const QString& path);
+// Moves a file to the desktop trash, from where the user can restore it.
+Result MoveToTrash(const QString& path);
 bool FileExists(const QString& path);
 bool DirExists(const QString& path);
 // Creates the folder and any missing parents.

@@ -266,7 +266,8 @@ QString CleanupStageOne(const QString& line, const PreparedRules& rules) {
   QString t = txt::Trim(line);
   t = RemoveTrackNumber(t, rules);
   t = RemoveExtraSpaces(t);
-  return RemoveIllegalChars(t);
+  // "The End: Reprise / Outro" would keep two blanks where the "/" was.
+  return RemoveExtraSpaces(RemoveIllegalChars(t));
 }
 
 QString CleanupStageTwo(const QString& line, const PreparedRules& rules) {

@@ -87,11 +87,16 @@ class Renamer {
     return ok;
   }
 
-  // Tidying never removes a read-only file.
-  void Delete(const QString& path) {
+  // Tidying moves a file to the trash rather than deleting it (the folder
+  // may hold a file of the user's) and leaves read-only files alone.
+  void Trash(const QString& path) {
     if (IsReadOnly(path)) return;
-    out_.actions << "delete " + path;
-    if (!dryRun_) (void)DeleteFileAt(path);  // a file that stays is only untidy
+    if (!dryRun_ && !MoveToTrash(path).ok()) {
+      out_.notTrashed << path;
+      return;
+    }
+    out_.actions << "trash " + path;
+    out_.trashed << path;
   }
 
   void RemoveEmptyDir(const QString& path) {
@@ -181,6 +186,29 @@ QString NotRenamedReport(const QStringList& paths) {
   return r;
 }
 
+// "The following file was ..." / "The following 3 files were ...", then one
+// path per line.
+static QString FileListText(const QStringList& paths, const QString& one, const QString& many) {
+  QString r = paths.size() == 1 ? "The following file " + one + ":\n\r\n\r"
+                                : "The following " + QString::number(paths.size()) + " files " + many + ":\n\r\n\r";
+  for (const QString& p : paths) r += p + "\n\r";
+  return r;
+}
+
+QString TidyReport(const QStringList& trashed, const QStringList& notTrashed) {
+  QString r;
+  if (!trashed.isEmpty())
+    r += FileListText(trashed, QStringLiteral("was moved to the trash"), QStringLiteral("were moved to the trash")) +
+         "\n\rThey can be restored from the desktop's trash.";
+  if (!notTrashed.isEmpty()) {
+    if (!r.isEmpty()) r += "\n\r\n\r";
+    r += FileListText(notTrashed, QStringLiteral("could not be moved to the trash and was left in place"),
+                      QStringLiteral("could not be moved to the trash and were left in place"));
+    r.chop(2);
+  }
+  return r;
+}
+
 RenameOutcome RenameTracks(int layout, const QString& location, const QStringList& sourceLines, bool dryRun) {
   RenameOutcome out;
   if (layout < tlDvdChapters || layout > tlCd) {
@@ -244,7 +272,7 @@ RenameOutcome RenameTracks(int layout, const QString& location, const QStringLis
       out.ran = true;
       for (qsizetype k = 0; k < tracks.size(); ++k) renameTrack(L + tracks[k], titles[k], QStringLiteral(".VOB"));
       for (const QString& f : FilesIn(L))
-        if (txt::UpperAscii(txt::ExtractFileExt(f)) != QLatin1String(".VOB")) r.Delete(L + f);
+        if (txt::UpperAscii(txt::ExtractFileExt(f)) != QLatin1String(".VOB")) r.Trash(L + f);
       break;
     }
     case tlDvdFolders: {
@@ -262,7 +290,9 @@ RenameOutcome RenameTracks(int layout, const QString& location, const QStringLis
         // A folder is tidied away only when its track left it: a track that
         // could not be moved stays where it is.
         if (!renameTrack(tracks[k].file, titles[k], QStringLiteral(".VOB"))) continue;
-        for (const QString& f : FilesIn(tracks[k].folder)) r.Delete(tracks[k].folder + f);
+        // In a dry run the track is still there; it is moved, not tidied.
+        for (const QString& f : FilesIn(tracks[k].folder))
+          if (tracks[k].folder + f != tracks[k].file) r.Trash(tracks[k].folder + f);
         const QString base = L + QString::number(numbers[k]);
         if (tracks[k].folder != base + u'/') r.RemoveEmptyDir(txt::ExcludeTrailingSeparator(tracks[k].folder));
         r.RemoveEmptyDir(base);
@@ -295,7 +325,7 @@ RenameOutcome RenameTracks(int layout, const QString& location, const QStringLis
       out.ran = true;
       for (qsizetype k = 0; k < tracks.size(); ++k) renameTrack(videoTs + tracks[k], titles[k], QStringLiteral(".VOB"));
       for (const QString& f : FilesIn(videoTs))
-        if (!tracks.contains(f)) r.Delete(videoTs + f);
+        if (!tracks.contains(f)) r.Trash(videoTs + f);
       for (int n = 1; n <= 99; ++n) r.RemoveEmptyDir(L + QString::number(n));
       r.RemoveEmptyDir(txt::ExcludeTrailingSeparator(videoTs));
       break;
@@ -312,7 +342,9 @@ RenameOutcome RenameTracks(int layout, const QString& location, const QStringLis
       for (const QString& f : files) {
         const QString padded = PaddedName(f);
         Track t{f, padded};
-        if (padded != f && r.Move(L + f, L + padded)) t.current = padded;
+        // A padding that fails is not reported by itself: the file is still
+        // renamed after its title below, and reported only if that fails too.
+        if (padded != f && r.Move(L + f, L + padded, false)) t.current = padded;
         tracks << t;
       }
       // Sorted by the padded names even where a padding rename failed, so
@@ -329,6 +361,7 @@ RenameOutcome RenameTracks(int layout, const QString& location, const QStringLis
   }
   out.notRenamed.removeDuplicates();
   out.report = NotRenamedReport(out.notRenamed);
+  if (!dryRun) out.tidyReport = TidyReport(out.trashed, out.notTrashed);
   return out;
 }
 

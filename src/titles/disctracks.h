@@ -41,15 +41,22 @@ struct RenameOutcome {
   RenameFocus focus = RenameFocus::None;
   bool noTitles = false;   // Source holds no title (the titler's own warning)
   bool ran = false;        // the renaming itself ran
-  QStringList actions;     // "old -> new" per rename (and "delete path")
+  QStringList actions;     // "old -> new" per rename (and "trash path" per tidied file)
   QStringList notRenamed;  // files left with their old names
   QString report;          // the not-renamed report, empty when every file was renamed
+  // The tidy-up moves the other files of the rip's folders to the desktop
+  // trash, never deletes them: a user's own file there can be restored.
+  QStringList trashed;     // moved to the trash (dry run: would be)
+  QStringList notTrashed;  // could not be moved to the trash, left in place
+  QString tidyReport;      // what the tidy-up moved or left; empty when it touched nothing or in a dry run
 };
 
 // The whole "Rename Files" action. dryRun checks and plans without touching a file.
 RenameOutcome RenameTracks(int layout, const QString& location, const QStringList& sourceLines, bool dryRun = false);
 // The report text for the files that could not be renamed (empty list: empty text).
 QString NotRenamedReport(const QStringList& paths);
+// The text naming the files the tidy-up moved to the trash or had to leave.
+QString TidyReport(const QStringList& trashed, const QStringList& notTrashed);
 
 // The ripping program's configuration: the registry key of its own on
 // Windows, an INI section in registry.ini in the home folder elsewhere.

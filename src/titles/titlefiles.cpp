@@ -1,8 +1,8 @@
 #include "titles/titlefiles.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
+#include "core/regularfile.h"
 #include "core/textrules.h"
 
 QStringList DecodeTitleText(const QByteArray& data) {
@@ -18,12 +18,13 @@ QStringList DecodeTitleText(const QByteArray& data) {
   return txt::SplitLines(text);
 }
 
-std::optional<QStringList> LoadTitleFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray data = f.readAll();
-  if (f.error() != QFileDevice::NoError) return std::nullopt;
-  return DecodeTitleText(data);
+std::optional<QStringList> LoadTitleFile(const QString& path, QString* error) {
+  const RegularFileRead file = ReadRegularFile(path, kMaxTitleFileBytes);
+  if (!file.ok) {
+    if (error) *error = file.error;
+    return std::nullopt;
+  }
+  return DecodeTitleText(file.data);
 }
 
 Result SaveTitleFile(const QString& path, const QStringList& lines) {

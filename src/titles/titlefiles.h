@@ -9,6 +9,12 @@
 
 #include "core/fileops.h"
 
-std::optional<QStringList> LoadTitleFile(const QString& path);
+// Title files are small; anything larger is not one.
+inline constexpr qint64 kMaxTitleFileBytes = 16LL * 1024 * 1024;
+
+// Reads a title file. Only a regular file of at most kMaxTitleFileBytes is
+// read (a named pipe or a device is refused without waiting); on failure the
+// cause goes to *error when given.
+std::optional<QStringList> LoadTitleFile(const QString& path, QString* error = nullptr);
 QStringList DecodeTitleText(const QByteArray& data);
 Result SaveTitleFile(const QString& path, const QStringList& lines);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 
 #include "core/batchlog.h"
@@ -43,6 +44,31 @@ TEST(FileOps, ReadOnlyIsTheOwnerWriteBit) {
   EXPECT_TRUE(IsReadOnly(a));
   ASSERT_TRUE(ClearReadOnly(a).ok());
   EXPECT_FALSE(IsReadOnly(a));
+}
+
+// A fresh account has no trash folder yet: the file must still end up in the
+// trash, never in a "files" folder under the current folder; where no trash
+// can be made, the file stays.
+TEST(FileOps, MoveToTrashMakesTheTrashOrLeavesTheFile) {
+  TempHome home;
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(home.root()));
+  {
+    TempTrash trash;
+    const QString notes = home.WriteFile("my notes.txt", "notes");
+    EXPECT_TRUE(MoveToTrash(notes).ok());
+    EXPECT_FALSE(QFile::exists(notes));
+    EXPECT_TRUE(QFile::exists(trash.TrashedFile("my notes.txt")));
+
+    trash.Break();
+    const QString kept = home.WriteFile("kept.txt", "kept");
+    const Result r = MoveToTrash(kept);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().startsWith("The desktop trash cannot be set up in ")) << r.message();
+    EXPECT_EQ(home.ReadFile("kept.txt"), "kept");
+  }
+  QDir::setCurrent(before);
+  EXPECT_FALSE(QFileInfo::exists(home.path("files")));
 }
 
 TEST(BatchLogTest, LinesAndReport) {

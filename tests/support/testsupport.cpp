@@ -18,6 +18,34 @@ TempHome::~TempHome() {
     qunsetenv("QUILLON_HOME");
 }
 
+TempTrash::TempTrash() {
+  hadHome_ = qEnvironmentVariableIsSet("HOME");
+  oldHome_ = qgetenv("HOME");
+  hadData_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  oldData_ = qgetenv("XDG_DATA_HOME");
+  qputenv("HOME", QFile::encodeName(dir_.path()));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + "/data"));
+}
+
+TempTrash::~TempTrash() {
+  auto restore = [](const char* name, bool had, const QByteArray& old) {
+    if (had)
+      qputenv(name, old);
+    else
+      qunsetenv(name);
+  };
+  restore("HOME", hadHome_, oldHome_);
+  restore("XDG_DATA_HOME", hadData_, oldData_);
+}
+
+QString TempTrash::TrashedFile(const QString& name) const { return dir_.path() + "/data/Trash/files/" + name; }
+
+void TempTrash::Break() {
+  QFile f(dir_.path() + "/plain");
+  if (f.open(QIODevice::WriteOnly)) f.write("not a folder");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + "/plain/data"));
+}
+
 QString TempHome::root() const { return dir_.path() + "/"; }
 
 QString TempHome::WriteFile(const QString& rel, const QByteArray& data) const {

@@ -32,6 +32,24 @@ class TempHome {
   std::unique_ptr<AppState> app_;
 };
 
+// The desktop trash of a temporary home ($HOME and $XDG_DATA_HOME point into
+// a temporary folder for the object's life), so that code that moves files to
+// the trash can be checked and never fills the real one.
+class TempTrash {
+ public:
+  TempTrash();
+  ~TempTrash();
+  // Where a trashed file of this name lies.
+  QString TrashedFile(const QString& name) const;
+  // Points $XDG_DATA_HOME somewhere no trash can be made.
+  void Break();
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray oldHome_, oldData_;
+  bool hadHome_ = false, hadData_ = false;
+};
+
 // tests/fixtures/<rel>
 QString FixturePath(const QString& rel);
 // ../shared/fixtures/<rel>

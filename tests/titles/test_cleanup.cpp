@@ -109,6 +109,8 @@ TEST(Cleanup, AllInOneTitle) {
   const RuleLists d = Defaults();
   EXPECT_EQ(CleanupTitle("  07 -  dj  night mix: ", d), "DJ Night Mix");
   EXPECT_EQ(CleanupTitle("03. rain featuring anna", d), "Rain feat. Anna");
+  // Removing an illegal character leaves no double blank.
+  EXPECT_EQ(CleanupTitle("the end: reprise / outro", d), "The End Reprise Outro");
   // The built-in replace rules act on whole words only.
   EXPECT_EQ(CleanupTitle("jay z - run", d), "Jay-Z - Run");
   EXPECT_EQ(CleanupTitle("jay zeta - run", d), "Jay Zeta - Run");

@@ -154,24 +154,34 @@ TEST(DiscTracks, ClashAndReadOnlyLoseNoTrack) {
   EXPECT_EQ(t.Files().size(), 3);
 }
 
-TEST(DiscTracks, ActionsListTheRenamesDoneAfterAFailedPadding) {
-  // "Track1" cannot be padded (Track01 exists) and is reported, yet it is
-  // still renamed after its title: the list of renames must say so.
+TEST(DiscTracks, AFailedPaddingIsReportedOnlyWhenTheTrackKeepsItsName) {
+  // "Track1" cannot be padded (Track01 exists) but is still renamed after its
+  // title: it is not reported as left unrenamed.
   Tree t;
   t.Add("Track01.wav");
   t.Add("Track1.wav");
   const RenameOutcome r = RenameTracks(tlCd, t.root(), {"A", "B"});
-  EXPECT_EQ(r.notRenamed, QStringList{t.root() + "Track1.wav"});
+  EXPECT_EQ(r.notRenamed, QStringList{});
+  EXPECT_EQ(r.report, "");
   EXPECT_EQ(r.actions, (QStringList{t.root() + "Track01.wav -> " + t.root() + "A.wav",
                                     t.root() + "Track1.wav -> " + t.root() + "B.wav"}));
   EXPECT_EQ(t.Content("B.wav"), "Track1.wav");
+
+  // When its title cannot be used either, it is reported once.
+  Tree u;
+  u.Add("Track01.wav");
+  u.Add("Track1.wav");
+  EXPECT_EQ(RenameTracks(tlCd, u.root(), {"A", "x/y"}).notRenamed, QStringList{u.root() + "Track1.wav"});
+  EXPECT_EQ(u.Content("Track1.wav"), "Track1.wav");
 }
 
-TEST(DiscTracks, DvdChapterFilesRenamedAndFolderTidied) {
+TEST(DiscTracks, DvdChapterFilesRenamedAndFolderTidiedIntoTheTrash) {
+  TempTrash trash;
   Tree t;
   t.Add("VTS_01_CHAPTER_02_1.VOB");
   t.Add("VTS_01_CHAPTER_01_1.VOB");
   t.Add("VTS_01_0.IFO");
+  t.Add("my notes.txt");
   t.Add("keep.txt");
   ASSERT_TRUE(SetReadOnly(t.root() + "keep.txt", true).ok());
   const RenameOutcome r = RenameTracks(tlDvdChapters, t.root(), {"First", "A/B"});
@@ -179,9 +189,32 @@ TEST(DiscTracks, DvdChapterFilesRenamedAndFolderTidied) {
   // A title that would name a file in another folder is refused and reported.
   EXPECT_EQ(r.notRenamed, QStringList{t.root() + "VTS_01_CHAPTER_02_1.VOB"});
   EXPECT_EQ(t.Files(), (QStringList{"First.VOB", "VTS_01_CHAPTER_02_1.VOB", "keep.txt"}));
+  // The other files went to the trash, whole, and the report says so.
+  for (const char* name : {"my notes.txt", "VTS_01_0.IFO"}) {
+    QFile f(trash.TrashedFile(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    EXPECT_EQ(f.readAll(), name);
+  }
+  EXPECT_EQ(r.tidyReport, "The following 2 files were moved to the trash:\n\r\n\r" + t.root() + "my notes.txt\n\r" +
+                              t.root() + "VTS_01_0.IFO\n\r\n\rThey can be restored from the desktop's trash.");
+}
+
+TEST(DiscTracks, TidyLeavesInPlaceWhatCannotGoToTheTrash) {
+  TempTrash trash;
+  trash.Break();
+  Tree t;
+  t.Add("VTS_01_CHAPTER_01_1.VOB");
+  t.Add("my notes.txt");
+  const RenameOutcome r = RenameTracks(tlDvdChapters, t.root(), {"First"});
+  EXPECT_TRUE(r.report.isEmpty());
+  EXPECT_EQ(r.notTrashed, QStringList{t.root() + "my notes.txt"});
+  EXPECT_EQ(r.tidyReport, "The following file could not be moved to the trash and was left in place:\n\r\n\r" +
+                              t.root() + "my notes.txt");
+  EXPECT_EQ(t.Files(), (QStringList{"First.VOB", "my notes.txt"}));
 }
 
 TEST(DiscTracks, DvdNumberedFolders) {
+  TempTrash trash;
   Tree t;
   t.Add("1/VIDEO_TS/VTS_01_1.VOB");
   t.Add("1/VIDEO_TS/VIDEO_TS.IFO");
@@ -189,15 +222,28 @@ TEST(DiscTracks, DvdNumberedFolders) {
   t.Add("2/VTS_01_0.BUP");
   t.Add("3/VTS_01_1.VOB");
   t.Add("Taken.VOB");
+  const QStringList before = t.Files();
+  // A dry run moves the track and tidies the rest, never the track itself.
+  const RenameOutcome dry = RenameTracks(tlDvdFolders, t.root(), {"One", "Two", "Other"}, true);
+  EXPECT_EQ(dry.actions,
+            (QStringList{t.root() + "1/VIDEO_TS/VTS_01_1.VOB -> " + t.root() + "One.VOB",
+                         "trash " + t.root() + "1/VIDEO_TS/VIDEO_TS.IFO",
+                         t.root() + "2/VTS_01_1.VOB -> " + t.root() + "Two.VOB", "trash " + t.root() + "2/VTS_01_0.BUP",
+                         t.root() + "3/VTS_01_1.VOB -> " + t.root() + "Other.VOB"}));
+  EXPECT_EQ(dry.tidyReport, "");
+  EXPECT_EQ(t.Files(), before);
+
   const RenameOutcome r = RenameTracks(tlDvdFolders, t.root(), {"One", "Two", "Taken"});
   EXPECT_EQ(t.Content("One.VOB"), "1/VIDEO_TS/VTS_01_1.VOB");
   EXPECT_EQ(t.Content("Two.VOB"), "2/VTS_01_1.VOB");
   // The clash leaves track 3 and its folder alone and says so.
   EXPECT_EQ(r.notRenamed, QStringList{t.root() + "3/VTS_01_1.VOB"});
   EXPECT_EQ(t.Files(), (QStringList{"3/", "3/VTS_01_1.VOB", "One.VOB", "Taken.VOB", "Two.VOB"}));
+  EXPECT_TRUE(QFileInfo::exists(trash.TrashedFile("VTS_01_0.BUP")));
 }
 
 TEST(DiscTracks, DvdVideoTsFolder) {
+  TempTrash trash;
   Tree gap;
   for (const char* f : {"VTS_01_1.VOB", "VTS_02_1.VOB", "VTS_04_1.VOB"}) gap.Add(QString("VIDEO_TS/") + f);
   EXPECT_EQ(RenameTracks(tlDvdVideoTs, gap.root(), {"a", "b", "c"}).message,

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextBlock>
@@ -161,9 +162,31 @@ TEST_F(TitlerTab, DiscOptionsAndRenameThroughTheWindow) {
   Click(tab->Button11);
   EXPECT_TRUE(home.prompts.lastText().startsWith("There is 1 duplicate title"));
   tab->SetSourceLines({"One", "", "Two", "Three"});
+  tab->edtLocation->setText("   ");
+  home.prompts.ClearShown();
+  Click(tab->Button11);
+  EXPECT_EQ(home.prompts.texts(), QStringList{"Please select the location of the files to be renamed"});
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
+  tab->edtLocation->setText(dir);
   Click(tab->Button11);
   EXPECT_EQ(home.ReadFile("cd/Two.wav"), "2");
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
+}
+
+// The tidy-up after renaming says which files it moved to the trash.
+TEST_F(TitlerTab, RenameReportsWhatTheTidyUpMovedToTheTrash) {
+  TempTrash trash;
+  const QString dir = home.path("dvd/");
+  home.WriteFile("dvd/VTS_01_CHAPTER_01_1.VOB", "1");
+  home.WriteFile("dvd/my notes.txt", "notes");
+  tab->edtLocation->setText(dir);
+  tab->radCD_DVD->SetItemIndex(0);
+  tab->SetSourceLines({"One"});
+  Click(tab->Button11);
+  EXPECT_EQ(home.prompts.lastText(), "The following file was moved to the trash:\n\r\n\r" + dir +
+                                         "my notes.txt\n\r\n\rThey can be restored from the desktop's trash.");
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"One.VOB"});
+  EXPECT_TRUE(QFileInfo::exists(trash.TrashedFile("my notes.txt")));
 }
 
 TEST_F(TitlerTab, HintsFollowTheMouseAndRuleButtonsOpenTheManager) {

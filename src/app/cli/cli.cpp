@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/scriptedprompts.h"
 #include "core/textrules.h"
@@ -95,6 +96,25 @@ QString CliContext::ReadStdin() const {
   QFile in;
   if (!in.open(stdin, QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(in.readAll());
+}
+
+std::optional<QByteArray> CliContext::ReadStdinBytes(qint64 maxBytes, QString* error) const {
+  QByteArray data;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = QString::fromLocal8Bit(std::strerror(errno));
+      return std::nullopt;
+    }
+    if (n == 0) return data;
+    if (data.size() + n > maxBytes) {
+      *error = QStringLiteral("standard input holds more than %1 MB").arg(maxBytes >> 20);
+      return std::nullopt;
+    }
+    data.append(buffer, n);
+  }
 }
 
 CliArgs::CliArgs(const QStringList& args) {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 #include "app/appstate.h"
 
@@ -14,6 +15,9 @@ struct CliContext {
   QTextStream& err;
   // Standard input as text (for subcommands that read a list from stdin).
   QString ReadStdin() const;
+  // Standard input as bytes, at most maxBytes of it: more than that (a
+  // redirected device, say) is refused with the cause in *error.
+  std::optional<QByteArray> ReadStdinBytes(qint64 maxBytes, QString* error) const;
 };
 
 // Returns the process exit code. args excludes the program name.

@@ -20,7 +20,8 @@ const char* const kUsage =
     "       quillon titles rename-tracks [--layout 0..3] --titles FILE DIR [--dry-run]\n"
     "Titles are read one per line from FILE or standard input; results go to standard output.\n"
     "Layouts: 0 VTS_##_CHAPTER_##_1.VOB, 1 numbered folders, 2 VIDEO_TS folder, 3 CD tracks\n"
-    "(without --layout the layout is chosen from the folder's contents).\n";
+    "(without --layout the layout is chosen from the folder's contents). Renaming DVD tracks tidies\n"
+    "their folders: the other files there are moved to the desktop trash.\n";
 
 int Usage(CliContext& c) {
   c.err << kUsage;
@@ -40,9 +41,16 @@ std::optional<QStringList> ReadInput(CliContext& c, const QStringList& rest) {
     Usage(c);
     return std::nullopt;
   }
-  if (rest.isEmpty() || rest[0] == "-") return txt::SplitLines(c.ReadStdin());
-  const std::optional<QStringList> lines = LoadTitleFile(rest[0]);
-  if (!lines) c.err << "quillon: cannot read \"" << rest[0] << "\"\n";
+  QString error;
+  if (rest.isEmpty() || rest[0] == "-") {
+    // Piped titles are decoded as a title file is: Latin-1 text stays readable.
+    const std::optional<QByteArray> data = c.ReadStdinBytes(kMaxTitleFileBytes, &error);
+    if (data) return DecodeTitleText(*data);
+    c.err << "quillon: cannot read the titles: " << error << "\n";
+    return std::nullopt;
+  }
+  const std::optional<QStringList> lines = LoadTitleFile(rest[0], &error);
+  if (!lines) c.err << "quillon: cannot read \"" << rest[0] << "\": " << error << "\n";
   return lines;
 }
 
@@ -161,6 +169,12 @@ int RunRenameTracks(CliContext& c, CliArgs& a) {
   const bool dryRun = a.TakeFlag("--dry-run");
   if (!titlesFile || a.rest().size() != 1 || !a.UnknownOption().isEmpty()) return Usage(c);
   const QString dir = a.rest()[0];
+  // Checked before the folder is made absolute: a location of blanks would
+  // otherwise become the current folder.
+  if (txt::IsBlank(dir)) {
+    c.err << "Please select the location of the files to be renamed\n";
+    return 1;
+  }
   int layout = tlNone;
   if (layoutText) {
     bool ok = false;
@@ -169,9 +183,10 @@ int RunRenameTracks(CliContext& c, CliArgs& a) {
   } else {
     layout = TrySetSelection(dir).value_or(tlNone);
   }
-  const std::optional<QStringList> titles = LoadTitleFile(*titlesFile);
+  QString error;
+  const std::optional<QStringList> titles = LoadTitleFile(*titlesFile, &error);
   if (!titles) {
-    c.err << "quillon: cannot read \"" << *titlesFile << "\"\n";
+    c.err << "quillon: cannot read \"" << *titlesFile << "\": " << error << "\n";
     return 2;
   }
   const RenameOutcome r = RenameTracks(layout, QFileInfo(dir).absoluteFilePath(), *titles, dryRun);
@@ -185,17 +200,15 @@ int RunRenameTracks(CliContext& c, CliArgs& a) {
   }
   const QString verb = dryRun ? "would rename " : "renamed ";
   for (const QString& action : r.actions) {
-    if (action.startsWith("delete ")) {
-      c.out << (dryRun ? "would delete " : "deleted ") << action.mid(7) << "\n";
+    if (action.startsWith("trash ")) {
+      c.out << (dryRun ? "would move to the trash " : "moved to the trash ") << action.mid(6) << "\n";
       continue;
     }
     c.out << verb << action << "\n";
   }
-  if (!r.report.isEmpty()) {
-    c.err << ConsoleText(r.report) << "\n";
-    return 1;
-  }
-  return 0;
+  if (!r.report.isEmpty()) c.err << ConsoleText(r.report) << "\n";
+  if (!r.notTrashed.isEmpty()) c.err << ConsoleText(TidyReport({}, r.notTrashed)) << "\n";
+  return r.report.isEmpty() && r.notTrashed.isEmpty() ? 0 : 1;
 }
 
 }  // namespace

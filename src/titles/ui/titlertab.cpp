@@ -714,7 +714,10 @@ void TTitlerTab::Button11Click() {
     }
     return;
   }
-  if (!r.report.isEmpty()) app.prompts.Message(r.report);
+  QStringList reports;
+  for (const QString& text : {r.report, r.tidyReport})
+    if (!text.isEmpty()) reports << text;
+  if (!reports.isEmpty()) app.prompts.Message(reports.join(QStringLiteral("\n\r\n\r")));
 }
 
 // ---------------------------------------------------------------------------
