@@ -1,8 +1,10 @@
 #pragma once
 // The program's home folder: where the settings file and the working folders
-// live. $QUILLON_HOME when set; else the executable's folder when it holds
-// quillon.ini and is writable (portable use; never for an installed program
-// under /usr or /opt); else $XDG_DATA_HOME/quillon.
+// live. $QUILLON_HOME when set (made absolute against the current folder);
+// else the executable's folder when it holds quillon.ini and is writable
+// (portable use; never for an installed program under /usr, /opt, /bin or
+// /sbin); else $XDG_DATA_HOME/quillon, ~/.local/share/quillon when that is
+// unset. Resolve creates the folder it picks.
 
 #include <QString>
 

@@ -3,8 +3,11 @@
 // tagfile.cpp; callers see plain Qt types.
 //
 // A file is never changed in place: the tags are written into a copy beside
-// it, the copy is checked, and only then does it replace the original, so a
-// failure at any point leaves the original as it was.
+// it, and the copy replaces the original only once it is safely on disk, so
+// a failure to write or flush leaves the original as it was. A copy whose
+// audio differs from the original's is dropped. The tags read back from the
+// copy are compared with the fields: a difference is reported in the result,
+// but the copy still replaces the original (it holds the tags as written).
 
 #include <QElapsedTimer>
 #include <QString>

@@ -9,7 +9,7 @@ namespace {
 
 const char* const kTags[] = {"%A%", "%T%", "%M%", "%N%"};
 
-struct FieldSpec {
+struct FormatField {
   QString tag;
   qsizetype pos;  // 0-based position of the tag's first occurrence in the format
   QString pre;    // literal text between the previous tag and this one
@@ -17,25 +17,25 @@ struct FieldSpec {
 };
 
 // The tags of a format in the order they appear, with their separators.
-QList<FieldSpec> ParseFormat(const QString& format) {
-  QList<FieldSpec> fields;
+QList<FormatField> ParseFormat(const QString& format) {
+  QList<FormatField> fields;
   for (const char* t : kTags) {
     const QString tag = QString::fromLatin1(t);
     const qsizetype at = format.indexOf(tag, 0, Qt::CaseInsensitive);
     if (at < 0) continue;
-    FieldSpec f{tag, at, format.left(at), format.mid(at + 3, 255)};
+    FormatField f{tag, at, format.left(at), format.mid(at + 3, 255)};
     const qsizetype lastPct = f.pre.lastIndexOf(u'%');
     if (lastPct >= 0) f.pre = f.pre.mid(lastPct + 1);
     const qsizetype firstPct = f.post.indexOf(u'%');
     if (firstPct >= 0) f.post = f.post.left(firstPct);
     fields.append(f);
   }
-  std::sort(fields.begin(), fields.end(), [](const FieldSpec& a, const FieldSpec& b) { return a.pos < b.pos; });
+  std::sort(fields.begin(), fields.end(), [](const FormatField& a, const FormatField& b) { return a.pos < b.pos; });
   return fields;
 }
 
 // Reads one field starting at *cursor; advances the cursor past what it used.
-QString ReadField(const FieldSpec& f, const QString& line, qsizetype* cursor) {
+QString ReadField(const FormatField& f, const QString& line, qsizetype* cursor) {
   qsizetype start = *cursor;
   if (!f.pre.isEmpty()) {
     const qsizetype at = line.indexOf(f.pre, *cursor);
@@ -56,9 +56,9 @@ QString ReadField(const FieldSpec& f, const QString& line, qsizetype* cursor) {
 }  // namespace
 
 QString ExtractPatternField(const QString& format, const QString& line, const QString& tag) {
-  const QList<FieldSpec> fields = ParseFormat(format);
+  const QList<FormatField> fields = ParseFormat(format);
   qsizetype cursor = 0;
-  for (const FieldSpec& f : fields) {
+  for (const FormatField& f : fields) {
     const QString value = ReadField(f, line, &cursor);
     if (f.tag.compare(tag, Qt::CaseInsensitive) == 0) return value;
   }
@@ -102,10 +102,10 @@ QString ComposePattern(const QString& newFormat, QString artist, QString title, 
 QString ReformatLine(const QString& line, const QString& currentFormat, const QString& newFormat,
                      const ReformatCase& cases) {
   const QString from = txt::Trim(currentFormat);
-  const QList<FieldSpec> fields = ParseFormat(from);
+  const QList<FormatField> fields = ParseFormat(from);
   QString artist, title, album, track;
   qsizetype cursor = 0;
-  for (const FieldSpec& f : fields) {
+  for (const FormatField& f : fields) {
     const QString value = ReadField(f, line, &cursor);
     if (f.tag == QLatin1String("%A%"))
       artist = value;

@@ -99,13 +99,21 @@ TEST(CommandLine, RuntimeFolderIsPrivateAndQuiet) {
 // Text that is no web address is refused as such, not blamed on the site list.
 TEST(CommandLine, FetchRefusesWhatIsNoWebAddress) {
   TempHome home;
-  for (const char* url : {"not a url", "file:///etc/passwd", "", "  "}) {
+  const struct {
+    const char* url;
+    const char* err;
+  } cases[] = {
+      {"not a url", "quillon fetch: \"not a url\" is not a web address; nothing fetched\n"},
+      {"file:///etc/passwd", "quillon fetch: \"file:///etc/passwd\" is not a web address; nothing fetched\n"},
+      {"", "usage: quillon fetch URL [--batch]\n"},  // no address at all is a wrong call
+      {"  ", "usage: quillon fetch URL [--batch]\n"},
+  };
+  for (const auto& c : cases) {
     testing::internal::CaptureStderr();
-    const int rc = RunCli({"fetch", url});
+    const int rc = RunCli({"fetch", c.url});
     const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
-    EXPECT_EQ(rc, 2) << url;
-    EXPECT_FALSE(err.contains("configured sites")) << url << ": " << err.toStdString();
-    EXPECT_TRUE(err.contains("not a web address") || err.contains("usage")) << url << ": " << err.toStdString();
+    EXPECT_EQ(rc, 2) << c.url;
+    EXPECT_EQ(err, c.err) << c.url;
   }
 }
 

@@ -29,7 +29,8 @@ TEST(MainWindow, FirstStartInAnEmptyHomeFolder) {
   EXPECT_EQ(w.windowTitle(), "Quillon " + GetAppVersion());
   // With both start-up checks off the tabs are usable at once; here the
   // defaults have them on, so start-up finishes through the connection panel.
-  EXPECT_EQ(w.pnlIE->ledIntConn->toolTip().isEmpty(), false);
+  const QStringList checked = {"Connection status unknown", "Checking...", "Connected", "No Connection", "Error"};
+  EXPECT_TRUE(checked.contains(w.pnlIE->ledIntConn->toolTip())) << w.pnlIE->ledIntConn->toolTip();
 }
 
 TEST(MainWindow, TabsAndCaptions) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <csignal>
 
 #include "core/batchlog.h"
@@ -69,6 +71,39 @@ TEST(FileOps, MoveToTrashMakesTheTrashOrLeavesTheFile) {
   }
   QDir::setCurrent(before);
   EXPECT_FALSE(QFileInfo::exists(home.path("files")));
+}
+
+// Between two file systems a move is a copy and a delete; it must still never
+// replace a file that is there, and a refused move leaves both files alone.
+TEST(FileOps, MoveAcrossFileSystemsNeverReplaces) {
+  QTemporaryDir shm(QStringLiteral("/dev/shm/quillon-XXXXXX"));
+  QTemporaryDir tmp;
+  struct stat a {}, b {};
+  if (!shm.isValid() || ::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(tmp.path()).constData(), &b) != 0 ||
+      a.st_dev == b.st_dev)
+    GTEST_SKIP() << "needs /dev/shm and the temporary folder on different file systems";
+  auto write = [](const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+  };
+  auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  };
+  const QString from = shm.path() + "/song.mp3", to = tmp.path() + "/song.mp3";
+  ASSERT_TRUE(write(from, "mine"));
+  ASSERT_TRUE(write(to, "theirs"));
+  const Result refused = MoveNoReplace(from, to);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(), "File exists");
+  EXPECT_EQ(read(from), "mine");
+  EXPECT_EQ(read(to), "theirs");
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"song.mp3"});  // no stray copy
+
+  const QString free = tmp.path() + "/moved.mp3";
+  ASSERT_TRUE(MoveNoReplace(from, free).ok());
+  EXPECT_EQ(read(free), "mine");
+  EXPECT_FALSE(QFile::exists(from));
 }
 
 TEST(BatchLogTest, LinesAndReport) {

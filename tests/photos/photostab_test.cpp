@@ -106,10 +106,12 @@ TEST(PhotosTab, ThumbnailChecksFocusTheField) {
   TPhotosTab tab(home.app());
   tab.LoadSettings();
   tab.show();
+  QApplication::setActiveWindow(&tab);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tab));
   tab.edtThumbFolder->setText(" ");
   tab.btnCreateThumbs->click();
   EXPECT_EQ(home.prompts.lastText(), "Please specify a name for the Sub-folder or de-select the option.");
-  EXPECT_TRUE(tab.edtThumbFolder->hasFocus() || QApplication::focusWidget() == nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), tab.edtThumbFolder);
   EXPECT_FALSE(QFile::exists(home.path("Backup")));
 }
 

@@ -2,6 +2,7 @@
 // Shared test helpers: a temporary home folder with its own AppState and
 // scripted prompts, and fixture paths.
 
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -54,6 +55,14 @@ class TempTrash {
 QString FixturePath(const QString& rel);
 // ../shared/fixtures/<rel>
 QString SharedFixturePath(const QString& rel);
+// Skips the running test when a shared fixture is missing: the shared
+// fixtures live beside the project, and a clone of the project alone must
+// still pass its tests.
+#define SKIP_WITHOUT_SHARED_FIXTURE(rel)                                                              \
+  do {                                                                                               \
+    if (!QFileInfo::exists(SharedFixturePath(rel)))                                                  \
+      GTEST_SKIP() << "shared fixture " << SharedFixturePath(rel).toStdString() << " is not there"; \
+  } while (false)
 
 // Readable gtest output for Qt strings.
 inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << '"' << s.toStdString() << '"'; }

@@ -287,6 +287,7 @@ TEST(Services, DefaultsAndOverridesFromTheSettingsFile) {
 }
 
 TEST_F(RetrieveTest, SavedTitlePageComesThroughIntact) {
+  SKIP_WITHOUT_SHARED_FIXTURE("web/imdb-title/tt0111161_2009-06_tn15-h5.http");
   ASSERT_TRUE(
       server.ServeHttpFile("/title/tt0111161/", SharedFixturePath("web/imdb-title/tt0111161_2009-06_tn15-h5.http")));
   const QStringList r = Fetch("/title/tt0111161/", true);

@@ -59,8 +59,8 @@ int Print(CliContext& c, const QStringList& lines) {
   return 0;
 }
 
-bool ParseCaseFields(const QString& spec, bool* artist, bool* title, bool* album) {
-  for (const QString& part : spec.split(u',', Qt::SkipEmptyParts)) {
+bool ParseCaseFields(const QString& list, bool* artist, bool* title, bool* album) {
+  for (const QString& part : list.split(u',', Qt::SkipEmptyParts)) {
     const QString p = part.trimmed().toUpper();
     if (p == "A" || p == "ARTIST")
       *artist = true;
