@@ -189,7 +189,8 @@ QString DecodeHexCharRef(const QString& reference) {
     if (value > 0x10FFFF) return {};
   }
   if (!IsDecodableCode(value)) return {};
-  return QString::fromUcs4(reinterpret_cast<const char32_t*>(&value), 1);
+  const char32_t code = static_cast<char32_t>(value);
+  return QString::fromUcs4(&code, 1);
 }
 
 QString DecodeHexCharRefs(const QString& text) {
