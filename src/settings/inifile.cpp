@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -82,9 +84,28 @@ ReadStatus ReadSettingsFile(const QString& path, QByteArray* data, QString* erro
   return status;
 }
 
+bool IsValidUtf8(const QByteArray& data) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder.decode(data);  // the conversion runs when the result is taken
+  Q_UNUSED(text);
+  return !decoder.hasError();
+}
+
+// Whether text written as ISO-8859-1 reads back as the same text: every
+// character fits in one byte, and the bytes do not happen to form valid UTF-8
+// (pure ASCII is the same either way).
+bool FitsLatin1(const QString& text) {
+  bool ascii = true;
+  for (const QChar c : text) {
+    if (c.unicode() > 0xFF) return false;
+    if (c.unicode() > 0x7F) ascii = false;
+  }
+  return ascii || !IsValidUtf8(text.toLatin1());
+}
+
 }  // namespace
 
-IniFile::IniFile(const QString& path) : path_(path) { Reload(); }
+IniFile::IniFile(const QString& path, Encoding encoding) : path_(path), encoding_(encoding) { Reload(); }
 
 void IniFile::Reload() {
   sections_.clear();
@@ -92,6 +113,7 @@ void IniFile::Reload() {
   sections_.emplace_back();
   crlf_ = false;
   bom_ = false;
+  latin1_ = encoding_ == Encoding::Latin1UnlessUtf8;  // a new file is plain 8-bit text
   loadError_.clear();
   QByteArray data;
   QString error;
@@ -106,7 +128,10 @@ void IniFile::Reload() {
     data.remove(0, 3);
   }
   crlf_ = data.contains("\r\n");
-  const QStringList lines = txt::SplitLines(QString::fromUtf8(data));
+  // Plain ASCII stays 8-bit text; only non-ASCII bytes that form valid UTF-8 make it UTF-8.
+  const bool ascii = std::all_of(data.cbegin(), data.cend(), [](char ch) { return uchar(ch) < 0x80; });
+  latin1_ = latin1_ && !bom_ && (ascii || !IsValidUtf8(data));
+  const QStringList lines = txt::SplitLines(latin1_ ? QString::fromLatin1(data) : QString::fromUtf8(data));
   for (const QString& line : lines) AddLine(line);
 }
 
@@ -267,7 +292,7 @@ Result IniFile::Save() {
     }
   QByteArray data;
   if (bom_) data += "\xEF\xBB\xBF";
-  data += text.toUtf8();
+  data += latin1_ && FitsLatin1(text) ? text.toLatin1() : text.toUtf8();
   return WriteFileAtomically(path_, data);
 }
 

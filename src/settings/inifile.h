@@ -22,7 +22,14 @@ class IniFile {
   // Bigger files are refused: no settings file comes near this.
   static constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
 
-  explicit IniFile(const QString& path);
+  // How the bytes of the file are read as text. Utf8: always UTF-8 (the
+  // settings file). Latin1UnlessUtf8: files of older programs are 8-bit text,
+  // so a file is read as ISO-8859-1 unless it starts with a UTF-8 byte-order
+  // mark or is valid UTF-8 throughout; it is written back in the same form
+  // whenever that form holds the text and reads back the same, else as UTF-8.
+  enum class Encoding { Utf8, Latin1UnlessUtf8 };
+
+  explicit IniFile(const QString& path, Encoding encoding = Encoding::Utf8);
 
   const QString& path() const { return path_; }
   // Re-reads the file from disk.
@@ -65,10 +72,12 @@ class IniFile {
   Result Save();
 
   QString path_;
-  std::vector<Section> sections_;   // sections_[0] holds the lines before the first header
+  std::vector<Section> sections_;     // sections_[0] holds the lines before the first header
   QHash<QString, int> sectionIndex_;  // lower-case section name -> first section of that name
+  Encoding encoding_ = Encoding::Utf8;
   bool crlf_ = false;
   bool bom_ = false;
+  bool latin1_ = false;  // the file was read (or will be written) as ISO-8859-1
   int updateDepth_ = 0;
   bool dirty_ = false;
   QString loadError_;

@@ -20,7 +20,8 @@ TEST(CommandLine, HelpOfEveryCommandAndSubCommand) {
       {"fetch", "--help"},           {"check-connection", "--help"}, {"check-updates", "--help"},
       {"tag", "--help"},             {"tag", "x.mp3", "--help"},      {"photos", "--help"},
       {"photos", "rename", "--help"}, {"rules", "show", "--help"},     {"files", "--help"},
-      {"files", "copy", "--help"},   {"folders", "rename", "--help"},
+      {"files", "copy", "--help"},   {"folders", "rename", "--help"}, {"about", "--help"},
+      {"about", "render", "--help"},
   };
   for (const QStringList& call : calls) {
     testing::internal::CaptureStdout();

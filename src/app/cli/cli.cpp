@@ -50,6 +50,7 @@ const Command kCommands[] = {
      Help::NoArguments},
     {"movies", RunMoviesCli, "movies name|search|scrape|db ...           movie names, look-up, details, Mede8er.db",
      Help::NoArguments},
+    {"about", RunAboutCli, "about templates|render ...                 About images of movies", Help::NoArguments},
 };
 
 bool IsHelpOption(const QString& arg) { return arg == "--help" || arg == "-h"; }
