@@ -1,13 +1,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include "aboutimages/aboutdetail.h"
 #include "aboutimages/aboutoutput.h"
 #include "aboutimages/aboutrender.h"
 #include "aboutimages/abouttemplate.h"
 #include "aboutimages/defaulttemplates.h"
 #include "app/cli/cli.h"
 #include "core/textrules.h"
+#include "movies/detailfiles.h"
+#include "settings/inifile.h"
 
 namespace {
 
@@ -30,6 +31,39 @@ QString TemplateFolder(CliContext& c) {
   const QString dir = c.app.home.aboutTemplates();
   if (!FileExists(dir + "Default 4_3 Aspect Ratio.ait") && ForceDirectories(dir)) (void)WriteDefaultTemplates(dir);
   return dir;
+}
+
+// The movie texts of a detail file; nothing, with *error, when it is not one.
+std::optional<AboutMovieText> ReadDetail(const QString& path, QString* error) {
+  const QFileInfo fi(path);
+  if (!fi.isFile()) {
+    *error = path + (fi.exists() ? ": not a regular file" : ": no such file");
+    return std::nullopt;
+  }
+  const IniFile ini(path, IniFile::Encoding::Latin1UnlessUtf8);
+  if (!ini.loadError().isEmpty()) {
+    *error = ini.loadError();
+    return std::nullopt;
+  }
+  if (!ini.SectionExists("MovieInfo")) {
+    *error = path + ": not a movie detail file (it has no [MovieInfo] section)";
+    return std::nullopt;
+  }
+  const movies::MovieDetail d = movies::ReadDetailFile(path);
+  AboutMovieText m;
+  m.Title = d.Title;
+  m.Year = d.Year;
+  m.Runtime = d.Runtime;
+  m.Tagline = d.Tagline;
+  m.Rating = d.Rating;
+  m.Director = d.Director;
+  m.Writer = d.Writer;
+  m.Genre = d.Genre;
+  m.MPAA = d.MPAA;
+  m.ReleaseDate = d.ReleaseDate;
+  m.Plot = d.Plot;
+  m.Cast = d.Cast;
+  return m;
 }
 
 int ListTemplates(CliContext& c) {
@@ -91,7 +125,7 @@ int Render(CliContext& c, CliArgs& a) {
   const AboutImageTemplate t = LoadAboutTemplate(templateFile);
 
   QString error;
-  const std::optional<AboutMovieText> movie = ReadAboutDetailFile(*detail, &error);
+  const std::optional<AboutMovieText> movie = ReadDetail(*detail, &error);
   if (!movie) {
     c.err << "quillon about: cannot read the detail file: " << error << "\n";
     return 1;

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "aboutimages/aboutrender.h"
+#include "aboutimages/ui/abouttemplatelist.h"
 #include "movies/mede8erdb.h"
 
 TAboutImagesTab::TAboutImagesTab(AppState& state, QWidget* parent) : TTabPage(state, parent) {
@@ -20,6 +22,9 @@ TAboutImagesTab::TAboutImagesTab(AppState& state, QWidget* parent) : TTabPage(st
   layout->addWidget(PageControl4);
 
   auto* l4 = new QVBoxLayout(TabSheet4);
+  templates = new TAboutTemplateList(app, TabSheet4);
+  templates->setObjectName("AboutTemplates");
+  l4->addWidget(templates);
   sgImages = new QTableWidget(1, 6, TabSheet4);
   sgImages->setObjectName("sgImages");
   sgImages->setHorizontalHeaderLabels({"About", "Folder", "Poster", "Detail", "Local", "Movie Location and Name"});
@@ -38,6 +43,21 @@ TAboutImagesTab::TAboutImagesTab(AppState& state, QWidget* parent) : TTabPage(st
   l4->addLayout(foot);
   connect(btnCreateM8RDB, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateM8RDBClick);
 
+  // The About preview on the Detail page: 168 high, as wide as the template's aspect needs.
+  auto* l12 = new QVBoxLayout(TabSheet12);
+  pnlAboutImage = new QFrame(TabSheet12);
+  pnlAboutImage->setObjectName("pnlAboutImage");
+  pnlAboutImage->setFrameShape(QFrame::Panel);
+  pnlAboutImage->setFrameShadow(QFrame::Sunken);
+  imgAbout = new QLabel(pnlAboutImage);
+  imgAbout->setObjectName("imgAbout");
+  imgAbout->setAlignment(Qt::AlignCenter);
+  imgAbout->move(3, 3);
+  l12->addWidget(pnlAboutImage, 0, Qt::AlignRight | Qt::AlignTop);
+  l12->addStretch();
+  connect(templates, &TAboutTemplateList::TemplateLoaded, this, &TAboutImagesTab::SizeAboutPreview);
+  SizeAboutPreview();
+
   // Page changes are refused while a movie job runs.
   connect(PageControl4, &QTabWidget::currentChanged, this, &TAboutImagesTab::PageControl4Changing);
 }
@@ -51,8 +71,21 @@ void TAboutImagesTab::PageControl4Changing(int index) {
   currentPage_ = index;
 }
 
+void TAboutImagesTab::LoadSettings() { templates->LoadSettings(); }
+
+void TAboutImagesTab::SizeAboutPreview() {
+  const int width = AboutPreviewWidth(templates->Current().BackGroundAspect);
+  imgAbout->setFixedSize(width, 168);
+  pnlAboutImage->setFixedSize(width + 6, 168 + 6);
+}
+
 void TAboutImagesTab::TabShown() {
   PageControl4->setCurrentIndex(0);
+  // The template may have been changed by hand or by another window since.
+  if (templates->cmbAboutTemplates->currentIndex() >= 0)
+    templates->LoadMovieSettings(templates->cmbAboutTemplates->currentText() + ".ait");
+  else
+    templates->LoadMovieSettings(templates->AboutTemplate + ".ait");
   if (app.fileList->CountNonBlankLines() == 0) {
     sgImages->clearContents();
     sgImages->setRowCount(1);
