@@ -1,6 +1,7 @@
 #include "aboutimages/ui/abouttemplatelist.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QSignalBlocker>
 
 #include "aboutimages/ui/tfrmaboutimage.h"
@@ -9,12 +10,17 @@
 #include "settings/inifile.h"
 
 TAboutTemplateList::TAboutTemplateList(AppState& app, QWidget* parent) : QWidget(parent), app_(app) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
+  // Two rows, so the page keeps its width at the window's opening size.
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout;
+  auto* buttons = new QHBoxLayout;
+  rows->addLayout(row);
+  rows->addLayout(buttons);
   auto* caption = new QLabel("About Image Template:", this);
   cmbAboutTemplates = new QComboBox(this);
   cmbAboutTemplates->setObjectName("cmbAboutTemplates");
-  cmbAboutTemplates->setMinimumContentsLength(24);
+  cmbAboutTemplates->setMinimumContentsLength(16);
   cmbAboutTemplates->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   caption->setBuddy(cmbAboutTemplates);
   btnNewAboutImgTemplate = new QPushButton("New Template", this);
@@ -25,9 +31,10 @@ TAboutTemplateList::TAboutTemplateList(AppState& app, QWidget* parent) : QWidget
   btnEditAboutImgTemplate->setObjectName("btnEditAboutImgTemplate");
   row->addWidget(caption);
   row->addWidget(cmbAboutTemplates, 1);
-  row->addWidget(btnNewAboutImgTemplate);
-  row->addWidget(btnDelAboutImgTemplate);
-  row->addWidget(btnEditAboutImgTemplate);
+  buttons->addWidget(btnNewAboutImgTemplate);
+  buttons->addWidget(btnDelAboutImgTemplate);
+  buttons->addWidget(btnEditAboutImgTemplate);
+  buttons->addStretch(1);
 
   connect(cmbAboutTemplates, &QComboBox::currentIndexChanged, this, &TAboutTemplateList::cmbAboutTemplatesChange);
   connect(btnNewAboutImgTemplate, &QPushButton::clicked, this, &TAboutTemplateList::btnNewAboutImgTemplateClick);
