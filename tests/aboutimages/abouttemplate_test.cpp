@@ -68,7 +68,7 @@ TEST(AboutTemplate, DefaultFilesReadBackAndSaveUnchanged) {
   TempHome home;
   const QString dir = home.path("AboutImageTemplates/");
   ASSERT_TRUE(ForceDirectories(dir));
-  ASSERT_TRUE(WriteDefaultTemplates(dir).ok);
+  ASSERT_TRUE(WriteDefaultTemplates(dir).ok());
 
   const QString wide = TemplateFilePath(dir, "Default 16_9 Aspect Ratio with 2 Panels");
   const AboutImageTemplate t = LoadAboutTemplate(wide);
@@ -86,7 +86,7 @@ TEST(AboutTemplate, DefaultFilesReadBackAndSaveUnchanged) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
     f.close();
-    ASSERT_TRUE(SaveAboutTemplate(LoadAboutTemplate(path), path).ok);
+    ASSERT_TRUE(SaveAboutTemplate(LoadAboutTemplate(path), path).ok());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before) << name.toStdString();
   }
@@ -98,7 +98,7 @@ TEST(AboutTemplate, ANewFileGetsEveryKeyInTheOrderOfTheFirstDefaultFile) {
   t.Panel(3) = TemplatePanel{}.ToEntry();
   t.icons[tiYear].Image = "/pics/year.jpg";
   const QString path = home.path("new.ait");
-  ASSERT_TRUE(SaveAboutTemplate(t, path).ok);
+  ASSERT_TRUE(SaveAboutTemplate(t, path).ok());
   EXPECT_EQ(KeyOrder(home.ReadFile("new.ait")), KeyOrder(DefaultTemplate43Text().toLatin1()));
   EXPECT_EQ(LoadAboutTemplate(path), t);
   EXPECT_TRUE(home.ReadFile("new.ait").startsWith("[AboutImage]"));
@@ -121,7 +121,7 @@ TEST(AboutTemplate, EncodingsReadAndWriteBackUnchanged) {
     const QString path = home.WriteFile(QString("%1.ait").arg(c.name), c.bytes);
     AboutImageTemplate t = LoadAboutTemplate(path);
     EXPECT_EQ(t.BackgroundImage_16_9, c.expected) << c.name;
-    ASSERT_TRUE(SaveAboutTemplate(t, path).ok);
+    ASSERT_TRUE(SaveAboutTemplate(t, path).ok());
     EXPECT_EQ(LoadAboutTemplate(path), t) << c.name;
   }
   // The Latin-1 file stays 8-bit; the BOM is kept.
@@ -134,7 +134,7 @@ TEST(AboutTemplate, EncodingsReadAndWriteBackUnchanged) {
     AboutImageTemplate t;
     t.icons[tiRuntime].Image = text;
     const QString path = home.path("wide.ait");
-    ASSERT_TRUE(SaveAboutTemplate(t, path).ok);
+    ASSERT_TRUE(SaveAboutTemplate(t, path).ok());
     EXPECT_EQ(LoadAboutTemplate(path).icons[tiRuntime].Image, text);
   }
 }

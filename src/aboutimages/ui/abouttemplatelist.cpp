@@ -1,8 +1,8 @@
 #include "aboutimages/ui/abouttemplatelist.h"
 
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "aboutimages/ui/tfrmaboutimage.h"
 #include "core/fileops.h"
@@ -107,7 +107,7 @@ void TAboutTemplateList::btnDelAboutImgTemplateClick() {
     (void)ClearReadOnly(file);
     const FileResult r = DeleteFileAt(file);
     if (!r) {
-      app_.prompts.Message("Unable to delete the template - " + r.error, "Delete Template", MsgKind::Error);
+      app_.prompts.Message("Unable to delete the template - " + r.message(), "Delete Template", MsgKind::Error);
       return;
     }
   }
@@ -120,7 +120,8 @@ void TAboutTemplateList::btnDelAboutImgTemplateClick() {
   IniFile ini = app_.settings.Open();
   const FileResult saved = ini.WriteString("AboutImage", "AboutTemplate", AboutTemplate);
   if (!saved)
-    app_.prompts.Message("The settings file could not be written - " + saved.error, "Delete Template", MsgKind::Error);
+    app_.prompts.Message("The settings file could not be written - " + saved.message(), "Delete Template",
+                         MsgKind::Error);
   LoadMovieSettings(AboutTemplate + ".ait");
 }
 

@@ -15,6 +15,7 @@
 #include "aboutimages/imagehelpers.h"
 #include "aboutimages/ui/abouttemplatelist.h"
 #include "core/textrules.h"
+#include "web/web.h"
 
 namespace {
 
@@ -699,7 +700,8 @@ bool TfrmAboutImage::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       case QEvent::MouseButtonDblClick:
-        ShowInViewer(sample_, app_.home.coversTemp());
+        if (const QString copy = SaveViewerCopy(sample_, app_.home.coversTemp()); !copy.isEmpty())
+          OpenExternal(app_, copy);
         return true;
       default:
         break;
@@ -1084,7 +1086,7 @@ void TfrmAboutImage::cmdSaveCoverConfigClick() {
   }
   const FileResult r = SaveAboutTemplate(work, TemplateFilePath(host_.TemplateDir(), name));
   if (!r) {
-    app_.prompts.Message("The template could not be saved - " + r.error, "Save Settings", MsgKind::Error);
+    app_.prompts.Message("The template could not be saved - " + r.message(), "Save Settings", MsgKind::Error);
     return;
   }
   host_.LoadMovieSettings(name + ".ait");

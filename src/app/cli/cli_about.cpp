@@ -152,7 +152,7 @@ int Render(CliContext& c, CliArgs& a) {
   const QImage image = DrawAboutImage(t, *movie, posterImage, quad, !stretch, options, &report);
   const FileResult saved = SaveAboutImageFile(image, *out, *format);
   if (!saved) {
-    c.err << "quillon about: cannot write " << *out << ": " << saved.error << "\n";
+    c.err << "quillon about: cannot write " << *out << ": " << saved.message() << "\n";
     return 1;
   }
   for (const QString& panel : report.skippedPanels)
