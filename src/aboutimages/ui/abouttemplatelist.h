@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "aboutimages/abouttemplate.h"
-#include "core/appstate.h"
+#include "app/appstate.h"
 
 class TAboutTemplateList : public QWidget {
   Q_OBJECT

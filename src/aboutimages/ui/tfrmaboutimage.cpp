@@ -701,7 +701,7 @@ bool TfrmAboutImage::eventFilter(QObject* watched, QEvent* event) {
       }
       case QEvent::MouseButtonDblClick:
         if (const QString copy = SaveViewerCopy(sample_, app_.home.coversTemp()); !copy.isEmpty())
-          OpenExternal(app_, copy);
+          OpenExternal(app_.web, copy);
         return true;
       default:
         break;

@@ -16,7 +16,7 @@
 #include <QSpinBox>
 
 #include "aboutimages/abouttemplate.h"
-#include "core/appstate.h"
+#include "app/appstate.h"
 
 class TAboutTemplateList;
 
