@@ -58,8 +58,9 @@ QByteArray MovieXml(int i) {
                    "</rating>\r\n<plot>A plot of some length, as the scraper writes it for every movie.</plot>\r\n"
                    "<runtime>120 min</runtime>\r\n<genres>\r\n";
   for (int g = 0; g < 1 + i % 4; ++g) xml += "<genre>" + QByteArray(kGenres[(i + g) % 5]) + "</genre>\r\n";
-  xml += "</genres>\r\n<director>Some Director</director>\r\n<cast>\r\n<actor>Actor One</actor>\r\n"
-         "<actor>Actor Two</actor>\r\n</cast>\r\n</movie>\r\n</details>\r\n";
+  xml +=
+      "</genres>\r\n<director>Some Director</director>\r\n<cast>\r\n<actor>Actor One</actor>\r\n"
+      "<actor>Actor Two</actor>\r\n</cast>\r\n</movie>\r\n</details>\r\n";
   return xml;
 }
 
@@ -68,8 +69,8 @@ void BM_Mede8erDb10000(benchmark::State& state) {
   const QString top = dir.path() + "/Movies/";
   for (int i = 0; i < 10000; ++i) {
     // Collections group movies in a few folders of letters.
-    const QString folder = top + QChar('A' + i % 26) + "/Movie " + QString::number(i) + " (" +
-                           QString::number(1950 + i % 70) + ")/";
+    const QString folder =
+        top + QChar('A' + i % 26) + "/Movie " + QString::number(i) + " (" + QString::number(1950 + i % 70) + ")/";
     QDir().mkpath(folder);
     QFile f(folder + "Movieinfo.xml");
     if (!f.open(QIODevice::WriteOnly)) {

@@ -82,8 +82,8 @@ void BM_TagFiles(benchmark::State& state) {
     commit();
   }
   if (failed) state.SkipWithError("a file failed to tag");
-  state.counters["files_per_second"] =
-      benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["files_per_second"] = benchmark::Counter(
+      static_cast<double>(count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["file_MB"] = static_cast<double>(master.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_TagFiles)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -24,11 +24,11 @@ struct Command {
   QString name;
   QString synopsis;  // the command's line of the list, without the summary
   QString summary;
-  QString help;      // what "quillon NAME --help" prints
+  QString help;  // what "quillon NAME --help" prints
 };
 
 struct Usage {
-  QStringList synopsis;    // the "Usage:" block
+  QStringList synopsis;  // the "Usage:" block
   QList<Command> commands;
   QStringList paragraphs;  // everything after the command list
 };
@@ -130,8 +130,7 @@ QString ManPage(const Usage& u, const QString& version) {
     << ".SH SYNOPSIS\n.nf\n";
   // "Usage: " comes off the first line and its width off the others, so the
   // continuation lines keep their columns.
-  static const QRegularExpression kUsage(QStringLiteral("^\\s*usage:\\s*"),
-                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression kUsage(QStringLiteral("^\\s*usage:\\s*"), QRegularExpression::CaseInsensitiveOption);
   const qsizetype indent = kUsage.match(u.synopsis.first()).capturedLength();
   for (const QString& line : u.synopsis) {
     qsizetype cut = 0;
@@ -170,7 +169,8 @@ QString ManPage(const Usage& u, const QString& version) {
   }
   if (!homeText.isEmpty()) s << ".SH \"HOME FOLDER\"\n" << homeText << "\n";
   s << ".SH FILES\n"
-    << ".TP\n.I ~/.local/share/quillon/\nThe home folder of an installed program (unless \\fBQUILLON_HOME\\fR is set).\n"
+    << ".TP\n.I ~/.local/share/quillon/\nThe home folder of an installed program (unless \\fBQUILLON_HOME\\fR is "
+       "set).\n"
     << ".TP\n.I quillon.ini\nThe settings file in the home folder: every setting and rule list.\n"
     << ".TP\n.I share/doc/quillon/Readme.txt\nIn the installation's folder (\\fI/usr\\fR for the package): what the "
        "tools do and where the program keeps its files.\n"
@@ -254,15 +254,13 @@ QString BashCompletion(const Usage& u) {
     << "    return 0\n"
     << "  fi\n"
     << "  case \"$cmd $prev\" in\n"
-    << valueCases
-    << "  esac\n"
+    << valueCases << "  esac\n"
     << "  if [ -n \"$words\" ]; then\n"
     << "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
     << "    return 0\n"
     << "  fi\n"
     << "  case \"$cmd\" in\n"
-    << optionCases
-    << "    *) return 0 ;;\n"
+    << optionCases << "    *) return 0 ;;\n"
     << "  esac\n"
     << "  if [[ $cur == -* ]]; then\n"
     << "    COMPREPLY=($(compgen -W \"$opts\" -- \"$cur\"))\n"
@@ -271,8 +269,7 @@ QString BashCompletion(const Usage& u) {
     << "  path=$cmd\n"
     << "  for ((i = 2; i < COMP_CWORD; i++)); do path+=\" ${COMP_WORDS[i]}\"; done\n"
     << "  case \"$path\" in\n"
-    << wordCases
-    << "  esac\n"
+    << wordCases << "  esac\n"
     << "  [ -n \"$words\" ] && COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
     << "  return 0\n"
     << "}\n"

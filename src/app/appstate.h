@@ -11,9 +11,9 @@
 #include "core/filelist.h"
 #include "core/homefolder.h"
 #include "core/prompts.h"
-#include "settings/settings.h"
 #include "rules/rulemanager.h"
 #include "rules/rulestore.h"
+#include "settings/settings.h"
 #include "web/web.h"
 
 // Running and stop flags of the long jobs; tab changes are refused while some are set.

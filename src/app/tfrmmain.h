@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <QToolButton>
 
-#include "app/connectionpanel.h"
 #include "app/appstate.h"
+#include "app/connectionpanel.h"
 #include "core/ui/pagecontrol.h"
 
 class TTitlerTab;

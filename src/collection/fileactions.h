@@ -52,7 +52,6 @@ QString FolderRenameErrorText(const FolderRenameResult& r);
 
 // The whole run on the file list and the folder rules: the list takes the new
 // paths and the result (and any errors) is shown.
-FolderRenameResult RunFolderRenaming(FileListAccess& fileList, const RuleLists& rules, Prompts& prompts,
-                                     bool simulate);
+FolderRenameResult RunFolderRenaming(FileListAccess& fileList, const RuleLists& rules, Prompts& prompts, bool simulate);
 
 }  // namespace collection

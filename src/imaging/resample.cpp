@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <new>
-#include <numbers>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <numbers>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -145,8 +145,8 @@ void VerticalPass(const uchar* src, qsizetype srcStride, int srcW, const int16_t
 // The horizontal pass: each output pixel from its taps along mid, two taps
 // (two pixels) a multiply-add. Weights come in pairs, the tap count rounded
 // up to even with a zero weight.
-void HorizontalPass(const int16_t* mid, const std::vector<int>& starts, const std::vector<int32_t>& pairs, int pairCount,
-                    int dstW, uchar* out) {
+void HorizontalPass(const int16_t* mid, const std::vector<int>& starts, const std::vector<int32_t>& pairs,
+                    int pairCount, int dstW, uchar* out) {
   constexpr int shift = kWeightBits + kMidBits;
   constexpr int32_t half = 1 << (shift - 1);
   for (int x = 0; x < dstW; ++x) {

@@ -17,14 +17,14 @@ namespace movies {
 
 namespace {
 
-const QString kKeys[] = {QStringLiteral("ImdbID"), QStringLiteral("Title"),    QStringLiteral("Year"),
-                         QStringLiteral("Runtime"), QStringLiteral("Tagline"),  QStringLiteral("Rating"),
+const QString kKeys[] = {QStringLiteral("ImdbID"),   QStringLiteral("Title"),   QStringLiteral("Year"),
+                         QStringLiteral("Runtime"),  QStringLiteral("Tagline"), QStringLiteral("Rating"),
                          QStringLiteral("Director"), QStringLiteral("Writer"),  QStringLiteral("Genre"),
-                         QStringLiteral("MPAA"),    QStringLiteral("Plot"),     QStringLiteral("ReleaseDate")};
+                         QStringLiteral("MPAA"),     QStringLiteral("Plot"),    QStringLiteral("ReleaseDate")};
 
 QString* Field(MovieDetail& d, int i) {
-  QString* fields[] = {&d.ImdbID, &d.Title, &d.Year,  &d.Runtime, &d.Tagline, &d.Rating,
-                       &d.Director, &d.Writer, &d.Genre, &d.MPAA, &d.Plot, &d.ReleaseDate};
+  QString* fields[] = {&d.ImdbID,   &d.Title,  &d.Year,  &d.Runtime, &d.Tagline, &d.Rating,
+                       &d.Director, &d.Writer, &d.Genre, &d.MPAA,    &d.Plot,    &d.ReleaseDate};
   return fields[i];
 }
 
@@ -42,9 +42,27 @@ bool IsEscaped(char32_t c) {
       (c >= 161 && c <= 255))
     return true;
   switch (c) {
-    case 338: case 339: case 352: case 353: case 376: case 402: case 8211: case 8212: case 8216: case 8217:
-    case 8218: case 8220: case 8221: case 8222: case 8224: case 8225: case 8226: case 8230: case 8240:
-    case 8364: case 8482:
+    case 338:
+    case 339:
+    case 352:
+    case 353:
+    case 376:
+    case 402:
+    case 8211:
+    case 8212:
+    case 8216:
+    case 8217:
+    case 8218:
+    case 8220:
+    case 8221:
+    case 8222:
+    case 8224:
+    case 8225:
+    case 8226:
+    case 8230:
+    case 8240:
+    case 8364:
+    case 8482:
       return true;
     default:
       return false;
@@ -190,7 +208,7 @@ QString MovieInfoXmlPath(const QString& outputFolder, const QString& resultText,
 }
 
 Result SaveMovieDetail(const QString& detailDir, const QString& resultText, const MovieDetail& detail,
-                           const QString& outputFolder, const XmlOptions& xml) {
+                       const QString& outputFolder, const XmlOptions& xml) {
   const QString dir = txt::IncludeTrailingSeparator(detailDir);
   if (!ForceDirectories(dir)) return Result::Fail(dir + QStringLiteral(": the folder could not be created"));
   const QString stem = DetailStem(resultText);

@@ -45,8 +45,8 @@ QByteArray BuildMovieInfoXml(const MovieDetail& detail);
 
 // Where the XML file goes and its name.
 struct XmlOptions {
-  bool save = false;             // "Save an .xml movie info file along with the About Image"
-  bool useMovieName = false;     // "Use movie's filename for the About Image filename"
+  bool save = false;                // "Save an .xml movie info file along with the About Image"
+  bool useMovieName = false;        // "Use movie's filename for the About Image filename"
   bool includeReleaseYear = false;  // "Append Release Year to filenames"
 };
 // The XML file's path for an output folder (a disc folder's parent for VIDEO_TS / BDMV).
@@ -55,7 +55,7 @@ QString MovieInfoXmlPath(const QString& outputFolder, const QString& resultText,
 // The local detail files (and the XML file when asked for and an output folder is given).
 // The first failure ends the save and is returned.
 [[nodiscard]] Result SaveMovieDetail(const QString& detailDir, const QString& resultText, const MovieDetail& detail,
-                                         const QString& outputFolder, const XmlOptions& xml);
+                                     const QString& outputFolder, const XmlOptions& xml);
 
 // Existing files that belong to the movie: its pictures and XML file beside it, its local
 // detail picture and file, and every other file named like the movie. A path may come twice.

@@ -258,8 +258,9 @@ QString Mede8erReport(const Mede8erResult& r) {
   if (r.warnings.isEmpty())
     return QStringLiteral("The Mede8er.db file was successfully created and saved as: ") + path +
            QStringLiteral(" and containing ") + count + QStringLiteral(" entries.");
-  QString text = QString::number(r.warnings.size()) +
-                 QStringLiteral(" Warning(s) occured while creating the Mede8er.db file - please refer to detail below:\r\r");
+  QString text =
+      QString::number(r.warnings.size()) +
+      QStringLiteral(" Warning(s) occured while creating the Mede8er.db file - please refer to detail below:\r\r");
   for (const QString& w : r.warnings) text += w + u'\r';
   text += QStringLiteral("The Mede8er.db file was created and saved as: ") + path + QStringLiteral(" and containing ") +
           count + QStringLiteral(" entries.\n\rClick OK to copy to clipboard...\n\r");
@@ -268,7 +269,8 @@ QString Mede8erReport(const Mede8erResult& r) {
 
 std::optional<Mede8erResult> RunCreateMede8erDatabase(const Mede8erAction& action) {
   const QString start = QFileInfo(action.lastBrowseDir).isDir() ? action.lastBrowseDir : action.homeDir;
-  const QString folder = action.prompts.ChooseFolder(QStringLiteral("Select the top folder of the movie collection"), start);
+  const QString folder =
+      action.prompts.ChooseFolder(QStringLiteral("Select the top folder of the movie collection"), start);
   if (txt::IsBlank(folder)) return std::nullopt;
   const QString top = txt::IncludeTrailingSeparator(folder);
   if (action.rememberFolder) action.rememberFolder(top);

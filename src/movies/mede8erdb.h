@@ -21,7 +21,7 @@ inline constexpr const char* kMede8erResultsCaption = "Mede8er.db create results
 QStringList ListSubFolders(const QString& top, const std::function<bool()>& keepGoing = {});
 
 struct MovieXmlData {
-  QString genre;   // up to three genres joined by "/"
+  QString genre;  // up to three genres joined by "/"
   QString year;
   QString rating;  // "1" to "5" or empty
   bool hasData() const { return !genre.isEmpty() || !year.isEmpty() || !rating.isEmpty(); }
@@ -37,7 +37,7 @@ QString FolderHash(const QString& folder);
 struct Mede8erResult {
   bool ok = false;
   QString dbPath;
-  int entries = 0;  // every XML file found, those with warnings included
+  int entries = 0;       // every XML file found, those with warnings included
   QStringList warnings;  // "• <entry> - .xml file is empty or it does not contain any valid data."
   QString error;         // the cause when !ok
 };
@@ -51,9 +51,9 @@ QString Mede8erReport(const Mede8erResult& result);
 // What the "Create MEDE8ER database" button needs of the program.
 struct Mede8erAction {
   Prompts& prompts;
-  QString lastBrowseDir;  // where the folder dialog starts when it exists
-  QString homeDir;        // otherwise here
-  bool& fileBrowseRunning;  // set during the run; clearing it stops the folder search
+  QString lastBrowseDir;                               // where the folder dialog starts when it exists
+  QString homeDir;                                     // otherwise here
+  bool& fileBrowseRunning;                             // set during the run; clearing it stops the folder search
   std::function<void(const QString&)> rememberFolder;  // stores LastBrowseDir (with a trailing separator)
 };
 // The button's whole action: choose the folder, build the database, show the result

@@ -19,8 +19,9 @@ QString FetchPage(const MovieLookup& lookup, const QString& address, SearchOutco
 void SaveDebugCopy(const MovieLookup& lookup, const QString& page) {
   if (!lookup.retrieve.debug || lookup.retrieve.debugDir.isEmpty() || page.isEmpty()) return;
   QDir().mkpath(lookup.retrieve.debugDir);
-  (void)WriteFileAtomically(txt::IncludeTrailingSeparator(lookup.retrieve.debugDir) + QStringLiteral("SearchResultHTML.txt"),
-                            DecodeHexCharRefs(page).toUtf8());
+  (void)WriteFileAtomically(
+      txt::IncludeTrailingSeparator(lookup.retrieve.debugDir) + QStringLiteral("SearchResultHTML.txt"),
+      DecodeHexCharRefs(page).toUtf8());
 }
 
 }  // namespace

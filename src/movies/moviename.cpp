@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include "core/textrules.h"
-#include "titles/cleanup.h"
 #include "rules/rulelists.h"
+#include "titles/cleanup.h"
 #include "web/services.h"
 
 using txt::CharAt;
@@ -36,8 +36,7 @@ QString DiscMovieFolder(const QString& path) {
   const QString fileName = UpperAscii(txt::ExtractFileName(path));
   QString folder;
   if (upper.contains(kDvdFolder) && fileName == kDvdFirstTitle) folder = Copy(path, 1, Pos(kDvdFolder, upper) - 1);
-  if (upper.contains(kBluRayFolder) && fileName == kBluRayIndex)
-    folder = Copy(path, 1, Pos(kBluRayFolder, upper) - 1);
+  if (upper.contains(kBluRayFolder) && fileName == kBluRayIndex) folder = Copy(path, 1, Pos(kBluRayFolder, upper) - 1);
   return folder;
 }
 
@@ -80,7 +79,9 @@ QString ApplyMovieRules(const QString& s, const QStringList& rules) {
 // The episode markers S01E01, 1X01, 01X01, S01XE01 and S01 E01 at a 1-based position.
 bool EpisodeMarkerAt(const QString& s, int i) {
   auto digit = [&](int k) { return IsDigit(CharAt(s, i + k)); };
-  auto letter = [&](int k, char c) { return CharAt(s, i + k).toLatin1() == c || CharAt(s, i + k).toLatin1() == c + 32; };
+  auto letter = [&](int k, char c) {
+    return CharAt(s, i + k).toLatin1() == c || CharAt(s, i + k).toLatin1() == c + 32;
+  };
   if (letter(0, 'S') && digit(1) && digit(2) && letter(3, 'E') && digit(4) && digit(5)) return true;
   if (digit(0) && letter(1, 'X') && digit(2) && digit(3)) return true;
   if (digit(0) && digit(1) && letter(2, 'X') && digit(3) && digit(4)) return true;

@@ -17,7 +17,7 @@ struct MovieNameContext {
   // Host of the movie site in use (lower case, port kept, no leading "www."),
   // as SiteHostKey gives it: .nfo links are recognised on this host only.
   QString siteHost;
-  QStringList movieRules;  // the movie replacement rules, "find|replace"
+  QStringList movieRules;           // the movie replacement rules, "find|replace"
   bool includeReleaseYear = false;  // "Append Release Year to filenames"
 };
 

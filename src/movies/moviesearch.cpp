@@ -19,8 +19,8 @@ namespace {
 // Code points a reference may stand for: the printable characters of Windows-1252.
 bool IsDecodableCode(qint64 v) {
   if ((v >= 32 && v <= 126) || (v >= 161 && v <= 255)) return true;
-  static const QSet<qint64> kExtra = {338,  339,  352,  353,  376,  402,  8211, 8212, 8216, 8217, 8218, 8220,
-                                      8221, 8222, 8224, 8225, 8226, 8230, 8240, 8364, 8482};
+  static const QSet<qint64> kExtra = {338,  339,  352,  353,  376,  402,  8211, 8212, 8216, 8217, 8218,
+                                      8220, 8221, 8222, 8224, 8225, 8226, 8230, 8240, 8364, 8482};
   return kExtra.contains(v);
 }
 
@@ -139,10 +139,9 @@ int MovieResults::FirstReal() const {
 
 QString EncodeSearchText(const QString& text) {
   static const char* const kCodes[][2] = {
-      {"%", "%25"}, {"!", "%21"}, {"\"", "%22"}, {"#", "%23"}, {"$", "%24"}, {"&", "%26"}, {"'", "%27"},
-      {"(", "%28"}, {")", "%29"}, {"+", "%2B"},  {",", "%2C"}, {"-", "%2D"}, {"<", "%3C"}, {"=", "%3D"},
-      {">", "%3E"}, {"[", "%5B"}, {"]", "%5D"},  {"^", "%5E"}, {"`", "%60"}, {"{", "%7B"}, {"|", "%7C"},
-      {"}", "%7D"}, {"~", "%7E"}, {" ", "%20"}};
+      {"%", "%25"}, {"!", "%21"}, {"\"", "%22"}, {"#", "%23"}, {"$", "%24"}, {"&", "%26"}, {"'", "%27"}, {"(", "%28"},
+      {")", "%29"}, {"+", "%2B"}, {",", "%2C"},  {"-", "%2D"}, {"<", "%3C"}, {"=", "%3D"}, {">", "%3E"}, {"[", "%5B"},
+      {"]", "%5D"}, {"^", "%5E"}, {"`", "%60"},  {"{", "%7B"}, {"|", "%7C"}, {"}", "%7D"}, {"~", "%7E"}, {" ", "%20"}};
   QString s = text;
   for (const auto& code : kCodes) s.replace(QLatin1String(code[0]), QLatin1String(code[1]));
   return s;
@@ -236,7 +235,9 @@ MovieResults ParseTitlePageAsResult(const QString& pageText) {
   const QString text = DecodeHexCharRefs(pageText);
   QString name = page::MetaContent(text, QStringLiteral("title"));
   if (name.isEmpty()) name = page::MetaContent(text, QStringLiteral("og:title"));
-  if (name.isEmpty()) name = page::Before(page::DropThrough(page::From(text, QStringLiteral("<title>"), 512), QStringLiteral(">")), QStringLiteral("</title"));
+  if (name.isEmpty())
+    name = page::Before(page::DropThrough(page::From(text, QStringLiteral("<title>"), 512), QStringLiteral(">")),
+                        QStringLiteral("</title"));
   const QString title = TitleFromPageTitle(name);
   const QString id = page::CanonicalTitleId(text);
   if (!id.isEmpty() && !title.isEmpty()) {

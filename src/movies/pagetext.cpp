@@ -7,9 +7,7 @@
 
 namespace movies::page {
 
-int Find(const QString& marker, const QString& s, int from) {
-  return txt::PosEx(marker, s, from, Qt::CaseInsensitive);
-}
+int Find(const QString& marker, const QString& s, int from) { return txt::PosEx(marker, s, from, Qt::CaseInsensitive); }
 
 bool Has(const QString& marker, const QString& s) { return Find(marker, s) > 0; }
 
@@ -28,7 +26,9 @@ QString From(const QString& s, const QString& marker, int count) {
   return p > 0 ? txt::Copy(s, p, count) : QString();
 }
 
-QString RemoveAll(const QString& s, const QString& marker) { return txt::ReplaceAll(s, marker, {}, Qt::CaseInsensitive); }
+QString RemoveAll(const QString& s, const QString& marker) {
+  return txt::ReplaceAll(s, marker, {}, Qt::CaseInsensitive);
+}
 
 QString StripTags(const QString& html) {
   static const QRegularExpression tag(QStringLiteral("<[^>]*>"));

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <algorithm>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/fileops.h"
 #include "core/textrules.h"
@@ -37,7 +37,9 @@ struct Page {
   QString text;
   QString lower;
   // 1-based position of the marker (written in either quoting), 0 when absent.
-  int Find(const QString& marker) const { return static_cast<int>(lower.indexOf(txt::LowerAscii(Unquote(marker)))) + 1; }
+  int Find(const QString& marker) const {
+    return static_cast<int>(lower.indexOf(txt::LowerAscii(Unquote(marker)))) + 1;
+  }
   bool Has(const QString& marker) const { return Find(marker) > 0; }
   // Up to count characters from the marker.
   QString From(const QString& marker, int count) const {
@@ -56,8 +58,9 @@ QString RemoveNbsp(const QString& s) { return Trim(page::RemoveAll(s, QStringLit
 
 // The value of the first attribute name="..." in s (quoted or bare).
 QString FirstAttribute(const QString& s, const QString& name) {
-  const QRegularExpression re(QStringLiteral("\\b") + name + QStringLiteral("\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))"),
-                              QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression re(
+      QStringLiteral("\\b") + name + QStringLiteral("\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))"),
+      QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch m = re.match(s);
   if (!m.hasMatch()) return {};
   return Trim(m.captured(1) + m.captured(2) + m.captured(3));
@@ -169,7 +172,8 @@ void ParseTagline(const Page& p, MovieDetail& d) {
     s = Has(s, QStringLiteral("</H5>")) ? DropThrough(s, QStringLiteral("</H5>")) : After(s, QStringLiteral(">"), 255);
     d.Tagline = TextAfterLabel(s);
   } else if (p.Has(QStringLiteral("Taglines:"))) {
-    d.Tagline = Before(DropThrough(p.From(QStringLiteral("Taglines:"), 255), QStringLiteral("</H4>")), QStringLiteral("<"));
+    d.Tagline =
+        Before(DropThrough(p.From(QStringLiteral("Taglines:"), 255), QStringLiteral("</H4>")), QStringLiteral("<"));
   }
 }
 
@@ -186,9 +190,11 @@ void ParseRating(const Page& p, MovieDetail& d) {
     if (Has(s, QStringLiteral("ratingValue"))) rating = RatingAfter(s, QStringLiteral("ratingValue"));
   } else if (p.Has(QStringLiteral("class=\"ratingValue\""))) {
     const QString s = p.From(QStringLiteral("class=\"ratingValue\""), 255);
-    if (Has(s, QStringLiteral("itemprop=\"ratingValue\""))) rating = RatingAfter(s, QStringLiteral("itemprop=\"ratingValue\""));
+    if (Has(s, QStringLiteral("itemprop=\"ratingValue\"")))
+      rating = RatingAfter(s, QStringLiteral("itemprop=\"ratingValue\""));
   } else if (p.Has(QStringLiteral("itemprop=\"ratingValue\""))) {
-    rating = RatingAfter(p.From(QStringLiteral("itemprop=\"ratingValue\""), 255), QStringLiteral("itemprop=\"ratingValue\""));
+    rating = RatingAfter(p.From(QStringLiteral("itemprop=\"ratingValue\""), 255),
+                         QStringLiteral("itemprop=\"ratingValue\""));
   } else if (p.Has(QStringLiteral("User Rating:</h5>"))) {
     // 2009: "<h5>User Rating:</h5> ... <b>9.1/10</b>"
     const QString s = DropThrough(p.From(QStringLiteral("User Rating:</h5>"), 1024), QStringLiteral("<b>"));
@@ -206,7 +212,8 @@ QString SingleDirector(const Page& p, const QString& marker) {
   QString name = Before(s, QStringLiteral("<"));
   if (Has(s, QStringLiteral("</div>"))) {
     s = Copy(s, 1, page::Find(QStringLiteral("</div>"), s) - 1);
-    while (Has(s, QStringLiteral("<span "))) s = DropThrough(DropThrough(s, QStringLiteral("<span")), QStringLiteral(">"));
+    while (Has(s, QStringLiteral("<span ")))
+      s = DropThrough(DropThrough(s, QStringLiteral("<span")), QStringLiteral(">"));
     if (s.startsWith(QLatin1String("Director:"))) s = DropThrough(s, QStringLiteral(">"));
     name = Before(s, QStringLiteral("<"));
   }
@@ -216,7 +223,8 @@ QString SingleDirector(const Page& p, const QString& marker) {
 // A credit given in several forms: the form met first on the page is taken, the others
 // when it has no linked name (a related title's "Director:" can stand before the movie's
 // "Directors:").
-QString Credit(const Page& p, const QList<std::pair<QString, std::function<QString(const Page&, const QString&)>>>& forms) {
+QString Credit(const Page& p,
+               const QList<std::pair<QString, std::function<QString(const Page&, const QString&)>>>& forms) {
   QList<std::pair<int, int>> found;  // position, form
   for (int i = 0; i < forms.size(); ++i)
     if (const int at = p.Find(forms[i].first); at > 0) found.append({at, i});
@@ -259,9 +267,9 @@ void ParseGenres(const Page& p, MovieDetail& d) {
                                                : BlockToDiv(p, QStringLiteral("Genre:"), 2048);
   // The oldest pages end the list with a line break, not a box.
   if (const int br = page::Find(QStringLiteral("<br"), s); br > 0) s = Copy(s, 1, br - 1);
-  static const QStringList kNotGenres = {QStringLiteral("See more"), QStringLiteral("Add synopsis"),
+  static const QStringList kNotGenres = {QStringLiteral("See more"),      QStringLiteral("Add synopsis"),
                                          QStringLiteral("Full synopsis"), QStringLiteral("Add summary"),
-                                         QStringLiteral("Full summary"), QStringLiteral("more")};
+                                         QStringLiteral("Full summary"),  QStringLiteral("more")};
   QStringList genres;
   while (Has(s, QStringLiteral("href=\""))) {
     s = DropThrough(CopyFrom(s, page::Find(QStringLiteral("href=\""), s) + 6), QStringLiteral(">"));
@@ -294,7 +302,8 @@ void ParseCertificate(const Page& p, MovieDetail& d) {
       cert = end > 0 ? TextAfterLabel(DropThrough(s, label)) : QString();
     }
   } else if (p.Has(QStringLiteral("class=infobar>")) &&
-             Has(p.From(QStringLiteral("class=infobar>"), 255), QStringLiteral("Ratings certificate for ") + Trim(d.Title))) {
+             Has(p.From(QStringLiteral("class=infobar>"), 255),
+                 QStringLiteral("Ratings certificate for ") + Trim(d.Title))) {
     QString s = CopyFrom(p.From(QStringLiteral("class=infobar>"), 255), 12);
     if (Has(s, QStringLiteral("class="))) s = CopyFrom(s, page::Find(QStringLiteral("class="), s) + 7);
     s = Before(s, QStringLiteral("titlePageSprite"));
@@ -330,8 +339,10 @@ QString ParseStoryline(const Page& p) {
   story = RemoveNbsp(story);
   if (Has(story, QStringLiteral("<a href=")) && Has(story, QStringLiteral("</a>"))) {
     const QString before = Before(story, QStringLiteral("<a href="));
-    const QString link = DropThrough(CopyFrom(story, page::Find(QStringLiteral("<a href="), story)), QStringLiteral(">"));
-    story = before + u' ' + Before(link, QStringLiteral("</a>")) + u' ' + Trim(DropThrough(link, QStringLiteral("</a>")));
+    const QString link =
+        DropThrough(CopyFrom(story, page::Find(QStringLiteral("<a href="), story)), QStringLiteral(">"));
+    story =
+        before + u' ' + Before(link, QStringLiteral("</a>")) + u' ' + Trim(DropThrough(link, QStringLiteral("</a>")));
   }
   // Anything after the text (a following tag) is not part of it.
   return Trim(Before(story, QStringLiteral("<")));
@@ -397,8 +408,10 @@ MovieDetail ParseLdJson(const QString& pageText) {
   if (published.size() >= 4 && IsYear(published.left(4))) d.Year = published.left(4);
   d.Runtime = IsoDurationMinutes(ld.value(QLatin1String("duration")).toString());
   const QJsonValue rating = ld.value(QLatin1String("aggregateRating")).toObject().value(QLatin1String("ratingValue"));
-  if (rating.isDouble()) d.Rating = QString::number(rating.toDouble()) + QStringLiteral("/10");
-  else if (!Text(rating).isEmpty()) d.Rating = Text(rating) + QStringLiteral("/10");
+  if (rating.isDouble())
+    d.Rating = QString::number(rating.toDouble()) + QStringLiteral("/10");
+  else if (!Text(rating).isEmpty())
+    d.Rating = Text(rating) + QStringLiteral("/10");
   d.Director = PersonNames(ld.value(QLatin1String("director")), 2).join(QStringLiteral(", "));
   d.Writer = PersonNames(ld.value(QLatin1String("creator")), 2).join(QStringLiteral(", "));
   const QJsonValue genre = ld.value(QLatin1String("genre"));
@@ -454,7 +467,8 @@ QString ParsePlotSummaryPage(const QString& pageText) {
     if (!Has(s, QStringLiteral("<LI class=odd>"))) return {};
     s = DropThrough(s, QStringLiteral("<LI class=odd>"));
     s = page::RemoveAll(page::RemoveAll(s, QStringLiteral("<P>")), QStringLiteral("</P>"));
-    if (Has(s, QStringLiteral("class=plotSummary"))) s = DropThrough(DropThrough(s, QStringLiteral("class=plotSummary")), QStringLiteral(">"));
+    if (Has(s, QStringLiteral("class=plotSummary")))
+      s = DropThrough(DropThrough(s, QStringLiteral("class=plotSummary")), QStringLiteral(">"));
   } else {
     return {};
   }
@@ -482,7 +496,8 @@ QStringList ParseFullCreditsPage(const QString& pageText) {
     if (!Has(p, QStringLiteral("</tr>"))) r = p;
     while (Has(r, QStringLiteral("/name/"))) r = DropThrough(r, QStringLiteral("/name/"));
     QString actor = After(r, QStringLiteral(">"), 120);
-    if (Has(actor, QStringLiteral("<SPAN class="))) actor = DropThrough(DropThrough(actor, QStringLiteral("<SPAN class=")), QStringLiteral(">"));
+    if (Has(actor, QStringLiteral("<SPAN class=")))
+      actor = DropThrough(DropThrough(actor, QStringLiteral("<SPAN class=")), QStringLiteral(">"));
     actor = Before(actor, QStringLiteral("<")).simplified();
     while (Has(r, QStringLiteral("td class"))) r = CopyFrom(r, page::Find(QStringLiteral("td class"), r) + 6);
     if (Has(r, QStringLiteral("/character/"))) {
@@ -527,20 +542,23 @@ RetrievedDetail RetrieveMovieDetail(const DetailRetrieval& how, const QString& i
 
   // A plot or cast the schema.org block gave is kept when the sub-page has none.
   if (!running()) return result;
-  RetrieveResults(how.retrieve, JoinUrl(how.site, QStringLiteral("/title/tt") + id + QStringLiteral("/plotsummary")), lines, true);
+  RetrieveResults(how.retrieve, JoinUrl(how.site, QStringLiteral("/title/tt") + id + QStringLiteral("/plotsummary")),
+                  lines, true);
   if (!running()) return result;
   const QString plot = ParsePlotSummaryPage(lines.join(u'\n'));
   if (!plot.isEmpty()) d.Plot = plot;
   if (Trim(d.Plot).isEmpty() && !title.story.isEmpty()) d.Plot = title.story;
 
   if (!running()) return result;
-  RetrieveResults(how.retrieve, JoinUrl(how.site, QStringLiteral("/title/tt") + id + QStringLiteral("/fullcredits")), lines, true);
+  RetrieveResults(how.retrieve, JoinUrl(how.site, QStringLiteral("/title/tt") + id + QStringLiteral("/fullcredits")),
+                  lines, true);
   if (!running()) return result;
   const QStringList cast = ParseFullCreditsPage(lines.join(u'\n'));
   if (!cast.isEmpty()) d.Cast = cast;
 
   // Addresses written in the movie's .nfo file win over the page's.
-  if (const QString poster = ReadNfoImageUrl(moviePath, QStringLiteral("poster")); !poster.isEmpty()) d.PosterUrl = poster;
+  if (const QString poster = ReadNfoImageUrl(moviePath, QStringLiteral("poster")); !poster.isEmpty())
+    d.PosterUrl = poster;
   d.BackgroundUrl = ReadNfoImageUrl(moviePath, QStringLiteral("quad"));
   result.complete = true;
   return result;

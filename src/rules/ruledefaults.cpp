@@ -2,6 +2,9 @@
 
 #include "rules/rulelists.h"
 
+// The rows are laid out as the lists show them; keep the formatter away.
+// clang-format off
+
 void LoadDefExcs(RuleList& ExcStringList) {
   // Abbreviations and numerals first, then artist and group names as title case leaves them.
   static const char* const kRows[] = {
@@ -596,3 +599,4 @@ void LoadDefAlbumReps(RuleList& ExcStringList) {
   };
   for (const char* row : kRows) ExcStringList.Add(QString::fromUtf8(row));
 }
+// clang-format on

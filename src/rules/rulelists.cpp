@@ -99,8 +99,8 @@ void RuleList::AddAll(const QStringList& entries) {
   // The same list as adding one by one, without moving the tail on every insert:
   // a stable sort keeps the earliest of equal entries first, and that one stays.
   std::stable_sort(items_.begin(), items_.end(), [](const QString& a, const QString& b) { return Compare(a, b) < 0; });
-  const auto end = std::unique(items_.begin(), items_.end(),
-                               [](const QString& a, const QString& b) { return Compare(a, b) == 0; });
+  const auto end =
+      std::unique(items_.begin(), items_.end(), [](const QString& a, const QString& b) { return Compare(a, b) == 0; });
   items_.erase(end, items_.end());
 }
 
@@ -111,28 +111,44 @@ void RuleList::Assign(const QStringList& entries) {
 
 RuleList& RuleLists::List(TExceptionList which) {
   switch (which) {
-    case elReplacements: return RepExc;
-    case elMovieReplacements: return MovieRep;
-    case elTitleCaseExceptions: return TCExc;
-    case elFolderReplacements: return FolderRep;
-    case elAlbumReplacements: return AlbumRep;
-    case elArtistExceptions: return ArtistExc;
+    case elReplacements:
+      return RepExc;
+    case elMovieReplacements:
+      return MovieRep;
+    case elTitleCaseExceptions:
+      return TCExc;
+    case elFolderReplacements:
+      return FolderRep;
+    case elAlbumReplacements:
+      return AlbumRep;
+    case elArtistExceptions:
+      return ArtistExc;
   }
   return RepExc;
 }
 
-const RuleList& RuleLists::List(TExceptionList which) const {
-  return const_cast<RuleLists*>(this)->List(which);
-}
+const RuleList& RuleLists::List(TExceptionList which) const { return const_cast<RuleLists*>(this)->List(which); }
 
 void LoadDefaults(TExceptionList which, RuleList& list) {
   switch (which) {
-    case elReplacements: LoadDefReps(list); break;
-    case elMovieReplacements: LoadDefMovieReps(list); break;
-    case elTitleCaseExceptions: LoadDefExcs(list); break;
-    case elFolderReplacements: LoadDefFolderReps(list); break;
-    case elAlbumReplacements: LoadDefAlbumReps(list); break;
-    case elArtistExceptions: LoadDefArtistExcs(list); break;
+    case elReplacements:
+      LoadDefReps(list);
+      break;
+    case elMovieReplacements:
+      LoadDefMovieReps(list);
+      break;
+    case elTitleCaseExceptions:
+      LoadDefExcs(list);
+      break;
+    case elFolderReplacements:
+      LoadDefFolderReps(list);
+      break;
+    case elAlbumReplacements:
+      LoadDefAlbumReps(list);
+      break;
+    case elArtistExceptions:
+      LoadDefArtistExcs(list);
+      break;
   }
 }
 

@@ -73,9 +73,9 @@ RuleListManager::Outcome RuleListManager::Remove(const QString& search, const QS
     return o;
   }
   book_.prompts.Message(ArtistMode() ? "The entered Artist Name could not be found in the list.  Please note: Blank "
-                                      "spaces are incorporated."
-                                    : "The text entered to search for and to replace text with, could not be found in "
-                                      "the list.  Please note: Blank spaces are incorporated.");
+                                       "spaces are incorporated."
+                                     : "The text entered to search for and to replace text with, could not be found in "
+                                       "the list.  Please note: Blank spaces are incorporated.");
   if (!ArtistMode() && txt::IsBlank(search))
     o.focus = Focus::Search;
   else if (txt::IsBlank(replace))
@@ -86,8 +86,8 @@ RuleListManager::Outcome RuleListManager::Remove(const QString& search, const QS
 RuleListManager::Outcome RuleListManager::RestoreDefaults() {
   Outcome o;
   if (!book_.prompts.Question("Are you sure you want to load the default values for the search / replace strings? All "
-                             "manually added search / replace strings will be lost permanently.",
-                             "Load defaults?", false))
+                              "manually added search / replace strings will be lost permanently.",
+                              "Load defaults?", false))
     return o;
   RuleList& l = book_.lists.List(mode_);
   l.Clear();

@@ -31,4 +31,4 @@ void LoadRuleLists(const Settings& settings, RuleLists& lists, RuleCounts& count
 // Stores one rule list in one disk write: count, then items 1..count. Keys of
 // a longer list saved before stay in the file but are no longer read.
 [[nodiscard]] Result SaveRuleList(const Settings& settings, TExceptionList which, const RuleLists& lists,
-                                      RuleCounts& counts);
+                                  RuleCounts& counts);

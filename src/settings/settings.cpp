@@ -100,8 +100,8 @@ const SettingsTable<GeneralSettings>& GeneralTable() {
 QStringList GeneralKeysOf(GeneralWriter w) {
   switch (w) {
     case GeneralWriter::ReFormat:
-      return {"CurrentFormat", "NewFormat", "UpperArtist", "UpperTitle", "UpperAlbum",
-              "LowerArtist",   "LowerTitle", "LowerAlbum"};
+      return {"CurrentFormat", "NewFormat",   "UpperArtist", "UpperTitle",
+              "UpperAlbum",    "LowerArtist", "LowerTitle",  "LowerAlbum"};
     case GeneralWriter::DiscLocation:
       return {"LastDir"};
     case GeneralWriter::Browse:
@@ -255,9 +255,9 @@ QStringList PhotoKeysOf(PhotoWriter w) {
     case pwCase:
       return {"CaseChangeUpper", "CaseChangeExtOption"};
     case pwResize:
-      return {"KeepAspect",   "JPEGQuality", "LastResizeWPerc", "LastResizeHPerc",      "LastResizeWPx",
-              "LastResizeHPx", "ResizePercPx", "ThumbAddText",   "ThumbText",            "ThumbTextBeforeAfter",
-              "ThumbAddFolder", "ThumbFolder", "KeepOldResize"};
+      return {"KeepAspect",     "JPEGQuality",  "LastResizeWPerc", "LastResizeHPerc", "LastResizeWPx",
+              "LastResizeHPx",  "ResizePercPx", "ThumbAddText",    "ThumbText",       "ThumbTextBeforeAfter",
+              "ThumbAddFolder", "ThumbFolder",  "KeepOldResize"};
     case pwCompetition:
       return {"KelvoClubLastPhotoDir", "KelvoClubLastName", "KelvoClubLastSurname"};
     default:

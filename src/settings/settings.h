@@ -154,10 +154,10 @@ struct PhotoSettings {
 
 // The writers of the "Photos" section; several run as one disk write.
 enum PhotoWriter : unsigned {
-  pwRename = 1,       // at the end of every rename
-  pwCase = 2,         // at every file-name case update
-  pwResize = 4,       // at every resize and thumbnail run
-  pwCompetition = 8,  // the competition-entry window, after a successful rename
+  pwRename = 1,                                // at the end of every rename
+  pwCase = 2,                                  // at every file-name case update
+  pwResize = 4,                                // at every resize and thumbnail run
+  pwCompetition = 8,                           // the competition-entry window, after a successful rename
   pwPhotosTab = pwRename | pwCase | pwResize,  // the tab's "S&ave Settings"
 };
 

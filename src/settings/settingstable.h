@@ -64,16 +64,17 @@ using DefaultOf = std::function<T(const HomeFolder&)>;
 
 template <class S>
 SettingKey<S> String(const QString& name, QString S::*m, const QString& def) {
-  return {name, [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) {
-            s.*m = ini.ReadString(sec, name, def);
-          },
-          [=](IniFile& ini, const QString& sec, const S& s) { (void)ini.WriteString(sec, name, s.*m); }};
+  return {
+      name,
+      [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) { s.*m = ini.ReadString(sec, name, def); },
+      [=](IniFile& ini, const QString& sec, const S& s) { (void)ini.WriteString(sec, name, s.*m); }};
 }
 
 // A string whose default depends on where the program keeps its files.
 template <class S>
 SettingKey<S> String(const QString& name, QString S::*m, const DefaultOf<QString>& def) {
-  return {name, [=](const IniFile& ini, const QString& sec, const HomeFolder& home, S& s) {
+  return {name,
+          [=](const IniFile& ini, const QString& sec, const HomeFolder& home, S& s) {
             s.*m = ini.ReadString(sec, name, def(home));
           },
           [=](IniFile& ini, const QString& sec, const S& s) { (void)ini.WriteString(sec, name, s.*m); }};
@@ -82,24 +83,24 @@ SettingKey<S> String(const QString& name, QString S::*m, const DefaultOf<QString
 // "1" or "0"; any other integer reads as true, anything else gives the default.
 template <class S>
 SettingKey<S> Bool(const QString& name, bool S::*m, bool def) {
-  return {name, [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) {
-            s.*m = ini.ReadBool(sec, name, def);
-          },
+  return {name,
+          [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) { s.*m = ini.ReadBool(sec, name, def); },
           [=](IniFile& ini, const QString& sec, const S& s) { (void)ini.WriteBool(sec, name, s.*m); }};
 }
 
 template <class S>
 SettingKey<S> Int(const QString& name, int S::*m, int def) {
-  return {name, [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) {
-            s.*m = ini.ReadInteger(sec, name, def);
-          },
-          [=](IniFile& ini, const QString& sec, const S& s) { (void)ini.WriteInteger(sec, name, s.*m); }};
+  return {
+      name,
+      [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) { s.*m = ini.ReadInteger(sec, name, def); },
+      [=](IniFile& ini, const QString& sec, const S& s) { (void)ini.WriteInteger(sec, name, s.*m); }};
 }
 
 // A number with two decimals in the user's locale, stored as text.
 template <class S>
 SettingKey<S> Percent(const QString& name, double S::*m, double def) {
-  return {name, [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) {
+  return {name,
+          [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) {
             s.*m = ParsePercent(ini.ReadString(sec, name, QString::number(def)), def, QLocale());
           },
           [=](IniFile& ini, const QString& sec, const S& s) {
@@ -113,7 +114,8 @@ SettingKey<S> Percent(const QString& name, double S::*m, double def) {
 template <class S, class E>
 SettingKey<S> Choice(const QString& name, E S::*m, int def, std::function<E(int)> decode,
                      std::function<std::optional<int>(E)> encode) {
-  return {name, [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) {
+  return {name,
+          [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) {
             s.*m = decode(ini.ReadInteger(sec, name, def));
           },
           [=](IniFile& ini, const QString& sec, const S& s) {

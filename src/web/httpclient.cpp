@@ -212,7 +212,8 @@ FetchResult HttpClient::Get(const QUrl& url, const FetchOptions& options) {
       return result;
     }
     if (result.status < 200 || result.status >= 300) {
-      result.error = QStringLiteral("The answer from %1 has the unexpected status %2").arg(current.host()).arg(result.status);
+      result.error =
+          QStringLiteral("The answer from %1 has the unexpected status %2").arg(current.host()).arg(result.status);
       return result;
     }
     const QByteArray encoding = parser.Header("Content-Encoding").trimmed().toLower();

@@ -119,10 +119,9 @@ QString CheckForUpdates(const WebContext& web, bool silent) {
   web::Downloader downloader;
   // The version file may move within the configured sites, never elsewhere.
   const QList<AllowedHost> configured = ConfiguredHosts(web.services);
-  const web::DownloadResult got =
-      downloader.Download(web.services.VersionsUrl(), QByteArray(), web.state.timeoutMs,
-                          [&web] { return !web.Closing(); },
-                          [&configured](const QUrl& target) { return IsHostAllowed(target, configured); });
+  const web::DownloadResult got = downloader.Download(
+      web.services.VersionsUrl(), QByteArray(), web.state.timeoutMs, [&web] { return !web.Closing(); },
+      [&configured](const QUrl& target) { return IsHostAllowed(target, configured); });
   VersionsInfo info;
   if (got.ok) info = ParseVersions(QString::fromUtf8(got.data));
 

@@ -27,7 +27,7 @@ struct Designer {
     const QString dir = home.path("AboutImageTemplates/");
     ForceDirectories(dir);
     (void)WriteDefaultTemplates(dir);
-    IniFile(home.path("quillon.ini")).WriteString("AboutImage", "AboutTemplate", templateName);
+    EXPECT_TRUE(IniFile(home.path("quillon.ini")).WriteString("AboutImage", "AboutTemplate", templateName));
     list = std::make_unique<TAboutTemplateList>(home.app());
     list->LoadSettings();
     form = std::make_unique<TfrmAboutImage>(home.app(), *list);
@@ -306,7 +306,7 @@ TEST(AboutTemplateList, NewSelectAndDelete) {
   ForceDirectories(dir);
   (void)WriteDefaultTemplates(dir);
   home.WriteFile("AboutImageTemplates/Mine.ait", "[AboutImage]\nBackGroundAspect=0\n");
-  IniFile(home.path("quillon.ini")).WriteString("AboutImage", "AboutTemplate", "Not There");
+  ASSERT_TRUE(IniFile(home.path("quillon.ini")).WriteString("AboutImage", "AboutTemplate", "Not There"));
   TAboutTemplateList list(home.app());
   list.LoadSettings();
   QComboBox* cmb = list.cmbAboutTemplates;

@@ -22,9 +22,9 @@
 #include "collection/ui/browsetab.h"
 #include "collection/ui/searchtab.h"
 #include "photos/ui/photostab.h"
+#include "rules/ui/tfrmexceptions.h"
 #include "support/testsupport.h"
 #include "tagging/ui/tagtab.h"
-#include "rules/ui/tfrmexceptions.h"
 #include "titles/ui/titlertab.h"
 
 namespace {

@@ -14,13 +14,27 @@
 TEST(CommandLine, HelpOfEveryCommandAndSubCommand) {
   TempHome home;
   const QStringList calls[] = {
-      {"titles", "--help"},          {"titles", "op", "--help"},      {"titles", "rename-tracks", "-h"},
-      {"list", "--help"},            {"list", "browse", "--help"},    {"list", "order", "--help"},
-      {"match", "close", "--help"},  {"playlist", "vdj", "--help"},   {"search", "--help"},
-      {"fetch", "--help"},           {"check-connection", "--help"}, {"check-updates", "--help"},
-      {"tag", "--help"},             {"tag", "x.mp3", "--help"},      {"photos", "--help"},
-      {"photos", "rename", "--help"}, {"rules", "show", "--help"},     {"files", "--help"},
-      {"files", "copy", "--help"},   {"folders", "rename", "--help"}, {"about", "--help"},
+      {"titles", "--help"},
+      {"titles", "op", "--help"},
+      {"titles", "rename-tracks", "-h"},
+      {"list", "--help"},
+      {"list", "browse", "--help"},
+      {"list", "order", "--help"},
+      {"match", "close", "--help"},
+      {"playlist", "vdj", "--help"},
+      {"search", "--help"},
+      {"fetch", "--help"},
+      {"check-connection", "--help"},
+      {"check-updates", "--help"},
+      {"tag", "--help"},
+      {"tag", "x.mp3", "--help"},
+      {"photos", "--help"},
+      {"photos", "rename", "--help"},
+      {"rules", "show", "--help"},
+      {"files", "--help"},
+      {"files", "copy", "--help"},
+      {"folders", "rename", "--help"},
+      {"about", "--help"},
       {"about", "render", "--help"},
   };
   for (const QStringList& call : calls) {
@@ -80,14 +94,14 @@ TEST(CommandLine, RuntimeFolderIsPrivateAndQuiet) {
   const QFileInfo info(dir);
   EXPECT_TRUE(info.isDir());
   EXPECT_EQ(info.ownerId(), ::getuid());
-  const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
-                      QFile::ExeOther;
+  const auto others =
+      QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
   EXPECT_EQ(info.permissions() & others, QFile::Permissions());
   EXPECT_TRUE(info.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   static QStringList warnings;
   warnings.clear();
-  const QtMessageHandler old = qInstallMessageHandler(
-      [](QtMsgType, const QMessageLogContext&, const QString& m) { warnings << m; });
+  const QtMessageHandler old =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { warnings << m; });
   QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   qInstallMessageHandler(old);
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();

@@ -23,7 +23,7 @@ TEST(OpenFiles, WindowOrCommandLine) {
       {{}, false},
       {{list}, false},
       {{list, "/no/such/file.txt"}, false},
-      {{"songs.m3u"}, false},  // relative, in the current folder
+      {{"songs.m3u"}, false},          // relative, in the current folder
       {{"/no/such/file.m3u"}, false},  // the window says it cannot open it
       {{"--help"}, true},
       {{"-h"}, true},

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QLabel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
 #include "collection/ui/browsetab.h"
 #include "collection/ui/checkedcombobox.h"
-#include "support/testsupport.h"
 #include "rules/ui/tfrmexceptions.h"
+#include "support/testsupport.h"
 
 namespace {
 

@@ -161,12 +161,14 @@ TEST(FileGather, AFileMatchingSeveralTypesIsListedOnce) {
   bool running = true;
   BrowseResult r = RunBrowse({t.root, {"*.mp3", "*.MP3", "a*", "*.wav"}, false, {}}, running);
   EXPECT_EQ(Sorted(r.entries), Sorted({t.root + "a.mp3", t.root + "B.MP3", t.root + "c.wav"}));
-  EXPECT_EQ(r.log.lines().mid(3), QStringList({"File Type: *.mp3", "Files found: 2", "File Type: *.MP3",
-                                               "Files found: 0", "File Type: a*", "Files found: 0",
-                                               "File Type: *.wav", "Files found: 1"}));
+  EXPECT_EQ(r.log.lines().mid(3),
+            QStringList({"File Type: *.mp3", "Files found: 2", "File Type: *.MP3", "Files found: 0", "File Type: a*",
+                         "Files found: 0", "File Type: *.wav", "Files found: 1"}));
   QStringList many;  // the same past the 63rd type, where types share a bit
   for (int i = 0; i < 66; ++i) many << QString("*.x%1").arg(i);
-  many << "*.wav" << "*.WAV" << "c*";
+  many << "*.wav"
+       << "*.WAV"
+       << "c*";
   r = RunBrowse({t.root, many, false, {}}, running);
   EXPECT_EQ(r.entries, QStringList({t.root + "c.wav"}));
 }

@@ -78,7 +78,8 @@ TEST(FileOps, MoveToTrashMakesTheTrashOrLeavesTheFile) {
 TEST(FileOps, MoveAcrossFileSystemsNeverReplaces) {
   QTemporaryDir shm(QStringLiteral("/dev/shm/quillon-XXXXXX"));
   QTemporaryDir tmp;
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   if (!shm.isValid() || ::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(tmp.path()).constData(), &b) != 0 ||
       a.st_dev == b.st_dev)
     GTEST_SKIP() << "needs /dev/shm and the temporary folder on different file systems";

@@ -75,7 +75,8 @@ QImage Reference(const QImage& src, int dw, int dh) {
 int MaxDifference(const QImage& a, const QImage& b) {
   int worst = 0;
   for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width() * 3; ++x) worst = std::max(worst, std::abs(a.constScanLine(y)[x] - b.constScanLine(y)[x]));
+    for (int x = 0; x < a.width() * 3; ++x)
+      worst = std::max(worst, std::abs(a.constScanLine(y)[x] - b.constScanLine(y)[x]));
   return worst;
 }
 
@@ -86,9 +87,11 @@ TEST(ResampleLanczos3, MatchesAPlainLanczosWithinOneStep) {
   // columns, and a factor so large that each output pixel spans thousands of taps.
   const struct {
     int sw, sh, dw, dh;
-  } cases[] = {{600, 400, 162, 108}, {300, 200, 209, 141}, {97, 61, 40, 25}, {40, 30, 100, 77},
-               {1, 50, 1, 7},        {50, 1, 9, 1},         {3000, 4, 3, 2},   {37, 41, 37, 41},
-               {2000, 1500, 540, 405}};  // the last one large enough to be shared between threads
+  } cases[] = {
+      {600, 400, 162, 108}, {300, 200, 209, 141}, {97, 61, 40, 25}, {40, 30, 100, 77},     {1, 50, 1, 7},
+      {50, 1, 9, 1},        {3000, 4, 3, 2},      {37, 41, 37, 41}, {2000, 1500, 540, 405}};  // the last one large
+                                                                                              // enough to be shared
+                                                                                              // between threads
   quint32 seed = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh);

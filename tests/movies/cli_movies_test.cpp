@@ -30,7 +30,7 @@ TEST(MoviesCommand, NamesOfPaths) {
   TempHome home;
   home.WriteFile("films/Linked.nfo", "https://www.imdb.com/title/tt0133093/");
   const CliRun r = Movies({"name", "/films/The.Movie.2004.720p.x264.mkv", home.path("films/Linked.avi"),
-                        "/films/Movie [CD2].avi", "/films/CITY LIGHTS (1931) DVDRip.avi"});
+                           "/films/Movie [CD2].avi", "/films/CITY LIGHTS (1931) DVDRip.avi"});
   EXPECT_EQ(r.rc, 0);
   EXPECT_EQ(r.out, "The Movie 2004\n0133093\n\nCITY LIGHTS 1931\n");
   EXPECT_EQ(Movies({"name"}).rc, 2);
@@ -44,8 +44,10 @@ TEST(MoviesCommand, SearchScrapeAndDatabaseAgainstTheSite) {
   home.WriteFile("quillon.ini", ("[Services]\nMovieSite=" + server.BaseUrl() + "\n").toUtf8());
   server.ServeText("/find", SavedMoviePage("imdb-search/find_archer_2021-08_findList-result_text.html").toUtf8());
   server.ServeText("/title/tt1486217/", SavedMoviePage("imdb-title/tt1486217_2022-03_react-nextdata.html").toUtf8());
-  server.ServeText("/title/tt1486217/plotsummary", SavedMoviePage("imdb-plotsummary/tt0478970_2017-01_h1-li-odd.html").toUtf8());
-  server.ServeText("/title/tt1486217/fullcredits", SavedMoviePage("imdb-fullcredits/tt1821700_2014-05_cast_list.http").toUtf8());
+  server.ServeText("/title/tt1486217/plotsummary",
+                   SavedMoviePage("imdb-plotsummary/tt0478970_2017-01_h1-li-odd.html").toUtf8());
+  server.ServeText("/title/tt1486217/fullcredits",
+                   SavedMoviePage("imdb-fullcredits/tt1821700_2014-05_cast_list.http").toUtf8());
 
   const CliRun search = Movies({"search", "archer"});
   EXPECT_EQ(search.rc, 0) << search.err.toStdString();
@@ -58,7 +60,7 @@ TEST(MoviesCommand, SearchScrapeAndDatabaseAgainstTheSite) {
   EXPECT_EQ(byId.out, "1486217\tArcher\n");
 
   const CliRun scrape = Movies({"scrape", "tt1486217", "--xml-out", home.path("films/Archer/Movieinfo.xml"),
-                             "--detail-out", home.path("Archer.txt")});
+                                "--detail-out", home.path("Archer.txt")});
   EXPECT_EQ(scrape.rc, 1);  // the folder for the XML file does not exist
   QDir().mkpath(home.path("films/Archer"));
   const CliRun scrape2 = Movies({"scrape", "1486217", "--xml-out", home.path("films/Archer/Movieinfo.xml")});

@@ -54,7 +54,8 @@ TEST(MovieInfoXml, RatingGenreAndEscapeRules) {
   EXPECT_EQ(XmlRatingNumber("7,3/10"), "73");
   EXPECT_TRUE(XmlGenres("War").isEmpty());
   EXPECT_EQ(XmlGenres("Drama, Comedy, "), QStringList({"Drama", "Comedy"}));
-  EXPECT_EQ(EscapeXmlText(QString::fromUtf8("a<b>\"c\" é €\u2190")), QString::fromUtf8("a&#x3c;b&#x3e;&#x22;c&#x22; &#xe9; &#x20ac;\u2190"));
+  EXPECT_EQ(EscapeXmlText(QString::fromUtf8("a<b>\"c\" é €\u2190")),
+            QString::fromUtf8("a&#x3c;b&#x3e;&#x22;c&#x22; &#xe9; &#x20ac;\u2190"));
 }
 
 TEST(DetailFile, RoundTripBlankCastLinesAndOldKeys) {
@@ -111,14 +112,16 @@ TEST(SaveMovieDetail, FileNamesAndXmlPlace) {
   d.CurrBGPosterImage = true;
   const XmlOptions off{true, false, false};
   home.WriteFile("films/Movie/VIDEO_TS/VTS_01_1.VOB", "");
-  const Result saved = SaveMovieDetail(home.path("MovieDetail"), "The Movie (2004)", d, home.path("films/Movie/VIDEO_TS/"), off);
+  const Result saved =
+      SaveMovieDetail(home.path("MovieDetail"), "The Movie (2004)", d, home.path("films/Movie/VIDEO_TS/"), off);
   ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
   for (const char* f : {"MovieDetail/The Movie.txt", "MovieDetail/The Movie.jpg", "MovieDetail/The Movie_BG.jpg",
                         "films/Movie/Movieinfo.xml"})
     EXPECT_TRUE(QFile::exists(home.path(f))) << f;
   EXPECT_EQ(QImage(home.path("MovieDetail/The Movie.jpg")).size(), QSize(20, 30));
 
-  EXPECT_EQ(MovieInfoXmlPath("/films/Movie", "The Movie (2004)", {true, true, true}), "/films/Movie/The Movie (2004).xml");
+  EXPECT_EQ(MovieInfoXmlPath("/films/Movie", "The Movie (2004)", {true, true, true}),
+            "/films/Movie/The Movie (2004).xml");
   EXPECT_EQ(MovieInfoXmlPath("/films/Movie/", "The Movie (2004)", {true, true, false}), "/films/Movie/The Movie.xml");
   EXPECT_EQ(MovieInfoXmlPath("/films/Film/BDMV/", "x", {true, false, false}), "/films/Film/Movieinfo.xml");
 }
@@ -126,8 +129,9 @@ TEST(SaveMovieDetail, FileNamesAndXmlPlace) {
 TEST(AssociatedFiles, CollectAndTidy) {
   TempHome home;
   const QString movie = home.WriteFile("films/Movie.avi", "m");
-  for (const char* f : {"films/Movie.jpg", "films/Movie.xml", "films/Movie.srt", "films/Movie.en.srt", "films/.Movie.x",
-                        "films/Movies.avi", "MovieDetail/Movie.jpg", "MovieDetail/Movie.txt", "MovieDetail/Movie_BG.jpg"})
+  for (const char* f :
+       {"films/Movie.jpg", "films/Movie.xml", "films/Movie.srt", "films/Movie.en.srt", "films/.Movie.x",
+        "films/Movies.avi", "MovieDetail/Movie.jpg", "MovieDetail/Movie.txt", "MovieDetail/Movie_BG.jpg"})
     home.WriteFile(f, "x");
   QStringList list;
   CollectAssociatedFiles(movie, home.path("MovieDetail"), list);

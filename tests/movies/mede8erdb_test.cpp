@@ -17,12 +17,14 @@ namespace {
 
 QByteArray Xml(const char* genres, const char* year, const char* rating) {
   return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n<details>\r\n<movie>\r\n<year>") + year +
-         "</year>\r\n<rating>" + rating + "</rating>\r\n<genres>\r\n" + genres + "</genres>\r\n</movie>\r\n</details>\r\n";
+         "</year>\r\n<rating>" + rating + "</rating>\r\n<genres>\r\n" + genres +
+         "</genres>\r\n</movie>\r\n</details>\r\n";
 }
 
 // Rows of MovieData as "Folder|Genre|Year|Rating|HashCode|Timestamp", ordered by folder.
-QStringList Rows(const QString& db, const char* sql = "SELECT Folder,Genre,Year,Rating,HashCode,Timestamp FROM "
-                                                     "MovieData ORDER BY Folder") {
+QStringList Rows(const QString& db, const char* sql =
+                                        "SELECT Folder,Genre,Year,Rating,HashCode,Timestamp FROM "
+                                        "MovieData ORDER BY Folder") {
   QStringList rows;
   sqlite3* h = nullptr;
   if (sqlite3_open_v2(db.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return {"open failed"};
@@ -63,7 +65,8 @@ TEST(Mede8erDb, RowsForEveryXmlBelowTheTop) {
   const QString top = home.path("Movies/");
   home.WriteFile("Movies/Movieinfo.xml", Xml("<genre>Top</genre>", "2000", "50"));  // not below the top: not used
   home.WriteFile("Movies/Action/Film/Movieinfo.xml",
-                 Xml("<genre>Action</genre>\r\n<genre>Comedy</genre>\r\n<genre>Drama</genre>\r\n<genre>War</genre>\r\n", "2004", "75"));
+                 Xml("<genre>Action</genre>\r\n<genre>Comedy</genre>\r\n<genre>Drama</genre>\r\n<genre>War</genre>\r\n",
+                     "2004", "75"));
   home.WriteFile("Movies/Ocean's Eleven/Movieinfo.xml",
                  Xml("<genre>Crime'); DROP TABLE MovieData; --</genre>\r\n", "2001", "100"));
   home.WriteFile("Movies/Empty/Movieinfo.xml", "");
@@ -83,10 +86,12 @@ TEST(Mede8erDb, RowsForEveryXmlBelowTheTop) {
   const qint64 winterStamp = Mede8erTimestamp(winter);
   const QStringList rows = Rows(r.dbPath);
   ASSERT_EQ(rows.size(), 2) << rows.join('\n').toStdString();
-  EXPECT_EQ(rows[0], "Action/Film|Action/Comedy/Drama|2004|4|" + FolderHash("Action/Film") + "|" +
-                         QString::number(winterStamp));
-  EXPECT_TRUE(rows[1].startsWith("Ocean's Eleven|Crime'); DROP TABLE MovieData; --|2001|5|" + FolderHash("Ocean's Eleven")));
-  EXPECT_EQ(FolderHash("Ocean's Eleven"), QString(QCryptographicHash::hash("Ocean's Eleven", QCryptographicHash::Md5).toHex()));
+  EXPECT_EQ(rows[0],
+            "Action/Film|Action/Comedy/Drama|2004|4|" + FolderHash("Action/Film") + "|" + QString::number(winterStamp));
+  EXPECT_TRUE(
+      rows[1].startsWith("Ocean's Eleven|Crime'); DROP TABLE MovieData; --|2001|5|" + FolderHash("Ocean's Eleven")));
+  EXPECT_EQ(FolderHash("Ocean's Eleven"),
+            QString(QCryptographicHash::hash("Ocean's Eleven", QCryptographicHash::Md5).toHex()));
   EXPECT_EQ(Rows(r.dbPath, "SELECT x FROM Other"), QStringList({"kept"}));
 
   // A rerun replaces the whole table.
@@ -126,8 +131,9 @@ TEST(Mede8erDb, XmlValuesRatingsAndTimestamps) {
   EXPECT_EQ(RatingStars("-5"), "");
 
   TempHome home;
-  home.WriteFile("a.xml", "<Genres count=\"2\"><genre id=\"1\">Drama</genre><genre>Crime</genre></Genres>"
-                          "<year kind=\"release\"> 1994 </year><rating></rating>");
+  home.WriteFile("a.xml",
+                 "<Genres count=\"2\"><genre id=\"1\">Drama</genre><genre>Crime</genre></Genres>"
+                 "<year kind=\"release\"> 1994 </year><rating></rating>");
   const MovieXmlData a = ParseMovieXml(home.path("a.xml"));
   EXPECT_EQ(a.genre, "Drama/Crime");
   EXPECT_EQ(a.year, "1994");
@@ -175,8 +181,11 @@ TEST(Mede8erDb, ButtonActionMessagesAndClipboard) {
   ASSERT_TRUE(RunCreateMede8erDatabase(action).has_value());
   EXPECT_EQ(prompts.shown().last().caption, kMede8erResultsCaption);
   const QString copied = prompts.Clipboard();
-  EXPECT_TRUE(copied.startsWith("1 Warning(s) occured while creating the Mede8er.db file - please refer to detail "
-                                "below:\r\n\r\n" + QString::fromUtf8("• ") + top + "Bad/Movieinfo.xml|"))
+  EXPECT_TRUE(
+      copied.startsWith("1 Warning(s) occured while creating the Mede8er.db file - please refer to detail "
+                        "below:\r\n\r\n" +
+                        QString::fromUtf8("• ") + top + "Bad/Movieinfo.xml|"))
       << copied.toStdString();
-  EXPECT_TRUE(copied.contains("\" and containing 2 entries.\r\nClick OK to copy to clipboard...\r\n")) << copied.toStdString();
+  EXPECT_TRUE(copied.contains("\" and containing 2 entries.\r\nClick OK to copy to clipboard...\r\n"))
+      << copied.toStdString();
 }

@@ -17,7 +17,8 @@ TEST(SearchMovie, IdentifierFromNfoElseSearchText) {
   testsupport::HttpTestServer server;
   ASSERT_TRUE(server.IsListening());
   server.ServeText("/find", SavedMoviePage("imdb-search/find_archer_2021-08_findList-result_text.html").toUtf8());
-  server.ServeText("/title/tt0133093/", SavedMoviePage("imdb-title/tt0133093_2014-06_redesign-directors.html.gz").toUtf8());
+  server.ServeText("/title/tt0133093/",
+                   SavedMoviePage("imdb-title/tt0133093_2014-06_redesign-directors.html.gz").toUtf8());
   AppState& app = home.app();
   app.services.MovieSite = server.BaseUrl();
   app.web.timeoutMs = 5000;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/testsupport.h"
 #include "rules/rulelists.h"
+#include "support/testsupport.h"
 
 using namespace movies;
 

@@ -8,6 +8,6 @@
 // The page under ../shared/fixtures/web/<rel>; empty when the folder is absent.
 QString SavedMoviePage(const QString& rel);
 // Skips the test when the shared fixtures are not there.
-#define REQUIRE_SAVED_PAGES()                                                         \
-  if (SavedMoviePage("imdb-title/tt0332452_2007-02_tn15-h5.html").isEmpty())        \
+#define REQUIRE_SAVED_PAGES()                                                \
+  if (SavedMoviePage("imdb-title/tt0332452_2007-02_tn15-h5.html").isEmpty()) \
   GTEST_SKIP() << "the saved pages (../shared/fixtures/web) are not available"

@@ -38,7 +38,8 @@ TEST(DecodeHexCharRefs, TableCasesAndUnclosedReferences) {
 
 TEST(ParseSearchResults, ResultTablePages) {
   REQUIRE_SAVED_PAGES();
-  const MovieResults r = ParseSearchResults(SavedMoviePage("imdb-search/find_star-trek_2013-02_findList-result_text.http"), false);
+  const MovieResults r =
+      ParseSearchResults(SavedMoviePage("imdb-search/find_star-trek_2013-02_findList-result_text.http"), false);
   ASSERT_EQ(r.size(), 3);
   EXPECT_EQ(r.texts[0], kSkipThisMovie);
   EXPECT_EQ(r.ids[0], kNoMovieId);
@@ -49,7 +50,8 @@ TEST(ParseSearchResults, ResultTablePages) {
   EXPECT_EQ(r.ids.last(), "2010939");
 
   // 2021: the names section below the titles table is not taken for titles.
-  const MovieResults archer = ParseSearchResults(SavedMoviePage("imdb-search/find_archer_2021-08_findList-result_text.html"), true);
+  const MovieResults archer =
+      ParseSearchResults(SavedMoviePage("imdb-search/find_archer_2021-08_findList-result_text.html"), true);
   ASSERT_GT(archer.size(), 3);
   EXPECT_EQ(archer.texts[1], kCancelBulkAction);
   EXPECT_EQ(archer.texts[2], "Archer (2009) (TV Series)");
@@ -64,14 +66,16 @@ TEST(ParseSearchResults, ResultTablePages) {
 
 TEST(ParseSearchResults, OlderAndNewerLinkLists) {
   REQUIRE_SAVED_PAGES();
-  const MovieResults r = ParseSearchResults(SavedMoviePage("imdb-search/find_star-trek_2009-06_popular-approx.http"), false);
+  const MovieResults r =
+      ParseSearchResults(SavedMoviePage("imdb-search/find_star-trek_2009-06_popular-approx.http"), false);
   ASSERT_GT(r.size(), 5);
   EXPECT_EQ(r.texts[1], "Star Trek: The Next Generation (1987)");
   EXPECT_EQ(r.ids[1], "0092455");
   EXPECT_EQ(r.ids.mid(1).removeDuplicates(), 0);
 
   // Today's result list: links to /title/tt with their year after them.
-  const QString modern = R"(<ul><li class="find-result-item"><a class="ipc-metadata-list-summary-item__t" href="/title/tt0133093/?ref_=fn_al_tt_1">The Matrix</a><ul><li><span>1999</span></li></ul></li>
+  const QString modern =
+      R"(<ul><li class="find-result-item"><a class="ipc-metadata-list-summary-item__t" href="/title/tt0133093/?ref_=fn_al_tt_1">The Matrix</a><ul><li><span>1999</span></li></ul></li>
 <li><a href="/title/tt0277828/?ref_=fn_al_tt_2">The Matrix Online</a> (2005) (Video Game)</li>
 <li><a href="/title/tt0234215/"><img src="x.jpg"></a><a href="/title/tt0234215/">The Matrix Reloaded</a><span>2003</span></li></ul>)";
   const MovieResults m = ParseSearchResults(modern, false);
@@ -84,7 +88,8 @@ TEST(ParseSearchResults, HandWrittenMarkerForms) {
   const QString unquoted =
       "<h3><a name=tt></a>Titles</h3><table><tr><td class=result_text><a href=/title/tt0000001/>One</a> "
       "(2001)</td></tr><tr><td class=result_text><a href=/title/tt0000002/>Game</a> (2002) (Video Game)</td></tr>"
-      "<tr><td class=result_text><a href=/title/tt0000003/>Three</a><br><small>aka <a href=/x>Drei</a></small></td></tr></table>";
+      "<tr><td class=result_text><a href=/title/tt0000003/>Three</a><br><small>aka <a "
+      "href=/x>Drei</a></small></td></tr></table>";
   const MovieResults r = ParseSearchResults(unquoted, false);
   EXPECT_EQ(r.texts, QStringList({kSkipThisMovie, "One (2001)", "Three aka Drei"}));
   EXPECT_EQ(r.ids, QStringList({kNoMovieId, "0000001", "0000003"}));

@@ -27,8 +27,8 @@ struct Expected {
 };
 
 QString Fields(const MovieDetail& d) {
-  return QStringList{d.Title, d.Year, d.Runtime, d.Tagline, d.Rating, d.Director, d.Writer, d.Genre, d.MPAA,
-                     d.ReleaseDate}
+  return QStringList{d.Title,    d.Year,   d.Runtime, d.Tagline, d.Rating,
+                     d.Director, d.Writer, d.Genre,   d.MPAA,    d.ReleaseDate}
       .join(" | ");
 }
 
@@ -39,9 +39,8 @@ TEST(ParseTitlePage, EveryLayoutSince2005) {
   REQUIRE_SAVED_PAGES();
   const Expected cases[] = {
       {"tt0332452_2005-11_legacy-blackcatheader.html", "Troy", "2004", "163 min / Germany:162 min (cut version)",
-       "For Honor", "", "Wolfgang Petersen", "Homer, David Benioff",
-       "Action, Adventure, Drama, History, Romance, War", "Rated R for graphic violence and some sexuality/nudity.", "",
-       "48m.jpg"},
+       "For Honor", "", "Wolfgang Petersen", "Homer, David Benioff", "Action, Adventure, Drama, History, Romance, War",
+       "Rated R for graphic violence and some sexuality/nudity.", "", "48m.jpg"},
       {"tt0332452_2007-02_tn15-h5.html", "Troy", "2004", "163 min / Germany:162 min (cut version)", "For Honor", "",
        "Wolfgang Petersen", "Homer, David Benioff", "Action, Drama, History, Romance",
        "Rated R for graphic violence and some sexuality/nudity.", "", "48m.jpg"},
@@ -76,8 +75,7 @@ TEST(ParseTitlePage, EveryLayoutSince2005) {
        "Rated PG-13 for sci-fi action violence", "16 July 2015 (Czech Republic)",
        "MV5BMjM2NTQ5Mzc2M15BMl5BanBnXkFtZTgwNTcxMDI2NTE@._V1_UX182_CR0,0,182,268_AL_.jpg"},
       {"tt1486217_2022-03_react-nextdata.html", "Archer", "2009", "", "", "8.7/10", "", "Adam Reed",
-       "Animation, Action, Comedy", "TV-MA", "2009-09-17",
-       "MV5BMTg3NTMwMzY2OF5BMl5BanBnXkFtZTgwMDcxMjQ0NDE@._V1_.jpg"},
+       "Animation, Action, Comedy", "TV-MA", "2009-09-17", "MV5BMTg3NTMwMzY2OF5BMl5BanBnXkFtZTgwMDcxMjQ0NDE@._V1_.jpg"},
   };
   for (const Expected& e : cases) {
     const TitlePage t = ParseTitlePage(SavedMoviePage(QStringLiteral("imdb-title/") + e.page), "https://www.imdb.com");
@@ -91,8 +89,8 @@ TEST(ParseTitlePage, EveryLayoutSince2005) {
 
 TEST(ParseTitlePage, StorylineAndPosterPage) {
   REQUIRE_SAVED_PAGES();
-  const TitlePage matrix = ParseTitlePage(SavedMoviePage("imdb-title/tt0133093_2014-06_redesign-directors.html.gz"),
-                                          "https://www.imdb.com");
+  const TitlePage matrix =
+      ParseTitlePage(SavedMoviePage("imdb-title/tt0133093_2014-06_redesign-directors.html.gz"), "https://www.imdb.com");
   EXPECT_TRUE(matrix.story.startsWith("Thomas A. Anderson is a man living two lives.")) << matrix.story;
   EXPECT_FALSE(matrix.story.contains('<'));
   EXPECT_EQ(matrix.detail.PosterPageUrl, "https://www.imdb.com/media/rm461886464/tt0133093?ref_=tt_ov_i");
@@ -122,7 +120,8 @@ TEST(ParseTitlePage, BareAttributeMarkersAndSeriesYears) {
   const QString page =
       "<title>Some Show (TV Series 2005\u20132013) - IMDb</title><DIV class=infobar>x>"
       "<SPAN class=x>PG</SPAN> 45 min&nbsp;- <a href=/genre/Drama>Drama</a></DIV>"
-      "<h4 class=inline>Directors:</h4><a href=/name/nm1/>One</a>, <a href=/name/nm2/>Two</a>, <a href=/name/nm3/>Three</a></div>"
+      "<h4 class=inline>Directors:</h4><a href=/name/nm1/>One</a>, <a href=/name/nm2/>Two</a>, <a "
+      "href=/name/nm3/>Three</a></div>"
       "<h4>Genres:</h4><a href=\"/genre/Drama\">Drama</a> <a href=\"/x\">See more</a></div>"
       "<span itemprop=\"contentRating\">TV-14</span>";
   const MovieDetail d = ParseTitlePage(page, "https://www.imdb.com").detail;
@@ -151,7 +150,8 @@ TEST(PlotAndCredits, HandWrittenCastRows) {
   const QString page =
       "<table><tr class=x><td class=name><a href=/name/nm9/>Crew Member</a></td></tr></table>"
       "<a name=\"cast\"></a><table class=cast>"
-      "<tr class=odd><td class=nm><a href=\"/name/nm1/\">Actor One</a></td><td class=char><div>(uncredited)</div></td></tr>"
+      "<tr class=odd><td class=nm><a href=\"/name/nm1/\">Actor One</a></td><td "
+      "class=char><div>(uncredited)</div></td></tr>"
       "<tr class=even><td class=nm><a href=\"/name/nm2/\">Actor Two</a></td><td class=char></td></tr>"
       "<tr class=odd><td class=nm></td><td class=char><a href=\"/character/ch1/\">Lonely Role</a></td></tr>"
       "<tr class=even><td class=nm><a href=\"/name/nm3/\"><span class=\"itemprop\">Actor Three</span></a></td>"
@@ -165,9 +165,12 @@ TEST(RetrieveMovieDetail, ThreePagesFromTheConfiguredSite) {
   TempHome home;
   testsupport::HttpTestServer server;
   ASSERT_TRUE(server.IsListening());
-  server.ServeText("/title/tt0133093/", SavedMoviePage("imdb-title/tt0133093_2014-06_redesign-directors.html.gz").toUtf8());
-  server.ServeText("/title/tt0133093/plotsummary", SavedMoviePage("imdb-plotsummary/tt0478970_2017-01_h1-li-odd.html").toUtf8());
-  server.ServeText("/title/tt0133093/fullcredits", SavedMoviePage("imdb-fullcredits/tt1821700_2014-05_cast_list.http").toUtf8());
+  server.ServeText("/title/tt0133093/",
+                   SavedMoviePage("imdb-title/tt0133093_2014-06_redesign-directors.html.gz").toUtf8());
+  server.ServeText("/title/tt0133093/plotsummary",
+                   SavedMoviePage("imdb-plotsummary/tt0478970_2017-01_h1-li-odd.html").toUtf8());
+  server.ServeText("/title/tt0133093/fullcredits",
+                   SavedMoviePage("imdb-fullcredits/tt1821700_2014-05_cast_list.http").toUtf8());
   AppState& app = home.app();
   app.services.MovieSite = server.BaseUrl();
   app.web.timeoutMs = 5000;

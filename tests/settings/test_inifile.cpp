@@ -67,8 +67,8 @@ TEST(IniFile, WritesReplaceTheFileWholeNeverInPlace) {
 // and deletes keeping it exact.
 TEST(IniFile, RepeatedNamesAndEditsFindTheSameLinesAsBefore) {
   TempHome home;
-  const QString path = home.WriteFile("e.ini",
-                                      "top=1\n[A]\nk=first\nK=second\n;k=comment\nnote\n[B]\nx=1\n[a]\nk=third\n\n");
+  const QString path =
+      home.WriteFile("e.ini", "top=1\n[A]\nk=first\nK=second\n;k=comment\nnote\n[B]\nx=1\n[a]\nk=third\n\n");
   IniFile ini(path);
   EXPECT_FALSE(ini.ValueExists("", "top"));  // lines before the first header belong to no section
   EXPECT_EQ(ini.ReadString("a", "K", ""), "first");

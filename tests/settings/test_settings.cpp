@@ -138,10 +138,10 @@ TEST(Settings, EverySectionRoundTrips) {
   g.AutoUpdate = g.AutoIECheck = false;
   g.HelpLoc = "/docs/Help.pdf";
   g.ReadmeLoc = "/docs/Readme.txt";
-  for (GeneralWriter w : {GeneralWriter::ReFormat, GeneralWriter::DiscLocation, GeneralWriter::Browse,
-                          GeneralWriter::TagFormat, GeneralWriter::Search, GeneralWriter::Relevance,
-                          GeneralWriter::AutoUpdate, GeneralWriter::AutoIECheck, GeneralWriter::HelpLoc,
-                          GeneralWriter::ReadmeLoc})
+  for (GeneralWriter w :
+       {GeneralWriter::ReFormat, GeneralWriter::DiscLocation, GeneralWriter::Browse, GeneralWriter::TagFormat,
+        GeneralWriter::Search, GeneralWriter::Relevance, GeneralWriter::AutoUpdate, GeneralWriter::AutoIECheck,
+        GeneralWriter::HelpLoc, GeneralWriter::ReadmeLoc})
     ASSERT_TRUE(s.SaveGeneral(g, w).ok());
   g.LastCDDVDDir = g.LastDir;  // the same key, read a second time
   EXPECT_EQ(s.LoadGeneral(), g);

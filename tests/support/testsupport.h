@@ -58,9 +58,9 @@ QString SharedFixturePath(const QString& rel);
 // Skips the running test when a shared fixture is missing: the shared
 // fixtures live beside the project, and a clone of the project alone must
 // still pass its tests.
-#define SKIP_WITHOUT_SHARED_FIXTURE(rel)                                                              \
-  do {                                                                                               \
-    if (!QFileInfo::exists(SharedFixturePath(rel)))                                                  \
+#define SKIP_WITHOUT_SHARED_FIXTURE(rel)                                                            \
+  do {                                                                                              \
+    if (!QFileInfo::exists(SharedFixturePath(rel)))                                                 \
       GTEST_SKIP() << "shared fixture " << SharedFixturePath(rel).toStdString() << " is not there"; \
   } while (false)
 

@@ -127,7 +127,7 @@ TEST(TagFile, NonAsciiNames) {
   r = TagFile(mp3, cyrillic, {});
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.message(), " - " + mp3 + " - Artist from filename/default does not match tag (ID3v1) - " + mp3 +
-                         " - Title from filename/default does not match tag (ID3v1)");
+                             " - Title from filename/default does not match tag (ID3v1)");
   EXPECT_EQ(ReadId3v1(mp3).artist, "????");
   EXPECT_EQ(ReadId3v2(mp3).artists, QStringList{QString::fromUtf8("Кино")});
   EXPECT_EQ(ReadId3v2(mp3).title, QString::fromUtf8("Группа крови"));
@@ -239,7 +239,8 @@ TEST(TagFile, HeadersThatDoNotMatchTheFileAreDamaged) {
       {"footer flag without a footer", withHeader(4, 0x10, 0) + audio},
       {"size past the end of the file", withHeader(3, 0, 5000000) + audio},
       {"size running into the audio", withHeader(3, 0, 2000) + audio},
-      {"size bytes that are not synch-safe", [&] {
+      {"size bytes that are not synch-safe",
+       [&] {
          QByteArray t = tag;
          t[8] = char(0x81);
          return t + audio;
@@ -251,8 +252,8 @@ TEST(TagFile, HeadersThatDoNotMatchTheFileAreDamaged) {
     const Result r = TagFile(mp3, kFields, {});
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.message(), " - " + mp3 +
-                           " - The ID3v2 tag's header does not match the file: the file is damaged and was left "
-                           "unchanged");
+                               " - The ID3v2 tag's header does not match the file: the file is damaged and was left "
+                               "unchanged");
     EXPECT_EQ(home.ReadFile("d/Lanterns - Rain.mp3"), c.data);
     EXPECT_EQ(FolderEntries(home.path("d")), QStringList{"Lanterns - Rain.mp3"});
   }
@@ -283,7 +284,8 @@ TEST(TagFile, LongNamesAreTagged) {
 TEST(TagBatch, CommitsEveryFileInOrderAndDropsWhatWasNotCommitted) {
   TempHome home;
   QStringList paths;
-  for (int i = 0; i < 5; ++i) paths << home.WriteFile(QString("b/%1/Lanterns - Song %2.mp3").arg(i % 2).arg(i), Fixture());
+  for (int i = 0; i < 5; ++i)
+    paths << home.WriteFile(QString("b/%1/Lanterns - Song %2.mp3").arg(i % 2).arg(i), Fixture());
   paths.insert(2, home.path("b/gone.mp3"));
   {
     TagBatch batch;
@@ -296,7 +298,9 @@ TEST(TagBatch, CommitsEveryFileInOrderAndDropsWhatWasNotCommitted) {
     EXPECT_EQ(batch.Pending(), 0);
   }
   for (const QString& p : paths)
-    if (p != paths[2]) EXPECT_EQ(ReadId3v2(p).title, "Let It Rain") << p.toStdString();
+    if (p != paths[2]) {
+      EXPECT_EQ(ReadId3v2(p).title, "Let It Rain") << p.toStdString();
+    }
   EXPECT_EQ(FolderEntries(home.path("b/0")).size(), 3);
   EXPECT_EQ(FolderEntries(home.path("b/1")).size(), 2);
 

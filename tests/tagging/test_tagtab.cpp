@@ -4,10 +4,10 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "rules/ui/tfrmexceptions.h"
 #include "support/testsupport.h"
 #include "tagging/tagfile.h"
 #include "tagging/ui/tagtab.h"
-#include "rules/ui/tfrmexceptions.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "rules/rulelists.h"
 #include "support/testsupport.h"
 #include "titles/cleanup.h"
-#include "rules/rulelists.h"
 
 namespace {
 

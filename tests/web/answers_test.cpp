@@ -96,7 +96,9 @@ TEST(FetchCommand, ExitsNonZeroWhenNothingOrOnlyAPartWasFetched) {
     const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_EQ(rc, c.rc) << c.url.toStdString() << ": " << err.toStdString();
     EXPECT_TRUE(err.contains(c.messagePart)) << c.url.toStdString() << ": " << err.toStdString();
-    if (c.rc != 0) EXPECT_TRUE(out.isEmpty()) << c.url.toStdString() << ": " << out.toStdString();
+    if (c.rc != 0) {
+      EXPECT_TRUE(out.isEmpty()) << c.url.toStdString() << ": " << out.toStdString();
+    }
   }
   EXPECT_EQ(stranger.CountRequests("/x"), 0);  // nothing was ever sent there
 }

@@ -120,8 +120,7 @@ QStringList ExpandFolders(const QStringList& lines, QStringList* folders) {
 void RemoveEmptiedParents(const QString& fileDir, const QStringList& roots) {
   QString dir = QDir::cleanPath(fileDir);
   auto inside = [&roots](const QString& d) {
-    return std::any_of(roots.begin(), roots.end(),
-                       [&d](const QString& r) { return d == r || d.startsWith(r + u'/'); });
+    return std::any_of(roots.begin(), roots.end(), [&d](const QString& r) { return d == r || d.startsWith(r + u'/'); });
   };
   while (inside(dir) && QDir().rmdir(dir)) {
     if (std::find(roots.begin(), roots.end(), dir) != roots.end()) break;

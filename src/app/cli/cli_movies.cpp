@@ -116,12 +116,21 @@ int RunSearch(CliContext& c, CliArgs& a) {
 }
 
 void PrintDetail(CliContext& c, const MovieDetail& d) {
-  const std::pair<const char*, QString> fields[] = {
-      {"ImdbID", d.ImdbID},     {"Title", d.Title},   {"Year", d.Year},         {"Runtime", d.Runtime},
-      {"Tagline", d.Tagline},   {"Rating", d.Rating}, {"Director", d.Director}, {"Writer", d.Writer},
-      {"Genre", d.Genre},       {"MPAA", d.MPAA},     {"ReleaseDate", d.ReleaseDate},
-      {"Plot", d.Plot},         {"Poster", d.PosterUrl}, {"PosterPage", d.PosterPageUrl},
-      {"Background", d.BackgroundUrl}};
+  const std::pair<const char*, QString> fields[] = {{"ImdbID", d.ImdbID},
+                                                    {"Title", d.Title},
+                                                    {"Year", d.Year},
+                                                    {"Runtime", d.Runtime},
+                                                    {"Tagline", d.Tagline},
+                                                    {"Rating", d.Rating},
+                                                    {"Director", d.Director},
+                                                    {"Writer", d.Writer},
+                                                    {"Genre", d.Genre},
+                                                    {"MPAA", d.MPAA},
+                                                    {"ReleaseDate", d.ReleaseDate},
+                                                    {"Plot", d.Plot},
+                                                    {"Poster", d.PosterUrl},
+                                                    {"PosterPage", d.PosterPageUrl},
+                                                    {"Background", d.BackgroundUrl}};
   for (const auto& [name, value] : fields) c.out << name << ": " << value << "\n";
   c.out << "Cast: " << d.Cast.size() << "\n";
   for (const QString& line : d.Cast) c.out << "  " << line << "\n";

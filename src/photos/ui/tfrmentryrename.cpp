@@ -176,8 +176,8 @@ void TfrmEntryRename::cmdRenamePhotoClick() {
   const QString target = txt::ExtractFilePath(openedPhoto) + newName;
   // The name is typed by hand: it must stay a name in the photo's folder.
   const Result r = newName.isEmpty() || newName.contains(u'/') || newName == "." || newName == ".."
-                           ? Result::FromErrno(EINVAL)
-                           : RenameNoReplace(openedPhoto, target);
+                       ? Result::FromErrno(EINVAL)
+                       : RenameNoReplace(openedPhoto, target);
   if (!r.ok()) {
     app_.prompts.Message("Rename failed with error: " + r.message());
     return;

@@ -16,10 +16,10 @@
 #include "collection/ui/radiogroup.h"
 #include "core/textrules.h"
 #include "core/ui/twolinetabs.h"
+#include "rules/ui/tfrmexceptions.h"
 #include "titles/disctracks.h"
 #include "titles/reformat.h"
 #include "titles/titlefiles.h"
-#include "rules/ui/tfrmexceptions.h"
 #include "web/web.h"
 
 namespace {
