@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for developers and CI:
 #   ./build.sh run        install what is missing, build, start Quillon
-#   ./build.sh test       install what is missing, build, run every test
+#   ./build.sh test       install what is missing, check the formatting, build (warnings are errors), run every test
 #   ./build.sh sanitize   the tests again, built with AddressSanitizer + UBSan
 #   ./build.sh build      build only
 #   ./build.sh install    build, then install into PREFIX (default /usr/local; DESTDIR honoured)
@@ -18,7 +18,7 @@ PACKAGES=(
   libsqlite3-dev libgumbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth
-  desktop-file-utils appstream groff-base
+  desktop-file-utils appstream groff-base clang-format
 )
 
 install_deps() {
@@ -41,10 +41,20 @@ JOBS=${JOBS:-$(nproc)}
 
 build() { # dir extra-cmake-args...
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@"
+  if [ ! -f "$dir/build.ninja" ] || [ $# -gt 0 ]; then
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   fi
   cmake --build "$dir" -j "$JOBS"
+}
+
+# The sources follow .clang-format; tables that are laid out by hand fence themselves
+# with "// clang-format off".
+check_format() {
+  find src tests bench dist -type f \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror || {
+    echo "Formatting differs from .clang-format: run clang-format -i on the files above." >&2
+    return 1
+  }
 }
 
 run_tests() { # dir
@@ -65,12 +75,13 @@ case "$cmd" in
     ;;
   test)
     install_deps
-    build build
+    check_format
+    build build -DQUILLON_WERROR=ON
     run_tests build
     ;;
   sanitize)
     install_deps
-    build build-asan -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    build build-asan -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DQUILLON_WERROR=ON
     run_tests build-asan
     ;;
   install)
