@@ -10,13 +10,15 @@
 struct RegularFileRead {
   bool ok = false;
   QByteArray data;
-  QString error;  // the cause when !ok: a system error text or one of ours
+  QString error;        // the cause when !ok: a system error text or one of ours
+  int systemError = 0;  // errno when the system refused, else 0
 };
 
 // Opens path for reading (following links) and refuses anything but a regular
 // file. Returns the open descriptor, or -1 with the cause in *error. The
 // descriptor is in blocking mode again when returned; the caller closes it.
-int OpenRegularFile(const QString& path, QString* error, qint64* size = nullptr);
+// systemError, when given, receives errno for a refusal by the system.
+int OpenRegularFile(const QString& path, QString* error, qint64* size = nullptr, int* systemError = nullptr);
 
 // Reads a whole regular file of at most maxBytes.
 RegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes);

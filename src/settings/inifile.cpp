@@ -1,15 +1,11 @@
 #include "settings/inifile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
+#include "core/regularfile.h"
 #include "core/textrules.h"
 
 namespace {
@@ -45,43 +41,14 @@ enum class ReadStatus { Ok, Missing, Refused };
 // Reads a regular file without ever blocking: a named pipe or a device under the
 // settings file's name must not stall the program, nor fill its memory.
 ReadStatus ReadSettingsFile(const QString& path, QByteArray* data, QString* error) {
-  const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-    *error = QString::fromLocal8Bit(std::strerror(errno));
-    return ReadStatus::Refused;
+  RegularFileRead r = ReadRegularFile(path, IniFile::kMaxBytes);
+  if (r.ok) {
+    *data = std::move(r.data);
+    return ReadStatus::Ok;
   }
-  struct stat st {};
-  ReadStatus status = ReadStatus::Ok;
-  if (::fstat(fd, &st) != 0) {
-    *error = QString::fromLocal8Bit(std::strerror(errno));
-    status = ReadStatus::Refused;
-  } else if (!S_ISREG(st.st_mode)) {
-    *error = QStringLiteral("not a regular file");
-    status = ReadStatus::Refused;
-  } else if (st.st_size > IniFile::kMaxBytes) {
-    *error = QStringLiteral("the file is larger than %1 MB").arg(IniFile::kMaxBytes / (1024 * 1024));
-    status = ReadStatus::Refused;
-  } else {
-    data->resize(static_cast<qsizetype>(st.st_size));
-    qsizetype got = 0;
-    while (got < data->size()) {
-      const ssize_t n = ::read(fd, data->data() + got, static_cast<size_t>(data->size() - got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        status = ReadStatus::Refused;
-        break;
-      }
-      if (n == 0) break;  // the file shrank meanwhile
-      got += n;
-    }
-    data->truncate(got);
-  }
-  ::close(fd);
-  if (status != ReadStatus::Ok) data->clear();
-  return status;
+  if (r.systemError == ENOENT || r.systemError == ENOTDIR) return ReadStatus::Missing;
+  *error = r.error;
+  return ReadStatus::Refused;
 }
 
 bool IsValidUtf8(const QByteArray& data) {
