@@ -1,5 +1,10 @@
 #include "photofixtures.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
@@ -84,5 +89,24 @@ QByteArray ReadBytes(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
 }
+
+QString Folder::Add(const QString& name, const QByteArray& data) {
+  WriteBytes(Path(name), data);
+  return Path(name);
+}
+
+QString Folder::AddPipe(const QString& name) const {
+  EXPECT_EQ(::mkfifo(QFile::encodeName(Path(name)).constData(), 0600), 0);
+  return Path(name);
+}
+
+QString Folder::AddLink(const QString& name, const QString& target) const {
+  EXPECT_TRUE(QFile::link(target, Path(name)));
+  return Path(name);
+}
+
+QStringList Folder::Names() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+
+QStringList Folder::Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
 }  // namespace photofix

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 namespace photofix {
 
@@ -27,5 +29,17 @@ QByteArray WithClaimedSize(QByteArray jpeg, int width, int height);
 
 void WriteBytes(const QString& path, const QByteArray& data);
 QByteArray ReadBytes(const QString& path);
+
+// A temporary folder to put photos, pipes and links in.
+struct Folder {
+  QTemporaryDir dir;
+  QString Path(const QString& name) const { return dir.path() + "/" + name; }
+  // Writes a file (a small valid JPEG unless data is given) and returns its path.
+  QString Add(const QString& name, const QByteArray& data = Jpeg(Pattern(8, 6)));
+  QString AddPipe(const QString& name) const;
+  QString AddLink(const QString& name, const QString& target) const;
+  QStringList Names() const;    // the files, by name
+  QStringList Entries() const;  // everything in the folder
+};
 
 }  // namespace photofix

@@ -24,24 +24,6 @@ using namespace photofix;
 
 namespace {
 
-struct Folder {
-  QTemporaryDir dir;
-  QString Path(const QString& name) const { return dir.path() + "/" + name; }
-  QString Add(const QString& name, const QByteArray& data) {
-    WriteBytes(Path(name), data);
-    return Path(name);
-  }
-  QString AddPipe(const QString& name) const {
-    EXPECT_EQ(::mkfifo(QFile::encodeName(Path(name)).constData(), 0600), 0);
-    return Path(name);
-  }
-  QString AddLink(const QString& name, const QString& target) const {
-    EXPECT_TRUE(QFile::link(target, Path(name)));
-    return Path(name);
-  }
-  QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
-};
-
 ResizeOptions Half() {
   ResizeOptions o;
   o.wPerc = 50;

@@ -12,20 +12,6 @@
 
 using namespace photofix;
 
-namespace {
-
-struct Folder {
-  QTemporaryDir dir;
-  QString Path(const QString& name) const { return dir.path() + "/" + name; }
-  QString Add(const QString& name, const QByteArray& data = Jpeg(Pattern(8, 6))) {
-    WriteBytes(Path(name), data);
-    return Path(name);
-  }
-  QStringList Names() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
-};
-
-}  // namespace
-
 TEST(GetPhotoDate, ExifDateThenFileTimeElseMinusOne) {
   Folder f;
   const QString withDate = f.Add("a.jpg", PhotoWithMetadata(16, 12, QDateTime(QDate(2021, 6, 15), QTime(18, 0))));

@@ -44,15 +44,6 @@ QList<QByteArray> NonExifSegments(const QByteArray& jpeg) {
   return out;
 }
 
-struct Folder {
-  QTemporaryDir dir;
-  QString Path(const QString& name) const { return dir.path() + "/" + name; }
-  QString Add(const QString& name, const QByteArray& data) {
-    WriteBytes(Path(name), data);
-    return Path(name);
-  }
-};
-
 QSize SizeOf(const QString& path) { return QImage(path).size(); }
 
 }  // namespace
