@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
+#include "movies/ui/tfrmimages.h"
+#include "movies/ui/tfrmquads.h"
+#include "support/httpserver.h"
+#include "support/testsupport.h"
+
+using namespace movies;
+
+namespace {
+
+QByteArray Jpeg(int w, int h, QColor colour = Qt::darkCyan) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(colour);
+  QPainter p(&img);
+  p.fillRect(w / 6, h / 6, w * 2 / 3, h * 2 / 3, Qt::yellow);
+  p.setPen(Qt::black);
+  p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, QStringLiteral("%1x%2").arg(w).arg(h));
+  p.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "JPG", 90);
+  return bytes;
+}
+
+const char* kPosterPage = "/movies/harbour-lights-i0123456";
+
+// A connected program whose poster site and shop are a local server.
+struct Pickers {
+  TempHome home;
+  testsupport::HttpTestServer server;
+  QList<QUrl> opened;
+
+  Pickers() {
+    EXPECT_TRUE(server.IsListening());
+    AppState& a = home.app();
+    a.services.PosterSite = server.BaseUrl();
+    a.services.QuadShop = server.BaseUrl();
+    a.web.timeoutMs = 5000;
+    a.web.SetLamp(Lamp::Green, kHintConnected);
+    a.web.openUrl = [this](const QUrl& url) {
+      opened << url;
+      return true;
+    };
+    server.ServeText("/imdb/abc.jpg", Jpeg(300, 450, Qt::darkRed), "image/jpeg");
+    server.ServeText(kPosterPage,
+                     "<div class=\"postercollection title\" >"
+                     "<img src=\"/media/posters/sm/one.jpg\"><img src=\"/media/posters/sm/two.jpg\">");
+    server.ServeText("/media/posters/sm/one.jpg", Jpeg(200, 300, Qt::darkGreen), "image/jpeg");
+    server.ServeText("/media/posters/sm/two.jpg", Jpeg(220, 330, Qt::darkBlue), "image/jpeg");
+    server.ServeText("/search.asp",
+                     "<td class=product><img src=/images_products/q1.jpg> Quad</td><td class=minprice>"
+                     "<td class=product><img src=/images_products/q2.jpg> quad</td><td class=minprice>");
+    server.ServeText("/images_products_large/q1.jpg", Jpeg(800, 600, Qt::darkMagenta), "image/jpeg");
+    server.ServeText("/images_products_large/q2.jpg", Jpeg(1000, 500, Qt::darkGray), "image/jpeg");
+  }
+  AppState& app() { return home.app(); }
+  ScriptedPrompts& prompts() { return home.prompts; }
+  PosterPickRequest Poster() {
+    PosterPickRequest r;
+    r.title = "Harbour Lights";
+    r.imdbId = "0123456";
+    r.imdbImageUrl = server.Url("/imdb/abc._V1_SX300.jpg");
+    return r;
+  }
+  BackgroundPickRequest Background() {
+    BackgroundPickRequest r;
+    r.title = "Harbour Lights";
+    r.imdbId = "0123456";
+    r.aspect = 1;
+    r.crop = true;
+    return r;
+  }
+};
+
+void Shot(QWidget& w, const QString& name) {
+  const QString shots = qEnvironmentVariable("QUILLON_SHOTS");
+  if (shots.isEmpty()) return;
+  QDir().mkpath(shots);
+  QApplication::processEvents();
+  w.grab().save(shots + "/" + name + ".png");
+}
+
+QStringList Messages(const ScriptedPrompts& prompts) {
+  QStringList texts;
+  for (const ScriptedPrompts::Shown& s : prompts.shown())
+    if (s.kind == "message") texts << s.text;
+  return texts;
+}
+
+QColor PanelColour(QFrame* panel) { return panel->palette().color(QPalette::Window); }
+
+QLabel* PictureOf(QFrame* panel) { return panel->findChildren<QLabel*>().first(); }
+
+}  // namespace
+
+TEST(PosterWindow, SearchFillsTheGridAndAChoiceGoesToTheMovie) {
+  Pickers p;
+  QList<QImage> handedOver;
+  TfrmImages form(p.app(), p.Poster());
+  form.onChosen = [&](const QImage& img) { handedOver << img; };
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Searching for Posters - Harbour Lights");
+  EXPECT_EQ(form.width(), 722);
+  EXPECT_FALSE(form.btnSelect->isEnabled());
+
+  QTest::mouseClick(form.btnSearch, Qt::LeftButton);
+  ASSERT_EQ(form.Panels.size(), 3);
+  EXPECT_EQ(form.windowTitle(), "Select Poster - Harbour Lights");
+  EXPECT_EQ(form.lblImages->text(), "3 Images");
+  EXPECT_EQ(form.btnSearch->text(), "Search for Posters");
+  EXPECT_EQ(form.btnSearch->toolTip(), "Search for Posters on the Internet");
+  EXPECT_EQ(form.Labels[0]->text(), "Dimensions: 300X450");
+  EXPECT_EQ(form.Panels[2]->geometry(), QRect(2 * 168 + 8, 8, 160, 260));
+  EXPECT_EQ(PictureOf(form.Panels[0])->toolTip(), "Double-click Image to use as Poster");
+  EXPECT_TRUE(p.prompts().shown().isEmpty());
+
+  QTest::mouseClick(PictureOf(form.Panels[1]), Qt::LeftButton);
+  EXPECT_EQ(PanelColour(form.Panels[1]), QColor(kSelectedPanel));
+  EXPECT_EQ(PanelColour(form.Panels[0]), QColor(Qt::white));
+  ASSERT_TRUE(form.btnSelect->isEnabled());
+  Shot(form, "poster-window");
+  QTest::mouseClick(form.btnSelect, Qt::LeftButton);
+  EXPECT_EQ(form.Chosen().size(), QSize(200, 300));
+  EXPECT_EQ(form.btnCancel->text(), "Close");
+  EXPECT_TRUE(form.isVisible());  // the window stays open for another choice
+
+  QTest::mouseDClick(PictureOf(form.Panels[2]), Qt::LeftButton);
+  EXPECT_EQ(form.Chosen().size(), QSize(220, 330));
+  EXPECT_EQ(handedOver.size(), 2);
+  EXPECT_EQ(PictureSizeText(form.Chosen()), "220X330");
+}
+
+TEST(PosterWindow, CancelSearchStopsTheRunningDownloadAndKeepsTheLoadedPosters) {
+  Pickers p;
+  p.server.Hang("/media/posters/sm/two.jpg");
+  p.app().web.timeoutMs = 600000;  // only the cancel can end that download
+  PosterPickRequest request = p.Poster();
+  request.imdbImageUrl.clear();
+  TfrmImages form(p.app(), request);
+  form.show();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (form.PictureCount() == 1 && form.btnSearch->text() == "Cancel Search") {
+      watch.stop();
+      QTest::mouseClick(form.btnSearch, Qt::LeftButton);
+    }
+  });
+  watch.start(20);
+  QTest::mouseClick(form.btnSearch, Qt::LeftButton);
+  EXPECT_EQ(form.PictureCount(), 1);
+  EXPECT_EQ(form.lblImages->text(), "1 Image");
+  EXPECT_EQ(form.btnSearch->text(), "Search for Posters");
+  EXPECT_TRUE(form.btnSearch->isEnabled());
+  EXPECT_TRUE(p.prompts().shown().isEmpty());
+}
+
+TEST(PosterWindow, PostersFromAnAddressOrAFile) {
+  Pickers p;
+  p.server.ServeText("/big.jpg", Jpeg(600, 1000), "image/jpeg");
+  p.server.ServeText("/page.jpg", "<html></html>");
+  TfrmImages form(p.app(), p.Poster());
+  for (const char* answer : {"http://", "www.example.com/x.jpg"}) p.prompts().Queue(QString(answer));
+  p.prompts().Queue(p.server.Url("/page.jpg"));
+  p.prompts().Queue(p.server.Url("/big.jpg"));
+  for (int i = 0; i < 4; ++i) QTest::mouseClick(form.btnURL, Qt::LeftButton);
+  EXPECT_EQ(p.prompts().texts(), QStringList({"Image URL:", kUrlEmpty, "Image URL:", kUrlInvalid,
+                                              "Image URL:", kImageNotJpeg, "Image URL:"}));
+  ASSERT_EQ(form.PictureCount(), 1);
+  EXPECT_EQ(form.Images[0].size(), QSize(300, 500));
+  EXPECT_EQ(form.lblImages->text(), "1 Image");
+  EXPECT_EQ(form.btnURL->text(), "Load Poster from URL");
+
+  p.prompts().Queue(p.home.WriteFile("poster.gif", Jpeg(10, 10)));
+  p.prompts().Queue(p.home.WriteFile("poster.jpg", Jpeg(1000, 600)));
+  p.prompts().ClearShown();
+  QTest::mouseClick(form.btnLoad, Qt::LeftButton);
+  QTest::mouseClick(form.btnLoad, Qt::LeftButton);
+  EXPECT_EQ(Messages(p.prompts()), QStringList({kOnlyPictureTypes}));
+  ASSERT_EQ(form.PictureCount(), 2);
+  EXPECT_EQ(form.Images[1].size(), QSize(300, 180));
+  EXPECT_EQ(form.Panels[1]->geometry().topLeft(), QPoint(176, 8));
+
+  p.app().web.SetLamp(Lamp::Red, kHintNoConnection);
+  p.prompts().ClearShown();
+  QTest::mouseClick(form.btnURL, Qt::LeftButton);
+  QTest::mouseClick(form.btnSearch, Qt::LeftButton);
+  EXPECT_EQ(p.prompts().texts(), QStringList({kNoConnectionText, kNoConnectionText}));
+}
+
+TEST(PosterWindow, UnattendedFirstResultNeedsNoWindow) {
+  Pickers p;
+  PosterPickRequest request = p.Poster();
+  request.autoSearch = true;
+  request.useFirst = true;
+  const std::optional<QImage> poster = ChoosePoster(p.app(), request, nullptr);
+  ASSERT_TRUE(poster);
+  EXPECT_EQ(poster->size(), QSize(300, 450));
+  EXPECT_EQ(p.server.CountRequests(kPosterPage), 0);
+
+  // Nothing anywhere: no poster, and nothing asked of anyone.
+  request.imdbImageUrl.clear();
+  request.title = "Unknown";
+  EXPECT_FALSE(ChoosePoster(p.app(), request, nullptr));
+  EXPECT_TRUE(p.prompts().shown().isEmpty());
+}
+
+TEST(BackgroundWindow, SearchPreviewAndChoice) {
+  Pickers p;
+  BackgroundPickRequest request = p.Background();
+  TfrmQuads form(p.app(), request);
+  form.show();
+  EXPECT_EQ(form.lblCurrent->text(), "Current Background: 1920x1080");
+  EXPECT_TRUE(form.radCrop->isChecked());
+  EXPECT_FALSE(form.btnLoadPoster->isEnabled());  // no poster yet
+  EXPECT_EQ(form.width(), 706);
+
+  QTest::mouseClick(form.btnSearch, Qt::LeftButton);
+  ASSERT_EQ(form.PictureCount(), 2);
+  EXPECT_EQ(form.windowTitle(), "Select Background - Harbour Lights");
+  EXPECT_EQ(form.Panels[1]->geometry(), QRect(328 + 8, 8, 320, 254));
+  EXPECT_EQ(form.Labels[1]->text(), "Dimensions: 1000X500");
+  EXPECT_FALSE(form.rgCropStretch->isEnabled());
+
+  QTest::mouseClick(PictureOf(form.Panels[1]), Qt::LeftButton);
+  EXPECT_TRUE(form.rgCropStretch->isEnabled());
+  form.radStretch->setChecked(true);
+  Shot(form, "background-window");
+  QTest::mouseDClick(PictureOf(form.Panels[1]), Qt::LeftButton);
+  ASSERT_EQ(p.opened.size(), 1);
+  const QString preview = p.opened[0].toLocalFile();
+  EXPECT_TRUE(preview.startsWith(p.app().home.coversTemp())) << preview;
+  EXPECT_EQ(QImage(preview).size(), QSize(1920, 1080));
+
+  QTest::mouseClick(form.btnSelect, Qt::LeftButton);
+  EXPECT_EQ(form.Chosen().size(), QSize(1000, 500));
+  EXPECT_EQ(form.btnCancel->text(), "Close");
+  EXPECT_FALSE(form.CropChosen());
+}
+
+TEST(BackgroundWindow, UnattendedFallsBackToThePoster) {
+  Pickers p;
+  p.server.ServeText("/search.asp", "none of the keywords were found");
+  BackgroundPickRequest request = p.Background();
+  request.autoSearch = true;
+  request.useFirst = true;
+  EXPECT_FALSE(ChooseBackground(p.app(), request, nullptr).background);
+
+  // Every pixel differs, so the poster always counts as a picture.
+  QImage poster(300, 450, QImage::Format_RGB32);
+  for (int y = 0; y < poster.height(); ++y)
+    for (int x = 0; x < poster.width(); ++x) poster.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+  request.poster = poster;
+  request.currPosterImage = true;
+  request.usePosterForBackground = true;
+  request.crop = false;
+  const BackgroundPick pick = ChooseBackground(p.app(), request, nullptr);
+  ASSERT_TRUE(pick.background);
+  EXPECT_EQ(pick.background->size(), QSize(300, 450));
+  EXPECT_FALSE(pick.crop);
+
+  // The poster can also be offered by hand.
+  TfrmQuads form(p.app(), request);
+  ASSERT_TRUE(form.btnLoadPoster->isEnabled());
+  QTest::mouseClick(form.btnLoadPoster, Qt::LeftButton);
+  EXPECT_EQ(form.PictureCount(), 1);
+}
