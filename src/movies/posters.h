@@ -22,9 +22,6 @@ namespace movies {
 inline constexpr const char* kNoConnectionText = "There seems to be a problem with the internet connection.";
 inline constexpr const char* kNoImagesFound = "No images found";
 inline constexpr const char* kZeroImages = "0 Images";
-inline constexpr const char* kPosterSearchError = "Error occured while trying to retrieve a Poster from the internet: ";
-inline constexpr const char* kBackgroundSearchError =
-    "Error occured while trying to retrieve a background poster from the internet: ";
 inline constexpr const char* kPosterNotJpeg =
     "The Poster image could not be downloaded because it appears not to be a valid JPEG image.";
 inline constexpr const char* kPosterDownloadError = "Error occured while trying to download Poster image: ";

@@ -4,8 +4,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "movies/ui/tfrmimages.h"
 #include "movies/ui/tfrmquads.h"
@@ -272,4 +274,51 @@ TEST(BackgroundWindow, UnattendedFallsBackToThePoster) {
   ASSERT_TRUE(form.btnLoadPoster->isEnabled());
   QTest::mouseClick(form.btnLoadPoster, Qt::LeftButton);
   EXPECT_EQ(form.PictureCount(), 1);
+}
+
+TEST(PosterWindow, ClosingDuringTheAutomaticSearchStopsItFirst) {
+  Pickers p;
+  p.server.Hang("/media/posters/sm/two.jpg");
+  p.app().web.timeoutMs = 600000;  // only stopping the search can end that download
+  PosterPickRequest request = p.Poster();
+  request.autoSearch = true;  // without "first result": shown, searching 100 ms after opening
+  int picturesWhenClosed = -1;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TfrmImages*>(QApplication::activeModalWidget());
+    if (form && form->PictureCount() == 2) {
+      watch.stop();
+      picturesWhenClosed = form->PictureCount();
+      form->reject();  // the title bar's close button
+    }
+  });
+  watch.start(20);
+  EXPECT_FALSE(ChoosePoster(p.app(), request, nullptr));
+  EXPECT_EQ(picturesWhenClosed, 2);
+  EXPECT_TRUE(p.prompts().shown().isEmpty());
+}
+
+TEST(PosterWindow, WheelScrollsByTenPixelsALine) {
+  Pickers p;
+  TfrmImages form(p.app(), p.Poster());
+  form.show();
+  QImage poster(200, 300, QImage::Format_RGB32);
+  poster.fill(Qt::darkGreen);
+  for (int i = 0; i < 16; ++i) form.AddPicture(poster);  // four rows, more than the box shows
+  QScrollBar* bar = form.ScrollBox1->verticalScrollBar();
+  bar->setValue(0);
+  QWidget* viewport = form.ScrollBox1->viewport();
+  auto wheel = [&](int delta) {
+    QWheelEvent e(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &e);
+  };
+  const int step = QApplication::wheelScrollLines() * 10;
+  wheel(-120);
+  EXPECT_EQ(bar->value(), step);
+  wheel(-120);
+  wheel(120);
+  EXPECT_EQ(bar->value(), step);
+  wheel(0);
+  EXPECT_EQ(bar->value(), step);
 }

@@ -245,7 +245,6 @@ void TPicturePicker::btnSearchClick(bool byTimer) {
   SetProgress(0, 1);
   QApplication::restoreOverrideCursor();
   if (isVisible() && focusAfterSearch_) focusAfterSearch_->setFocus();
-  if (PictureCount() > 0) ScrollBox1->setFocus();
   ImgSearchComplete = true;
 }
 

@@ -72,10 +72,10 @@ DownloadSettings TfrmImages::DownloadSettingsOf() const { return PosterDownload(
 
 void TfrmImages::Scrape(const PickerSearch& search) { ScrapePosters(search, IMDBImgURL, Smaller, *this); }
 
+// The posters already loaded stay scrollable while more arrive.
 void TfrmImages::SetSearchControlsEnabled(bool enabled) {
   btnLoad->setEnabled(enabled);
   btnURL->setEnabled(enabled);
-  ScrollBox1->setEnabled(enabled);
 }
 
 void TfrmImages::UsePoster(const QImage& poster) {
