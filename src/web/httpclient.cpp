@@ -35,7 +35,14 @@ bool IsRedirect(int status) {
 
 int DefaultPort(const QUrl& url) { return url.scheme() == QLatin1String("https") ? 443 : 80; }
 
-QByteArray RequestFor(const QUrl& url, const QByteArray& userAgent) {
+bool IsSafeHeaderText(const QByteArray& text) {
+  for (const char ch : text)
+    if (ch == '\r' || ch == '\n' || ch == '\0') return false;
+  return true;
+}
+
+QByteArray RequestFor(const QUrl& url, const QByteArray& userAgent,
+                      const QList<QPair<QByteArray, QByteArray>>& headers) {
   QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
   if (target.isEmpty() || target[0] != '/') target.prepend('/');
   QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
@@ -43,6 +50,7 @@ QByteArray RequestFor(const QUrl& url, const QByteArray& userAgent) {
   if (url.port(-1) != -1 && url.port() != DefaultPort(url)) host += ':' + QByteArray::number(url.port());
   QByteArray r = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
   if (!userAgent.isEmpty()) r += "User-Agent: " + userAgent + "\r\n";
+  for (const auto& [name, value] : headers) r += name + ": " + value + "\r\n";
   // Nothing may come from a cache on the way; the answer comes uncompressed and
   // the server closes the connection after it.
   r += "Accept: */*\r\nAccept-Encoding: identity\r\nCache-Control: no-cache\r\nPragma: no-cache\r\n"
@@ -51,6 +59,13 @@ QByteArray RequestFor(const QUrl& url, const QByteArray& userAgent) {
 }
 
 }  // namespace
+
+QByteArray FetchResult::Header(const QByteArray& name) const {
+  const QByteArray lower = name.toLower();
+  for (const auto& [key, value] : headers)
+    if (key == lower) return value;
+  return {};
+}
 
 QString DescribeTimeout(int timeoutMs) {
   if (timeoutMs % 1000 == 0) return QStringLiteral("%1 seconds").arg(timeoutMs / 1000);
@@ -78,6 +93,12 @@ FetchResult HttpClient::Get(const QUrl& url, const FetchOptions& options) {
     result.error = QStringLiteral("Invalid address: ") + url.toString();
     return result;
   }
+  for (const auto& [name, value] : options.headers) {
+    if (name.isEmpty() || name.contains(':') || !IsSafeHeaderText(name) || !IsSafeHeaderText(value)) {
+      result.error = QStringLiteral("Invalid request header: ") + QString::fromLatin1(name);
+      return result;
+    }
+  }
   const QDeadlineTimer deadline =
       options.timeoutMs > 0 ? QDeadlineTimer(options.timeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
 
@@ -89,7 +110,7 @@ FetchResult HttpClient::Get(const QUrl& url, const FetchOptions& options) {
     Running run;
     run.socket = socket.get();
     running_.append(&run);
-    const QByteArray request = RequestFor(current, options.userAgent);
+    const QByteArray request = RequestFor(current, options.userAgent, options.headers);
 
     QTcpSocket* s = socket.get();
     auto check = [&run, &parser] {
@@ -158,6 +179,7 @@ FetchResult HttpClient::Get(const QUrl& url, const FetchOptions& options) {
     result.finalUrl = current;
     result.status = parser.status();
     result.contentType = parser.Header("Content-Type");
+    result.headers = parser.Headers();
 
     if (run.cancelled) {
       result.outcome = FetchResult::Outcome::Cancelled;

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -24,7 +25,10 @@ inline constexpr qint64 kMaxPageBytes = 16LL * 1024 * 1024;
 inline constexpr qint64 kMaxDownloadBytes = 64LL * 1024 * 1024;
 
 struct FetchOptions {
-  QByteArray userAgent;               // empty: no User-Agent header of ours
+  QByteArray userAgent;  // empty: no User-Agent header of ours
+  // Further request headers (an API token, say). A name or value holding a line
+  // break could smuggle headers of its own into the request: such a pair is refused.
+  QList<QPair<QByteArray, QByteArray>> headers;
   int timeoutMs = kDefaultTimeoutMs;  // whole request, redirects included
   qint64 maxBytes = kMaxDownloadBytes;
   // Asked for every redirect target; false stops the request (outcome Refused).
@@ -42,8 +46,11 @@ struct FetchResult {
   int status = 0;  // HTTP status when the server answered
   QByteArray contentType;
   QByteArray body;
+  QList<QPair<QByteArray, QByteArray>> headers;  // of the last answer, names in lower case
 
   bool ok() const { return outcome == Outcome::Ok; }
+  // The first value of an answer header (name without regard to case); empty when missing.
+  QByteArray Header(const QByteArray& name) const;
 };
 
 class HttpClient {

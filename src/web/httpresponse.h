@@ -33,6 +33,8 @@ class HttpResponseParser {
   // The first value of a header (name without regard to case); empty when missing.
   QByteArray Header(const QByteArray& name) const;
   bool HasHeader(const QByteArray& name) const;
+  // Every header as received, names in lower case.
+  const QList<QPair<QByteArray, QByteArray>>& Headers() const { return headers_; }
   QByteArray TakeBody() { return std::move(body_); }
 
  private:

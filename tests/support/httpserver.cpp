@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 
 namespace testsupport {
 
@@ -138,6 +139,8 @@ void HttpTestServer::Drop(const QString& path) {
   routes_[path] = r;
 }
 
+void HttpTestServer::ServeOnce(const QString& path, const Route& route) { once_[path].append(route); }
+
 void HttpTestServer::Hang(const QString& path) {
   Route r;
   r.hang = true;
@@ -193,10 +196,15 @@ void HttpTestServer::OnReadyRead(QTcpSocket* socket) {
   req.path = QUrl::fromPercentEncoding(q < 0 ? target : target.left(q));
   req.query = q < 0 ? QString() : QString::fromLatin1(target.mid(q + 1));
   req.userAgent = req.headers.value("user-agent");
+  req.receivedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
   requests_.append(req);
 
   Route route;
-  if (routes_.contains(req.path)) {
+  if (auto once = once_.find(req.path); once != once_.end() && !once->isEmpty()) {
+    route = once->takeFirst();
+  } else if (routes_.contains(req.path)) {
     route = routes_.value(req.path);
   } else {
     route.status = 404;

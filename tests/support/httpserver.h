@@ -41,6 +41,7 @@ class HttpTestServer : public QObject {
     QString query;  // text after "?", still encoded
     QByteArray userAgent;
     QHash<QByteArray, QByteArray> headers;  // names lower-cased
+    qint64 receivedMs = 0;                  // steady-clock time of arrival, for checking the spacing of requests
   };
 
   explicit HttpTestServer(QObject* parent = nullptr);
@@ -54,6 +55,9 @@ class HttpTestServer : public QObject {
   QString Url(const QString& path) const;
 
   void Serve(const QString& path, const Route& route);
+  // Answers the next request for path with route, once; later requests get the
+  // path's usual answer again. Several queued answers are used in order.
+  void ServeOnce(const QString& path, const Route& route);
   void ServeText(const QString& path, const QByteArray& body, const QByteArray& contentType = "text/html",
                  int status = 200);
   // Serves a file's bytes; returns false when the file cannot be read.
@@ -81,6 +85,7 @@ class HttpTestServer : public QObject {
 
   QTcpServer server_;
   QHash<QString, Route> routes_;
+  QHash<QString, QList<Route>> once_;
   QList<Request> requests_;
   QHash<QTcpSocket*, QByteArray> buffers_;
   QHash<QTcpSocket*, qint64> streamLeft_;
