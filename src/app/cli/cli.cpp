@@ -50,6 +50,8 @@ const Command kCommands[] = {
      Help::NoArguments},
     {"movies", RunMoviesCli, "movies name|search|scrape|db ...           movie names, look-up, details, Mede8er.db",
      Help::NoArguments},
+    {"songs", RunSongsCli, "songs lookup|covers|move-years ...          song look-up, covers, year folders",
+     Help::NoArguments},
     {"about", RunAboutCli, "about templates|render ...                 About images of movies", Help::NoArguments},
 };
 
