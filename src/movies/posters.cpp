@@ -69,6 +69,32 @@ void LoadThumbnail(const PickerSearch& search, const QString& address, PickerVie
   if (!message.isEmpty()) ReportError(search, message);
 }
 
+// Keeps the first picture of a search and stops it there.
+class FirstResultView : public PickerView {
+ public:
+  bool Searching() const override { return searching_; }
+  void SetProgress(int, int) override {}
+  void SetStatus(const QString&) override {}
+  void AddPicture(const QImage& picture) override {
+    if (first.isNull()) first = picture;
+    ++count_;
+  }
+  int PictureCount() const override { return count_; }
+  void TakeFirst() override { searching_ = false; }
+  void NoFirstResult() override { searching_ = false; }
+  QImage first;
+
+ private:
+  bool searching_ = true;
+  int count_ = 0;
+};
+
+PickerSearch Unattended(PickerSearch search) {
+  search.unattended = true;
+  search.useFirst = true;
+  return search;
+}
+
 QString PosterProgressText(int done, int count, bool more) {
   return QString::fromLatin1(more ? "Loading more posters - " : "Loading posters - ") + QString::number(done + 1) +
          QStringLiteral(" of ") + QString::number(count) + QStringLiteral("...");
@@ -396,6 +422,26 @@ void ScrapeBackgrounds(const PickerSearch& search, PickerView& view) {
   }
   view.SetProgress(0, n);
   view.SetStatus(ImageCountText(view.PictureCount()));
+}
+
+QImage FirstPoster(const PickerSearch& search, const QString& imdbImageUrl, bool smaller, bool connected) {
+  if (!connected) {
+    ReportError(Unattended(search), QString::fromLatin1(kNoConnectionText));
+    return {};
+  }
+  FirstResultView view;
+  ScrapePosters(Unattended(search), imdbImageUrl, smaller, view);
+  return view.first;
+}
+
+QImage FirstBackground(const PickerSearch& search, const QImage& fallback, bool connected) {
+  if (!connected) {
+    ReportError(Unattended(search), QString::fromLatin1(kNoConnectionText));
+    return {};
+  }
+  FirstResultView view;
+  ScrapeBackgrounds(Unattended(search), view);
+  return view.first.isNull() ? fallback : view.first;
 }
 
 }  // namespace movies

@@ -159,4 +159,12 @@ void ScrapePosters(const PickerSearch& search, const QString& imdbImageUrl, bool
 // The background window's search on the quad shop.
 void ScrapeBackgrounds(const PickerSearch& search, PickerView& view);
 
+// The unattended "first result" searches without a window, as the batch runs and the
+// command line use them: the first picture found, or a null image. Failures go to
+// the search's batch log; a red lamp (connected false) searches nothing.
+QImage FirstPoster(const PickerSearch& search, const QString& imdbImageUrl, bool smaller, bool connected);
+// When the shop has no quad poster, fallback (the movie's poster, when it may be
+// used for the background) is the answer; pass a null image for none.
+QImage FirstBackground(const PickerSearch& search, const QImage& fallback, bool connected);
+
 }  // namespace movies

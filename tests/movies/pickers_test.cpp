@@ -208,11 +208,22 @@ TEST(PosterWindow, UnattendedFirstResultNeedsNoWindow) {
   EXPECT_EQ(poster->size(), QSize(300, 450));
   EXPECT_EQ(p.server.CountRequests(kPosterPage), 0);
 
-  // Nothing anywhere: no poster, and nothing asked of anyone.
+  // Nothing anywhere: no poster, nothing asked of anyone, the failed page in the run's log.
   request.imdbImageUrl.clear();
   request.title = "Unknown";
   EXPECT_FALSE(ChoosePoster(p.app(), request, nullptr));
   EXPECT_TRUE(p.prompts().shown().isEmpty());
+  ASSERT_EQ(p.app().batchLog.count(), 1);
+  EXPECT_TRUE(p.app().batchLog.lines()[0].contains(kRetrieveErrorPrefix));
+  p.app().batchLog.Clear();
+
+  // Without a connection the run's log says so; no box stops the batch.
+  p.app().web.SetLamp(Lamp::Red, kHintNoConnection);
+  request.imdbImageUrl = p.Poster().imdbImageUrl;
+  EXPECT_FALSE(ChoosePoster(p.app(), request, nullptr));
+  EXPECT_TRUE(p.prompts().shown().isEmpty());
+  ASSERT_EQ(p.app().batchLog.count(), 1);
+  EXPECT_TRUE(p.app().batchLog.lines()[0].endsWith(kNoConnectionText));
 }
 
 TEST(BackgroundWindow, SearchPreviewAndChoice) {

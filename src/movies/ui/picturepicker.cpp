@@ -10,6 +10,17 @@
 
 using namespace movies;
 
+PickerSearch MakePickerSearch(AppState& app, web::Downloader& downloader, const QString& title, const QString& imdbId,
+                              const DownloadSettings& download) {
+  PickerSearch search;
+  search.retrieve = MakeRetrieveContext(app);
+  search.downloader = &downloader;
+  search.download = download;
+  search.title = title;
+  search.imdbId = imdbId;
+  return search;
+}
+
 TPicturePicker::TPicturePicker(AppState& app, ThumbnailLayout layout, QWidget* parent)
     : QDialog(parent), app_(app), layout_(std::move(layout)) {
   ScrollBox1 = new QScrollArea(this);
@@ -221,15 +232,10 @@ void TPicturePicker::btnSearchClick(bool byTimer) {
   btnCancel->setToolTip("Cancel & Close");
   ClearThumbnails();
 
-  PickerSearch search;
-  search.retrieve = MakeRetrieveContext(app_);
+  PickerSearch search = MakePickerSearch(app_, downloader_, Title, IMDBID, DownloadSettingsOf());
   search.retrieve.cancelled = [this] { return !searching_ || app_.ShuttingDown; };
-  search.downloader = &downloader_;
-  search.download = DownloadSettingsOf();
   search.unattended = byTimer;
   search.useFirst = UseFirst;
-  search.title = Title;
-  search.imdbId = IMDBID;
   GettingImages = true;
   RunBusy([&] { Scrape(search); });
   GettingImages = false;
@@ -246,11 +252,6 @@ void TPicturePicker::btnSearchClick(bool byTimer) {
   QApplication::restoreOverrideCursor();
   if (isVisible() && focusAfterSearch_) focusAfterSearch_->setFocus();
   ImgSearchComplete = true;
-}
-
-void TPicturePicker::RunUnattended() {
-  UseFirst = true;
-  btnSearchClick(true);
 }
 
 int TPicturePicker::ExecAndSearch() {

@@ -29,6 +29,11 @@ struct ThumbnailLayout {
   bool scrollToBottom = false;  // after adding
 };
 
+// A search of the program's sites for a movie, with failures going to the program's
+// batch log or message boxes; downloads run on downloader.
+movies::PickerSearch MakePickerSearch(AppState& app, web::Downloader& downloader, const QString& title,
+                                      const QString& imdbId, const movies::DownloadSettings& download);
+
 // The sky blue of the selected thumbnail's panel.
 inline constexpr QRgb kSelectedPanel = qRgb(0xA6, 0xCA, 0xF0);
 
@@ -57,8 +62,6 @@ class TPicturePicker : public QDialog, public movies::PickerView {
 
   // The search button or the timer: starts a search, or cancels the running one.
   void btnSearchClick(bool byTimer = false);
-  // Runs the search unattended, as the batch runs do, without showing the window.
-  void RunUnattended();
   // Opens modally and starts the search 100 ms later.
   int ExecAndSearch();
 

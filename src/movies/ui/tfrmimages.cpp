@@ -164,11 +164,19 @@ void TfrmImages::LoadPosterFromURL() {
 
 std::optional<QImage> ChoosePoster(AppState& app, const PosterPickRequest& request, QWidget* parent,
                                    const std::function<void(const QImage&)>& onChosen) {
+  if (request.autoSearch && request.useFirst) {
+    // Unattended: nothing to show, so no window is made.
+    web::Downloader downloader;
+    const QImage first =
+        FirstPoster(MakePickerSearch(app, downloader, request.title, request.imdbId, PosterDownload(app.web.timeoutMs)),
+                    request.imdbImageUrl, request.smaller, app.web.Connected());
+    if (first.isNull()) return std::nullopt;
+    if (onChosen) onChosen(first);
+    return first;
+  }
   TfrmImages form(app, request, parent);
   form.onChosen = onChosen;
-  if (request.autoSearch && request.useFirst)
-    form.RunUnattended();
-  else if (request.autoSearch)
+  if (request.autoSearch)
     form.ExecAndSearch();
   else
     form.exec();

@@ -201,10 +201,21 @@ void TfrmQuads::LoadBackgroundFromURL() {
 }
 
 BackgroundPick ChooseBackground(AppState& app, const BackgroundPickRequest& request, QWidget* parent) {
+  if (request.autoSearch && request.useFirst) {
+    // Unattended: nothing to show, so no window is made.
+    web::Downloader downloader;
+    const bool posterUsable =
+        request.usePosterForBackground && request.currPosterImage && ImageContainsPic(request.poster);
+    const QImage first =
+        FirstBackground(MakePickerSearch(app, downloader, request.title, request.imdbId, BackgroundDownload()),
+                        posterUsable ? request.poster : QImage(), app.web.Connected());
+    BackgroundPick pick;
+    pick.crop = request.crop;
+    if (!first.isNull()) pick.background = first;
+    return pick;
+  }
   TfrmQuads form(app, request, parent);
-  if (request.autoSearch && request.useFirst)
-    form.RunUnattended();
-  else if (request.autoSearch)
+  if (request.autoSearch)
     form.ExecAndSearch();
   else
     form.exec();
