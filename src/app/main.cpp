@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "app/cli/cli.h"
-#include "app/tfrmcoverimage.h"
 #include "app/tfrmmain.h"
 #include "core/ui/qtprompts.h"
+#include "songs/ui/tfrmcoverimage.h"
 
 namespace {
 

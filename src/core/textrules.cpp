@@ -1,5 +1,7 @@
 #include "core/textrules.h"
 
+#include <algorithm>
+
 #include <QDir>
 
 namespace txt {
@@ -161,3 +163,31 @@ QStringList NonBlankLines(const QStringList& lines) {
 }
 
 }  // namespace txt
+
+bool IsIllegalChar(QChar c) {
+  switch (c.unicode()) {
+    case '\\':
+    case '/':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString RemoveIllegalChars(const QString& s) {
+  if (std::none_of(s.begin(), s.end(), IsIllegalChar)) return s;
+  QString r;
+  r.reserve(s.size());
+  for (QChar c : s)
+    if (!IsIllegalChar(c)) r.append(c);
+  return r;
+}
+
+QString RemoveIllegalCharsAndTrim(const QString& s) { return txt::Trim(RemoveIllegalChars(s)); }

@@ -51,3 +51,9 @@ int CountNonBlank(const QStringList& lines);
 QStringList NonBlankLines(const QStringList& lines);
 
 }  // namespace txt
+
+// Characters a file name cannot hold: \ / : * ? " < > |
+bool IsIllegalChar(QChar c);
+// Deletes every illegal character; nothing is trimmed.
+QString RemoveIllegalChars(const QString& s);
+QString RemoveIllegalCharsAndTrim(const QString& s);

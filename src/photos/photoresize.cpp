@@ -20,7 +20,6 @@
 #include "photos/jpegcodec.h"
 #include "photos/jpegsegments.h"
 #include "photos/photoexif.h"
-#include "titles/cleanup.h"
 
 namespace {
 

@@ -22,23 +22,6 @@ bool IsWordDelimiter(QChar c) {
   }
 }
 
-bool IsIllegalChar(QChar c) {
-  switch (c.unicode()) {
-    case '\\':
-    case '/':
-    case ':':
-    case '*':
-    case '?':
-    case '"':
-    case '<':
-    case '>':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsTrackNumberChar(QChar c) {
   const char16_t u = c.unicode();
   return u == ' ' || u == '-' || u == '.' || u == '_' || (u >= '0' && u <= '9');
@@ -83,17 +66,6 @@ class PairFilter {
 }  // namespace
 
 QString TrimTitle(const QString& s) { return txt::Trim(s); }
-
-QString RemoveIllegalChars(const QString& s) {
-  if (std::none_of(s.begin(), s.end(), IsIllegalChar)) return s;
-  QString r;
-  r.reserve(s.size());
-  for (QChar c : s)
-    if (!IsIllegalChar(c)) r.append(c);
-  return r;
-}
-
-QString RemoveIllegalCharsAndTrim(const QString& s) { return txt::Trim(RemoveIllegalChars(s)); }
 
 PreparedRules::PreparedRules(const QStringList& ArtistExc, const QStringList& TCExc, const QStringList& RepExc) {
   artistsLower.reserve(ArtistExc.size());

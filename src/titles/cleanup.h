@@ -6,20 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/textrules.h"  // IsIllegalChar, RemoveIllegalChars
 #include "rules/rulelists.h"
 
 // Characters that end a word for title case: blank - . , ( [ { \ #
 bool IsWordDelimiter(QChar c);
-// Characters a file name cannot hold: \ / : * ? " < > |
-bool IsIllegalChar(QChar c);
 // Characters of a leading track number: blank - . 0-9 _
 bool IsTrackNumberChar(QChar c);
 
 // Removes leading and trailing characters with codes up to 32.
 QString TrimTitle(const QString& s);
-// Deletes every illegal character; nothing is trimmed.
-QString RemoveIllegalChars(const QString& s);
-QString RemoveIllegalCharsAndTrim(const QString& s);
 
 // Removes a leading track number ("07 - Song" -> "Song") unless the title
 // starts with an artist name that itself begins with digits. s is expected

@@ -9,8 +9,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "collection/ui/radiogroup.h"
 #include "core/fileops.h"
+#include "core/ui/radiogroup.h"
 #include "support/testsupport.h"
 #include "titles/ui/titlertab.h"
 

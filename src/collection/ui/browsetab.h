@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "collection/ui/checkedcombobox.h"
-#include "collection/ui/radiogroup.h"
+#include "core/ui/radiogroup.h"
 #include "core/ui/tabpage.h"
 
 class QGroupBox;

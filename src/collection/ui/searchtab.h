@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "collection/ui/radiogroup.h"
+#include "core/ui/radiogroup.h"
 #include "core/ui/tabpage.h"
 
 class TSearchTab : public TTabPage {

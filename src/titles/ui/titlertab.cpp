@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "collection/ui/radiogroup.h"
 #include "core/textrules.h"
+#include "core/ui/radiogroup.h"
 #include "core/ui/twolinetabs.h"
 #include "rules/ui/tfrmexceptions.h"
 #include "titles/disctracks.h"

@@ -1,4 +1,4 @@
-#include "collection/ui/radiogroup.h"
+#include "core/ui/radiogroup.h"
 
 #include <QGridLayout>
 #include <QStyleOptionButton>

@@ -1,4 +1,4 @@
-#include "app/tfrmcoverimage.h"
+#include "songs/ui/tfrmcoverimage.h"
 
 #include <QHBoxLayout>
 
