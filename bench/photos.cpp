@@ -5,7 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "aboutimages/imagehelpers.h"
+#include "imaging/imagehelpers.h"
 #include "photos/jpegcodec.h"
 #include "photos/jpegsegments.h"
 #include "photos/photoexif.h"

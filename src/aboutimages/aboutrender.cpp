@@ -8,8 +8,8 @@
 #include <array>
 #include <optional>
 
-#include "aboutimages/imagehelpers.h"
 #include "core/textrules.h"
+#include "imaging/imagehelpers.h"
 
 namespace {
 

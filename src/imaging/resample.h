@@ -5,7 +5,7 @@
 // the plain three-lobe kernel. Edges use only the pixels inside the picture,
 // with the weights renormalised.
 //
-// The bilinear SmoothResize (aboutimages/imagehelpers.h) stays the resampler
+// The bilinear SmoothResize (imaging/imagehelpers.h) stays the resampler
 // of the About images and pictures, whose output must not change.
 
 #include <QImage>

@@ -4,11 +4,11 @@
 #include <QImageReader>
 
 #include "aboutimages/aboutrender.h"
-#include "aboutimages/imagehelpers.h"
 #include "core/batchlog.h"
 #include "core/prompts.h"
 #include "core/regularfile.h"
 #include "core/textrules.h"
+#include "imaging/imagehelpers.h"
 #include "web/downloader.h"
 
 namespace movies {

@@ -12,9 +12,9 @@
 
 #include "aboutimages/aboutdesigner.h"
 #include "aboutimages/aboutrender.h"
-#include "aboutimages/imagehelpers.h"
 #include "aboutimages/ui/abouttemplatelist.h"
 #include "core/textrules.h"
+#include "imaging/imagehelpers.h"
 #include "web/web.h"
 
 namespace {

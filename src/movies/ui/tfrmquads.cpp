@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
-#include "aboutimages/imagehelpers.h"
 #include "core/fileops.h"
 #include "core/textrules.h"
+#include "imaging/imagehelpers.h"
 
 using namespace movies;
 

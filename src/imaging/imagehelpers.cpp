@@ -1,4 +1,4 @@
-#include "aboutimages/imagehelpers.h"
+#include "imaging/imagehelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "aboutimages/imagehelpers.h"
+#include "imaging/imagehelpers.h"
 
 namespace {
 
