@@ -19,9 +19,14 @@
 
 namespace {
 
-void MuteLibraryLog() {
+// Quiet log, and the XMP toolkit set up once: it must be, from one thread,
+// before photos are read on several threads at once.
+void SetUpLibrary() {
   static std::once_flag once;
-  std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
+  std::call_once(once, [] {
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    Exiv2::XmpParser::initialize();
+  });
 }
 
 // The head of a photo file (everything before the scan), where its metadata
@@ -155,7 +160,7 @@ bool PatchExifDimensionsInPlace(QByteArray& jpeg, quint32 width, quint32 height)
 }  // namespace
 
 ExifDateResult ReadExifDateTimeOriginal(const QString& path) {
-  MuteLibraryLog();
+  SetUpLibrary();
   ExifDateResult res;
   QByteArray head;
   if (!ReadPhotoHead(path, &head, &res.error)) return res;
@@ -177,7 +182,7 @@ ExifDateResult ReadExifDateTimeOriginal(const QString& path) {
 }
 
 ExifDimensions ReadExifPixelDimensions(const QByteArray& jpeg) {
-  MuteLibraryLog();
+  SetUpLibrary();
   ExifDimensions res;
   try {
     auto image = OpenMemory(jpeg);
@@ -197,7 +202,7 @@ ExifDimensions ReadExifPixelDimensions(const QByteArray& jpeg) {
 
 bool SetExifPixelDimensions(QByteArray& jpeg, int width, int height, QString* error) {
   if (width > 0 && height > 0 && PatchExifDimensionsInPlace(jpeg, quint32(width), quint32(height))) return true;
-  MuteLibraryLog();
+  SetUpLibrary();
   try {
     auto image = OpenMemory(jpeg);
     image->readMetadata();
@@ -234,7 +239,7 @@ bool SetExifPixelDimensions(QByteArray& jpeg, int width, int height, QString* er
 
 bool WriteMetadataTags(QByteArray& jpeg, const QList<QPair<QString, QString>>& tags, const QByteArray& icc,
                        const QString& comment, QString* error) {
-  MuteLibraryLog();
+  SetUpLibrary();
   try {
     auto image = OpenMemory(jpeg);
     image->readMetadata();
@@ -261,3 +266,5 @@ bool WriteMetadataTags(QByteArray& jpeg, const QList<QPair<QString, QString>>& t
     return false;
   }
 }
+
+void PreparePhotoMetadata() { SetUpLibrary(); }

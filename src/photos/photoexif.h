@@ -36,3 +36,7 @@ ExifDimensions ReadExifPixelDimensions(const QByteArray& jpeg);
 // an ICC profile and a JPEG comment (each skipped when empty).
 bool WriteMetadataTags(QByteArray& jpeg, const QList<QPair<QString, QString>>& tags, const QByteArray& icc,
                        const QString& comment, QString* error = nullptr);
+
+// Sets the metadata library up for photos read on several threads at once.
+// Call it from the thread that starts them; later calls cost nothing.
+void PreparePhotoMetadata();

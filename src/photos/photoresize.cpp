@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <future>
 
 #include "core/batchlog.h"
 #include "core/fileops.h"
@@ -135,23 +138,61 @@ QString WriteFile(const QString& path, const QByteArray& data, const JobTexts& t
   return w.ok() ? QString() : Failed(t, w.message());
 }
 
+// Photos of a run are independent, so up to kPhotosAtOnce of them are worked
+// on at the same time (one decodes while another encodes and writes); the log
+// lines, the progress and the stop test stay on the calling thread, in list
+// order. A file named twice in the list is never worked on twice at once.
+constexpr int kPhotosAtOnce = 4;
+
+// The file a list line names with every link resolved, so that two names of
+// one photo compare equal.
+QString SameFileKey(const QString& path) {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+}
+
 template <typename PerPhoto>
 PhotoJobResult RunOverList(const QStringList& lines, BatchLog& log, const PhotoJobHooks& hooks, PerPhoto perPhoto) {
+  PreparePhotoMetadata();
+  struct Pending {
+    QString path;
+    QString file;  // resolved, to keep a file named twice to one worker
+    std::future<QString> reason;
+  };
   PhotoJobResult res;
-  const int total = txt::CountNonBlank(lines);
-  int pos = 0;
+  QStringList paths;
   for (const QString& line : lines) {
-    if (!hooks.IsRunning()) {
-      res.stopped = true;
-      break;
-    }
     const QString path = txt::Trim(line);
-    if (path.isEmpty()) continue;
-    const QString reason = perPhoto(path);
+    if (!path.isEmpty()) paths << path;
+  }
+  const int total = int(paths.size());
+  const size_t width = size_t(std::clamp(QThread::idealThreadCount(), 1, kPhotosAtOnce));
+  std::deque<Pending> inFlight;
+  int next = 0;
+  int pos = 0;
+  const auto busyWith = [&inFlight](const QString& file) {
+    return std::any_of(inFlight.begin(), inFlight.end(), [&file](const Pending& p) { return p.file == file; });
+  };
+  for (;;) {
+    while (!res.stopped && next < total && inFlight.size() < width) {
+      const QString path = paths.at(next);
+      const QString file = SameFileKey(path);
+      if (busyWith(file)) break;
+      if (!hooks.IsRunning()) {
+        res.stopped = true;
+        break;
+      }
+      inFlight.push_back({path, file, std::async(std::launch::async, [&perPhoto, path] { return perPhoto(path); })});
+      ++next;
+    }
+    if (inFlight.empty()) break;
+    Pending done = std::move(inFlight.front());
+    inFlight.pop_front();
+    const QString reason = done.reason.get();
     if (reason.isEmpty())
       ++res.done;
     else
-      log.Append(PhotoLogLine(path, reason));
+      log.Append(PhotoLogLine(done.path, reason));
     hooks.Progress(++pos, total);
   }
   return res;
