@@ -317,6 +317,35 @@ TEST(ResizeJobs, StartChecksAndLogLines) {
   EXPECT_TRUE(QFile::exists(f.Path("a_t.jpg")));
 }
 
+// Several photos are worked on at once: log lines still come in list order,
+// the progress counts every photo, and a photo named twice (once through a
+// link) is resized twice in turn, never by two workers at the same time.
+TEST(ResizeJobs, PhotosWorkedOnTogetherReportInListOrder) {
+  Folder f;
+  QStringList lines;
+  QStringList expectedLog;
+  for (int i = 0; i < 6; ++i) {
+    lines << f.Add(QString("p%1.jpg").arg(i), PhotoWithMetadata(80, 60));
+    lines << f.Add(QString("bad%1.jpg").arg(i), "not a photo");
+  }
+  ASSERT_TRUE(QFile::link(f.Path("p0.jpg"), f.Path("link.jpg")));
+  lines << f.Path("link.jpg") << f.Path("p0.jpg");
+  BatchLog log;
+  QList<int> progress;
+  PhotoJobHooks hooks;
+  hooks.progress = [&progress](int pos, int) { progress << pos; };
+  const PhotoJobResult r = RunResizePhotos(lines, Percent(50, 50, true), log, hooks);
+  EXPECT_EQ(r.done, 8);
+  ASSERT_EQ(log.lines().size(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(log.lines().at(i).startsWith("• " + f.Path(QString("bad%1.jpg").arg(i))));
+  EXPECT_EQ(progress.size(), 14);
+  EXPECT_EQ(progress.last(), 14);
+  EXPECT_EQ(SizeOf(f.Path("p0.jpg")), QSize(10, 7));
+  EXPECT_EQ(SizeOf(f.Path("Backup/link.jpg")), QSize(40, 30));
+  EXPECT_EQ(SizeOf(f.Path("Backup/p0_2.jpg")), QSize(20, 15));
+  EXPECT_EQ(SizeOf(f.Path("p5.jpg")), QSize(40, 30));
+}
+
 TEST(ResizePhoto, DamagedPhotosAreReportedOrResizedNeverHalfWritten) {
   // Cut and corrupted copies of a photo with full metadata: each one either
   // fails with the photo untouched, or ends as a readable photo of the new size.
