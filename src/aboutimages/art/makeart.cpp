@@ -2,7 +2,7 @@
 // black, which the templates leave transparent), the three backgrounds at
 // their canvas sizes and the designer's sample poster. The pictures are
 // committed; run this (target makeart) only to change them:
-//   build/makeart src/aboutimages/art
+//   build/src/makeart src/aboutimages/art
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,7 +30,7 @@ void AddGrain(QImage& img, int strength) {
 
 // A velvet curtain hanging from the top: folds as alternating light and shade.
 void DrawCurtain(QPainter& p, QRectF area, bool left) {
-  const int folds = 7;
+  const int folds = qBound(2, int(area.width() / 16), 7);  // folds of about 16 px or more
   const qreal foldW = area.width() / folds;
   for (int i = 0; i < folds; ++i) {
     QLinearGradient g(area.left() + i * foldW, 0, area.left() + (i + 1) * foldW, 0);
@@ -112,8 +112,8 @@ QImage Background(int w, int h) {
     p.drawEllipse(QPointF(x, y), r, r);
   }
 
-  DrawCurtain(p, QRectF(0, 0, w * 0.12, h), true);
-  DrawCurtain(p, QRectF(w * 0.88, 0, w * 0.12, h), false);
+  DrawCurtain(p, QRectF(0, 0, w * 0.025, h), true);
+  DrawCurtain(p, QRectF(w * 0.975, 0, w * 0.025, h), false);
   // The pelmet across the top.
   QLinearGradient pelmet(0, 0, 0, h * 0.07);
   pelmet.setColorAt(0, QColor(90, 8, 20));
