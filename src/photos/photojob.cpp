@@ -29,20 +29,24 @@ void ShowPhotoJobReport(BatchLog& log, Prompts& prompts, BatchJob job, bool stop
   ShowBatchReport(log, prompts, job, options);
 }
 
-QString MakePhotoSubFolder(const QString& dir) {
+Result MakePhotoSubFolder(const QString& dir) {
   if (::mkdir(QFile::encodeName(dir).constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(dir).isDir())) return {};
-  return QString::fromLocal8Bit(std::strerror(errno == EEXIST ? ENOTDIR : errno));
+  return Result::FromErrno(errno == EEXIST ? ENOTDIR : errno);
 }
 
-PhotoBackup BackUpPhoto(const QString& path) {
-  PhotoBackup b;
+ResultOr<QString> BackUpPhoto(const QString& path) {
   const QString folder = txt::ExtractFilePath(path);
   const QString dir = (folder.isEmpty() ? QStringLiteral("./") : folder) + QStringLiteral("Backup");
   // A source that cannot be copied (a pipe, a device, gone) leaves no empty folder behind.
   QString cause;
+  int systemError = 0;
   const int fd = OpenRegularFile(path, &cause);
   if (fd >= 0) ::close(fd);
-  if (cause.isEmpty()) cause = MakePhotoSubFolder(dir);
+  if (cause.isEmpty()) {
+    const Result made = MakePhotoSubFolder(dir);
+    cause = made.message();
+    systemError = made.systemError();
+  }
   if (cause.isEmpty()) {
     const QString name = txt::ExtractFileName(path);
     const QString ext = txt::ExtractFileExt(name);
@@ -53,16 +57,17 @@ PhotoBackup BackUpPhoto(const QString& path) {
       // A dangling link counts as taken too: it is never replaced.
       if (QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink()) continue;
       const Result r = CopyFileTo(path, candidate, false);
-      if (r.ok()) {
-        b.path = candidate;
-        return b;
-      }
+      if (r.ok()) return candidate;
       cause = r.message();
+      systemError = r.systemError();
       // Someone else took the name meanwhile: try the next one.
       if (!QFileInfo(candidate).exists()) break;
     }
-    if (cause.isEmpty()) cause = QString::fromLocal8Bit(std::strerror(EEXIST));
+    if (cause.isEmpty()) {
+      systemError = EEXIST;
+      cause = ErrnoText(EEXIST);
+    }
   }
-  b.error = QStringLiteral("Unable to create backup of file - ") + cause + ".";
-  return b;
+  return Result::Fail(systemError ? ErrorKindFromErrno(systemError) : ErrorKind::Invalid,
+                      QStringLiteral("Unable to create backup of file - ") + cause + ".", systemError);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/batchlog.h"
+#include "core/result.h"
 
 class Prompts;
 
@@ -38,15 +39,13 @@ QString PhotoLogLine(const QString& path, const QString& reason);
 // success text.
 void ShowPhotoJobReport(BatchLog& log, Prompts& prompts, BatchJob job, bool stopped);
 
-// Makes a folder inside a photo's folder when it is missing. Empty when the
-// folder is there, else the cause ("Not a directory" when a file has its name).
-QString MakePhotoSubFolder(const QString& dir);
+// Makes a folder inside a photo's folder when it is missing. Fails with the
+// system's cause ("Not a directory" when a file has its name).
+Result MakePhotoSubFolder(const QString& dir);
 
 // A copy of a photo in the "Backup" sub-folder of its folder, made before a
 // job changes or renames the photo. An earlier back-up of the same name is
 // kept: the copy then takes the next free name (name_2.jpg, name_3.jpg, ...).
-struct PhotoBackup {
-  QString path;   // the copy made, when error is empty
-  QString error;  // "Unable to create backup of file - " + cause + "."
-};
-PhotoBackup BackUpPhoto(const QString& path);
+// Gives the copy's path, or fails with "Unable to create backup of file - "
+// + cause + ".".
+ResultOr<QString> BackUpPhoto(const QString& path);

@@ -136,10 +136,10 @@ PhotoJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, B
     const SortItem& item = items[pos];
     const QString& path = item.path;
     const QString folder = txt::ExtractFilePath(path);
-    PhotoBackup backup;
+    ResultOr<QString> backup = QString();  // the back-up's path, empty without one
     if (o.backup) backup = BackUpPhoto(path);
-    if (!backup.error.isEmpty()) {
-      log.Append(PhotoLogLine(path, backup.error));
+    if (!backup) {
+      log.Append(PhotoLogLine(path, backup.message()));
     } else {
       const QString target = folder + RenameNewName(o, n);
       const Result r = RenameTo(path, target);
@@ -150,7 +150,7 @@ PhotoJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, B
       } else {
         // The photo keeps its name, so its back-up goes again: a retry must
         // not find it in the way.
-        if (!backup.path.isEmpty()) (void)DeleteFileAt(backup.path);
+        if (!backup->isEmpty()) (void)DeleteFileAt(*backup);
         log.Append(PhotoLogLine(path, QStringLiteral("Unable to rename file - ") + r.message() + "."));
       }
     }

@@ -51,11 +51,20 @@ const JobTexts& ThumbTexts() {
   return t;
 }
 
-QString NotSupported(const JobTexts& t) {
-  return t.failPrefix + QStringLiteral("The photo is not a supported JPEG image.");
+// A skip or failure whose text is the log line after "• path: ".
+Result Skipped(const QString& text) { return Result::Fail(ErrorKind::Refused, text); }
+
+Result NotSupported(const JobTexts& t) {
+  return Result::Fail(ErrorKind::Invalid, t.failPrefix + QStringLiteral("The photo is not a supported JPEG image."));
 }
 
-QString Failed(const JobTexts& t, const QString& message) { return t.failPrefix + txt::Trim(message); }
+Result Failed(const JobTexts& t, const QString& message, ErrorKind kind = ErrorKind::Other) {
+  return Result::Fail(kind, t.failPrefix + txt::Trim(message));
+}
+// The cause keeps its kind and system error; the text gets the job's prefix.
+Result Failed(const JobTexts& t, const Result& cause) {
+  return Result::Fail(cause.kind(), t.failPrefix + txt::Trim(cause.message()), cause.systemError());
+}
 
 bool IsJpegName(const QString& path) {
   const QString ext = txt::UpperAscii(txt::ExtractFileExt(path));
@@ -89,32 +98,31 @@ TargetSize PhotoTarget(const ResizeOptions& o, const SourcePhoto& photo) {
 // No camera writes a JPEG this large; a bigger file is not read into memory.
 constexpr qint64 kMaxPhotoFileBytes = 512LL << 20;
 
-// Reads the file and its frame header. An empty result is success; a
-// non-empty one is the reason to log.
-QString LoadPhoto(const QString& path, const JobTexts& t, SourcePhoto& photo) {
+// Reads the file and its frame header.
+Result LoadPhoto(const QString& path, const JobTexts& t, SourcePhoto& photo) {
   const RegularFileRead file = ReadRegularFile(path, kMaxPhotoFileBytes);
-  if (!file.ok) return Failed(t, file.error);
+  if (!file.ok) return Failed(t, file.error, ErrorKind::Invalid);
   photo.data = file.data;
   const JpegDecodeResult head = JpegReadSize(photo.data);
   if (head.error == JpegError::NotJpeg) return NotSupported(t);
-  if (head.error != JpegError::None) return Failed(t, head.message);
+  if (head.error != JpegError::None) return Failed(t, head.message, ErrorKind::Invalid);
   photo.width = head.width;
   photo.height = head.height;
-  if (photo.width < 1 || photo.height < 1) return t.zeroOriginal;
+  if (photo.width < 1 || photo.height < 1) return Skipped(t.zeroOriginal);
   const JpegSegments segs = ExtractMetadataSegments(photo.data);
-  if (!segs.ok) return Failed(t, QStringLiteral("The photo's segment structure is damaged"));
+  if (!segs.ok) return Failed(t, QStringLiteral("The photo's segment structure is damaged"), ErrorKind::Invalid);
   photo.segments = segs.items;
   photo.transposed = ReadExifPixelDimensions(photo.data).Transposed();
   return {};
 }
 
 // The new JPEG of size wt x ht with the photo's metadata and EXIF size.
-QString MakeResized(const SourcePhoto& photo, int wt, int ht, int quality, const JobTexts& t, QByteArray& out) {
+Result MakeResized(const SourcePhoto& photo, int wt, int ht, int quality, const JobTexts& t, QByteArray& out) {
   // The decoder may scale down by a DCT factor where the picture stays well
   // above the target; a Lanczos filter does the rest.
   JpegDecodeResult dec = JpegDecode(photo.data, imaging::DecodeFloor(wt), imaging::DecodeFloor(ht));
   if (dec.error == JpegError::NotJpeg) return NotSupported(t);
-  if (dec.error != JpegError::None) return Failed(t, dec.message);
+  if (dec.error != JpegError::None) return Failed(t, dec.message, ErrorKind::Invalid);
   QImage dst(wt, ht, QImage::Format_RGB888);
   if (dst.isNull() || !imaging::ResampleLanczos3(dec.image, dst))
     return Failed(t, QStringLiteral("Not enough memory for a %1 x %2 picture").arg(wt).arg(ht));
@@ -132,10 +140,10 @@ QString MakeResized(const SourcePhoto& photo, int wt, int ht, int quality, const
   return {};
 }
 
-QString WriteFile(const QString& path, const QByteArray& data, const JobTexts& t) {
+Result WriteFile(const QString& path, const QByteArray& data, const JobTexts& t) {
   // Written beside the target and renamed over it only when complete.
   const Result w = WriteFileAtomically(path, data);
-  return w.ok() ? QString() : Failed(t, w.message());
+  return w.ok() ? w : Failed(t, w);
 }
 
 // Photos of a run are independent, so up to kPhotosAtOnce of them are worked
@@ -157,7 +165,7 @@ PhotoJobResult RunOverList(const QStringList& lines, BatchLog& log, const PhotoJ
   struct Pending {
     QString path;
     QString file;  // resolved, to keep a file named twice to one worker
-    std::future<QString> reason;
+    std::future<Result> outcome;
   };
   PhotoJobResult res;
   QStringList paths;
@@ -188,11 +196,11 @@ PhotoJobResult RunOverList(const QStringList& lines, BatchLog& log, const PhotoJ
     if (inFlight.empty()) break;
     Pending done = std::move(inFlight.front());
     inFlight.pop_front();
-    const QString reason = done.reason.get();
-    if (reason.isEmpty())
+    const Result outcome = done.outcome.get();
+    if (outcome.ok())
       ++res.done;
     else
-      log.Append(PhotoLogLine(done.path, reason));
+      log.Append(PhotoLogLine(done.path, outcome.message()));
     hooks.Progress(++pos, total);
   }
   return res;
@@ -224,39 +232,38 @@ TargetSize ComputeTargetSize(const ResizeOptions& o, int w, int h) {
 }
 
 // The steps resize and thumbnails share: a JPEG name, a readable photo and a
-// target of at least one pixel each way. Returns the reason to skip, or empty.
-static QString LoadAndSize(const QString& path, const ResizeOptions& o, const JobTexts& t, SourcePhoto& photo,
-                           TargetSize& ts) {
-  if (!IsJpegName(path)) return t.onlyJpg;
-  const QString reason = LoadPhoto(path, t, photo);
-  if (!reason.isEmpty()) return reason;
+// target of at least one pixel each way.
+static Result LoadAndSize(const QString& path, const ResizeOptions& o, const JobTexts& t, SourcePhoto& photo,
+                          TargetSize& ts) {
+  if (!IsJpegName(path)) return Result::Fail(ErrorKind::Invalid, t.onlyJpg);
+  if (Result loaded = LoadPhoto(path, t, photo); !loaded) return loaded;
   ts = PhotoTarget(o, photo);
-  if (ts.width < 1 || ts.height < 1) return t.zeroTarget;
+  if (ts.width < 1 || ts.height < 1) return Skipped(t.zeroTarget);
   return {};
 }
 
-QString ResizeOnePhoto(const QString& path, const ResizeOptions& o) {
+Result ResizeOnePhoto(const QString& path, const ResizeOptions& o) {
   const JobTexts& t = ResizeTexts();
   SourcePhoto photo;
   TargetSize ts;
-  QString reason = LoadAndSize(path, o, t, photo, ts);
-  if (!reason.isEmpty()) return reason;
-  if (ts.sameSize) return QStringLiteral("File skipped - resized image will be the same same as the original.");
+  if (Result r = LoadAndSize(path, o, t, photo, ts); !r) return r;
+  if (ts.sameSize)
+    return Skipped(QStringLiteral("File skipped - resized image will be the same same as the original."));
   // A write-protected photo stays as it is (and gets no back-up).
-  if (IsReadOnly(path)) return Failed(t, QString::fromLocal8Bit(std::strerror(EACCES)));
+  if (IsReadOnly(path)) return Failed(t, Result::FromErrno(EACCES));
   // The new picture is made before the back-up, so a photo that cannot be
   // resized leaves no back-up behind.
   QByteArray out;
-  reason = MakeResized(photo, ts.width, ts.height, o.quality, t, out);
-  if (!reason.isEmpty()) return reason;
-  PhotoBackup backup;
+  if (Result r = MakeResized(photo, ts.width, ts.height, o.quality, t, out); !r) return r;
+  QString backup;
   if (o.backup) {
-    backup = BackUpPhoto(path);
-    if (!backup.error.isEmpty()) return backup.error;
+    ResultOr<QString> made = BackUpPhoto(path);
+    if (!made) return made.error();
+    backup = *made;
   }
-  reason = WriteFile(path, out, t);
-  if (!reason.isEmpty() && !backup.path.isEmpty()) (void)DeleteFileAt(backup.path);
-  return reason;
+  Result written = WriteFile(path, out, t);
+  if (!written && !backup.isEmpty()) (void)DeleteFileAt(backup);
+  return written;
 }
 
 QString ThumbnailPath(const QString& photoPath, const ResizeOptions& o) {
@@ -318,64 +325,72 @@ QString SubFolderRefusedMessage() {
 
 // Where a thumbnail may go: never onto its own photo or another photo of the
 // run, never outside the photo's folder or its sub-folder, and onto an
-// existing file only when that is an earlier thumbnail. Empty when it may.
-static QString CheckThumbnailPlace(const QString& source, const QString& thumb, const ResizeOptions& o,
-                                   const TargetSize& ts, const QSet<QString>& runPhotos) {
+// existing file only when that is an earlier thumbnail.
+static Result CheckThumbnailPlace(const QString& source, const QString& thumb, const ResizeOptions& o,
+                                  const TargetSize& ts, const QSet<QString>& runPhotos) {
   const QString t = ResolvedPath(thumb);
   const QString photoDir = QFileInfo(ResolvedPath(source)).path();
   const QString thumbDir = QFileInfo(t).path();
   const bool inSubFolder = o.thumbAddFolder && QFileInfo(thumbDir).path() == photoDir;
   if (thumbDir != photoDir && !inSubFolder)
-    return QStringLiteral("Thumbnail creation skipped - The thumbnail's folder %1 is not inside the photo's folder.")
-        .arg(thumbDir);
+    return Skipped(
+        QStringLiteral("Thumbnail creation skipped - The thumbnail's folder %1 is not inside the photo's folder.")
+            .arg(thumbDir));
   const QFileInfo targetInfo(t);
   const QString canonical = targetInfo.exists() ? targetInfo.canonicalFilePath() : t;
   if (t == ResolvedPath(source) || canonical == QFileInfo(source).canonicalFilePath())
-    return QStringLiteral(
+    return Skipped(QStringLiteral(
         "Thumbnail creation skipped - The Thumbnail's filename and location is the same as the filename and location "
-        "of the original file.");
+        "of the original file."));
   if (runPhotos.contains(canonical) || runPhotos.contains(t))
-    return QStringLiteral("Thumbnail creation skipped - %1 is a photo of this run and is not replaced.").arg(thumb);
+    return Result::Fail(
+        ErrorKind::Exists,
+        QStringLiteral("Thumbnail creation skipped - %1 is a photo of this run and is not replaced.").arg(thumb));
   if (targetInfo.exists() || targetInfo.isSymLink()) {
     if (!targetInfo.isFile() || targetInfo.isSymLink())
-      return QStringLiteral("Thumbnail creation skipped - %1 is there and is not a photo file.").arg(thumb);
+      return Result::Fail(
+          ErrorKind::Exists,
+          QStringLiteral("Thumbnail creation skipped - %1 is there and is not a photo file.").arg(thumb));
     if (!inSubFolder && !IsEarlierThumbnail(t, ts))
-      return QStringLiteral("Thumbnail creation skipped - %1 is there and is not an earlier thumbnail of this photo.")
-          .arg(thumb);
+      return Result::Fail(
+          ErrorKind::Exists,
+          QStringLiteral("Thumbnail creation skipped - %1 is there and is not an earlier thumbnail of this photo.")
+              .arg(thumb));
   }
   return {};
 }
 
-QString CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos) {
+Result CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos) {
   const JobTexts& t = ThumbTexts();
   if (o.thumbAddFolder && !IsUsableSubFolder(o))
-    return QStringLiteral("Thumbnail creation skipped - ") + SubFolderRefusedMessage();
+    return Skipped(QStringLiteral("Thumbnail creation skipped - ") + SubFolderRefusedMessage());
   SourcePhoto photo;
   TargetSize ts;
-  QString reason = LoadAndSize(path, o, t, photo, ts);
-  if (!reason.isEmpty()) return reason;
+  if (Result r = LoadAndSize(path, o, t, photo, ts); !r) return r;
 
   // A name without a folder is in the current folder.
   const QString source = QFileInfo(path).absoluteFilePath();
   const QString thumb = ThumbnailPath(source, o);
   const TargetSize made = ts.sameSize ? TargetSize{photo.width, photo.height, true} : ts;
-  reason = CheckThumbnailPlace(source, thumb, o, made, runPhotos);
-  if (!reason.isEmpty()) return reason;
+  if (Result r = CheckThumbnailPlace(source, thumb, o, made, runPhotos); !r) return r;
   // The place check made sure the folder is the photo's own or lies right inside it.
   const QString folder = txt::ExtractFileDir(thumb);
-  const QString cause = MakePhotoSubFolder(folder);
-  if (!cause.isEmpty()) return Failed(t, QStringLiteral("Unable to create folder %1 - %2").arg(folder, cause));
+  if (const Result dir = MakePhotoSubFolder(folder); !dir)
+    return Result::Fail(dir.kind(),
+                        t.failPrefix + QStringLiteral("Unable to create folder %1 - %2").arg(folder, dir.message()),
+                        dir.systemError());
 
   if (!ts.sameSize) {
     QByteArray out;
-    reason = MakeResized(photo, ts.width, ts.height, o.quality, t, out);
-    if (!reason.isEmpty()) return reason;
+    if (Result r = MakeResized(photo, ts.width, ts.height, o.quality, t, out); !r) return r;
     return WriteFile(thumb, out, t);
   }
 
   const Result c = CopyFileTo(source, thumb, false);
   if (!c.ok())
-    return QStringLiteral("Thumbnail is the same size os original, but file copy failed - ") + c.message() + ".";
+    return Result::Fail(
+        c.kind(), QStringLiteral("Thumbnail is the same size os original, but file copy failed - ") + c.message() + ".",
+        c.systemError());
   // The copy keeps the photo's bytes; only its EXIF size may need setting.
   const ExifDimensions dims = ReadExifPixelDimensions(photo.data);
   if (dims.width != photo.width || dims.height != photo.height) {
@@ -400,25 +415,25 @@ bool ConfirmResizeStart(int count, const ResizeOptions& o, Prompts& prompts) {
   return true;
 }
 
-int CheckThumbnailStart(int count, const ResizeOptions& o, Prompts& prompts) {
+ThumbnailStart CheckThumbnailStart(int count, const ResizeOptions& o, Prompts& prompts) {
   if (count == 0) {
     prompts.Message(PhotoEmptyListMessage());
-    return -1;
+    return ThumbnailStart::EmptyList;
   }
   if (o.thumbAddFolder && txt::IsBlank(o.thumbFolder)) {
     prompts.Message(QStringLiteral("Please specify a name for the Sub-folder or de-select the option."));
-    return 1;
+    return ThumbnailStart::FixSubFolder;
   }
   if (o.thumbAddFolder && !IsUsableSubFolder(o)) {
     prompts.Message(SubFolderRefusedMessage());
-    return 1;
+    return ThumbnailStart::FixSubFolder;
   }
   if (o.thumbAddText && txt::IsBlank(o.thumbText)) {
     prompts.Message(
         QStringLiteral("Please specify some text to add to the Thumb filename(s) or de-select the option."));
-    return 2;
+    return ThumbnailStart::FixText;
   }
-  return 0;
+  return ThumbnailStart::Go;
 }
 
 PhotoJobResult RunResizePhotos(const QStringList& lines, const ResizeOptions& o, BatchLog& log,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/result.h"
 #include "photos/photojob.h"
 #include "photos/photorename.h"
 
@@ -38,12 +39,13 @@ struct TargetSize {
 
 TargetSize ComputeTargetSize(const ResizeOptions& o, int w, int h);
 
-// One photo each. Return an empty text on success, else the reason logged
-// after "• path: ".
-QString ResizeOnePhoto(const QString& path, const ResizeOptions& o);
+// One photo each. A failure's message is the reason logged after "• path: "
+// (kind Refused for a photo skipped on purpose, Invalid for one that is not a
+// usable JPEG, Exists for a place the thumbnail may not take).
+Result ResizeOnePhoto(const QString& path, const ResizeOptions& o);
 // runPhotos: the resolved paths of every photo of the run; none of them is
 // ever replaced by a thumbnail.
-QString CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos = {});
+Result CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos = {});
 
 // Shown when the sub-folder name is "." or "..", which name no folder of their own.
 QString SubFolderRefusedMessage();
@@ -53,9 +55,10 @@ QString ThumbnailPath(const QString& photoPath, const ResizeOptions& o);
 
 // Checks before a job starts; false: do not start.
 bool ConfirmResizeStart(int count, const ResizeOptions& o, Prompts& prompts);
-// Returns 0 to start, or which field needs attention: 1 the sub-folder name,
-// 2 the thumbnail text (the message was shown); -1 for an empty list.
-int CheckThumbnailStart(int count, const ResizeOptions& o, Prompts& prompts);
+// Whether thumbnails may be made, or what stops them (its message was shown):
+// an empty list, or the field that needs the user's attention.
+enum class ThumbnailStart { Go, EmptyList, FixSubFolder, FixText };
+ThumbnailStart CheckThumbnailStart(int count, const ResizeOptions& o, Prompts& prompts);
 
 PhotoJobResult RunResizePhotos(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
                                const PhotoJobHooks& hooks);

@@ -39,8 +39,9 @@ TEST(PhotoInput, PipesAndDevicesAreRefusedByEveryPhotoJob) {
   const QStringList before = f.Entries();
 
   for (const QString& path : {pipe, zero}) {
-    EXPECT_EQ(ResizeOnePhoto(path, Half()), "Unable to resize photo - Not a regular file") << path.toStdString();
-    EXPECT_EQ(CreateOneThumbnail(path, Half()), "Unable to create thumbnail - Not a regular file")
+    EXPECT_EQ(ResizeOnePhoto(path, Half()).message(), "Unable to resize photo - Not a regular file")
+        << path.toStdString();
+    EXPECT_EQ(CreateOneThumbnail(path, Half()).message(), "Unable to create thumbnail - Not a regular file")
         << path.toStdString();
     EXPECT_EQ(GetPhotoDate(path), -1) << path.toStdString();
   }
@@ -84,8 +85,8 @@ TEST(PhotoInput, SizesBeyondTheDecodeLimitsAreRefusedBeforeDecoding) {
     EXPECT_TRUE(JpegDecode(claimed).image.isNull());
 
     const QString path = f.Add("big.jpg", claimed);
-    EXPECT_EQ(ResizeOnePhoto(path, Half()), "Unable to resize photo - " + c.message);
-    EXPECT_EQ(CreateOneThumbnail(path, Half()), "Unable to create thumbnail - " + c.message);
+    EXPECT_EQ(ResizeOnePhoto(path, Half()).message(), "Unable to resize photo - " + c.message);
+    EXPECT_EQ(CreateOneThumbnail(path, Half()).message(), "Unable to create thumbnail - " + c.message);
     EXPECT_EQ(ReadBytes(path), claimed);
     EXPECT_EQ(f.Entries(), QStringList("big.jpg"));
   }
@@ -179,7 +180,7 @@ TEST(ThumbnailPlace, ThumbnailsNeverReplacePhotosOrLeaveTheFolder) {
   ScriptedPrompts prompts;
   ResizeOptions o = Half();
   o.thumbFolder = "./";
-  EXPECT_EQ(CheckThumbnailStart(1, o, prompts), 1);
+  EXPECT_EQ(CheckThumbnailStart(1, o, prompts), ThumbnailStart::FixSubFolder);
   EXPECT_EQ(prompts.lastText(), SubFolderRefusedMessage());
 }
 
@@ -191,19 +192,19 @@ TEST(ThumbnailPlace, EarlierThumbnailsAreReplacedAndRelativeNamesWork) {
   o.thumbAddFolder = false;
   o.thumbAddText = true;
   o.thumbText = "_t";
-  EXPECT_EQ(CreateOneThumbnail(a, o), "");
-  EXPECT_EQ(CreateOneThumbnail(a, o), "");
+  EXPECT_EQ(CreateOneThumbnail(a, o).message(), "");
+  EXPECT_EQ(CreateOneThumbnail(a, o).message(), "");
   EXPECT_EQ(QImage(home.path("p/a_t.jpg")).size(), QSize(40, 30));
   // In the sub-folder any earlier file of the name is a thumbnail.
   o.thumbAddFolder = true;
   home.WriteFile("p/Thumbnails/a_t.jpg", "an earlier thumbnail");
-  EXPECT_EQ(CreateOneThumbnail(a, o), "");
+  EXPECT_EQ(CreateOneThumbnail(a, o).message(), "");
   EXPECT_EQ(QImage(home.path("p/Thumbnails/a_t.jpg")).size(), QSize(40, 30));
 
   // A file where the sub-folder would go: the message names the cause.
   home.WriteFile("p/Small", "not a folder");
   o.thumbFolder = "Small";
-  EXPECT_EQ(CreateOneThumbnail(a, o),
+  EXPECT_EQ(CreateOneThumbnail(a, o).message(),
             "Unable to create thumbnail - Unable to create folder " + home.path("p/Small") + " - Not a directory");
 
   // A file name without a folder is in the current folder.

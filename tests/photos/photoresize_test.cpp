@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "core/batchlog.h"
 #include "core/fileops.h"
@@ -123,7 +124,7 @@ TEST(ResizePhoto, ReplacesThePhotoKeepingMetadataAndABackup) {
   Folder f;
   const QByteArray original = PhotoWithMetadata(400, 300, QDateTime(QDate(2019, 5, 4), QTime(3, 2, 1)));
   const QString path = f.Add("Beach.jpg", original);
-  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "");
+  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)).message(), "");
   const QByteArray resized = ReadBytes(path);
   EXPECT_EQ(SizeOf(path), QSize(200, 150));
   EXPECT_EQ(ReadBytes(f.Path("Backup/Beach.jpg")), original);
@@ -159,7 +160,7 @@ TEST(ResizePhoto, APhotoStoredOnItsSideFitsTheBoxAsShown) {
   ResizeOptions o = Pixels(60, 40);
   o.backup = false;
   // Shown 60 x 80, fitted into 60 x 40: 30 x 40 shown, 40 x 30 stored.
-  EXPECT_EQ(ResizeOnePhoto(path, o), "");
+  EXPECT_EQ(ResizeOnePhoto(path, o).message(), "");
   EXPECT_EQ(SizeOf(path), QSize(40, 30));
   EXPECT_EQ(ReadExifPixelDimensions(ReadBytes(path)).orientation, 6);
 }
@@ -191,7 +192,7 @@ TEST(ResizePhoto, SkipsAndFailuresLeaveThePhotoAlone) {
   };
   for (const Case& c : cases) {
     const QString path = f.Add(c.name, c.data);
-    const QString reason = ResizeOnePhoto(path, c.o);
+    const QString reason = ResizeOnePhoto(path, c.o).message();
     EXPECT_EQ(reason, c.reason) << c.name.toStdString();
     EXPECT_EQ(ReadBytes(path), c.data) << c.name.toStdString();
   }
@@ -203,13 +204,17 @@ TEST(ResizePhoto, FailedBackupOrReadOnlyPhotoIsNotTouched) {
   const QByteArray photo = PhotoWithMetadata(40, 30);
   const QString path = f.Add("a.jpg", photo);
   f.Add("Backup", "a file where the back-up folder would go");
-  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "Unable to create backup of file - Not a directory.");
+  const Result noBackup = ResizeOnePhoto(path, Percent(50, 50, true));
+  EXPECT_EQ(noBackup.message(), "Unable to create backup of file - Not a directory.");
+  EXPECT_EQ(noBackup.systemError(), ENOTDIR);
   EXPECT_EQ(ReadBytes(path), photo);
 
   QFile::remove(f.Path("Backup"));
   const QString locked = f.Add("locked.jpg", photo);
   ASSERT_TRUE(SetReadOnly(locked, true).ok());
-  EXPECT_EQ(ResizeOnePhoto(locked, Percent(50, 50, true)), "Unable to resize photo - Permission denied");
+  const Result refused = ResizeOnePhoto(locked, Percent(50, 50, true));
+  EXPECT_EQ(refused.message(), "Unable to resize photo - Permission denied");
+  EXPECT_EQ(refused.kind(), ErrorKind::Permission);
   EXPECT_EQ(ReadBytes(locked), photo);
   EXPECT_FALSE(QFile::exists(f.Path("Backup/locked.jpg")));
 }
@@ -218,10 +223,10 @@ TEST(ResizePhoto, EveryEarlierVersionIsKept) {
   Folder f;
   const QByteArray original = PhotoWithMetadata(80, 60);
   const QString path = f.Add("a.jpg", original);
-  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "");
+  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)).message(), "");
   const QByteArray first = ReadBytes(path);
-  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "");
-  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "");
+  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)).message(), "");
+  EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)).message(), "");
   EXPECT_EQ(SizeOf(path), QSize(10, 7));
   EXPECT_EQ(ReadBytes(f.Path("Backup/a.jpg")), original);
   EXPECT_EQ(ReadBytes(f.Path("Backup/a_2.jpg")), first);
@@ -236,11 +241,11 @@ TEST(ResizePhoto, NamesNearTheLengthLimit) {
   for (int length : {243, 251, 255}) {
     const QString name = QString(length - 4, u'n') + ".jpg";
     const QString path = f.Add(name, photo);
-    EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)), "") << length;
+    EXPECT_EQ(ResizeOnePhoto(path, Percent(50, 50, true)).message(), "") << length;
     EXPECT_EQ(SizeOf(path), QSize(20, 15)) << length;
     EXPECT_EQ(ReadBytes(f.Path("Backup/" + name)), photo) << length;
     ResizeOptions thumbs = Percent(50, 50, true);
-    EXPECT_EQ(CreateOneThumbnail(path, thumbs), "") << length;
+    EXPECT_EQ(CreateOneThumbnail(path, thumbs).message(), "") << length;
     EXPECT_EQ(SizeOf(f.Path("Thumbnails/" + name)), QSize(10, 7)) << length;
   }
   // No working copy is left behind.
@@ -260,13 +265,13 @@ TEST(Thumbnails, NamesFoldersAndSameSizeCopies) {
   o.thumbAfter = false;
   EXPECT_EQ(ThumbnailPath(path, o), f.Path("_tmbBeach.jpg"));
   o.thumbAddText = false;
-  EXPECT_EQ(CreateOneThumbnail(path, o),
+  EXPECT_EQ(CreateOneThumbnail(path, o).message(),
             "Thumbnail creation skipped - The Thumbnail's filename and location is the same as the filename and "
             "location of the original file.");
 
   o.thumbAddFolder = true;
   o.thumbFolder = " Thumbs ";
-  EXPECT_EQ(CreateOneThumbnail(path, o), "");
+  EXPECT_EQ(CreateOneThumbnail(path, o).message(), "");
   const QString thumb = f.Path("Thumbs/Beach.jpg");
   EXPECT_EQ(SizeOf(thumb), QSize(40, 30));
   EXPECT_EQ(NonExifSegments(ReadBytes(thumb)), NonExifSegments(photo));
@@ -284,9 +289,10 @@ TEST(Thumbnails, NamesFoldersAndSameSizeCopies) {
     s.hPx = 60;
     return s;
   }();
-  EXPECT_EQ(CreateOneThumbnail(second, same), "");
+  EXPECT_EQ(CreateOneThumbnail(second, same).message(), "");
   EXPECT_EQ(ReadExifPixelDimensions(ReadBytes(f.Path("Same/Second.jpg"))).width, 80);
   EXPECT_TRUE(CreateOneThumbnail(second, same)
+                  .message()
                   .startsWith("Thumbnail is the same size os original, but file copy failed - File exists"));
 }
 
@@ -298,14 +304,14 @@ TEST(ResizeJobs, StartChecksAndLogLines) {
   EXPECT_FALSE(ConfirmResizeStart(3, o, p));
   EXPECT_EQ(p.shown().last().caption, "Resize Photos?");
   o.thumbFolder = "  ";
-  EXPECT_EQ(CheckThumbnailStart(3, o, p), 1);
+  EXPECT_EQ(CheckThumbnailStart(3, o, p), ThumbnailStart::FixSubFolder);
   EXPECT_EQ(p.lastText(), "Please specify a name for the Sub-folder or de-select the option.");
   o.thumbAddFolder = false;
   o.thumbAddText = true;
   o.thumbText = "";
-  EXPECT_EQ(CheckThumbnailStart(3, o, p), 2);
+  EXPECT_EQ(CheckThumbnailStart(3, o, p), ThumbnailStart::FixText);
   o.thumbText = "_t";
-  EXPECT_EQ(CheckThumbnailStart(3, o, p), 0);
+  EXPECT_EQ(CheckThumbnailStart(3, o, p), ThumbnailStart::Go);
 
   Folder f;
   const QStringList lines{f.Add("a.jpg", PhotoWithMetadata(40, 30)), " ", f.Path("b.png")};
@@ -363,7 +369,7 @@ TEST(ResizePhoto, DamagedPhotosAreReportedOrResizedNeverHalfWritten) {
     else
       damaged[at] = char(damaged[at] ^ char(1 + (seed >> 24) % 255));
     const QString path = f.Add(QString("d%1.jpg").arg(i), damaged);
-    const QString reason = ResizeOnePhoto(path, o);
+    const QString reason = ResizeOnePhoto(path, o).message();
     if (!reason.isEmpty())
       EXPECT_EQ(ReadBytes(path), damaged) << i;
     else
@@ -377,7 +383,7 @@ TEST(ResizePhoto, AGreyPhotoStaysGreyWithItsProfile) {
   QByteArray greyJpeg = Jpeg(grey);
   ASSERT_TRUE(WriteMetadataTags(greyJpeg, {{"Exif.Image.Make", "Scanner"}}, IccProfile(), "grey"));
   const QString g = f.Add("grey.jpg", greyJpeg);
-  EXPECT_EQ(ResizeOnePhoto(g, Percent(50, 50, true)), "");
+  EXPECT_EQ(ResizeOnePhoto(g, Percent(50, 50, true)).message(), "");
   const QByteArray out = ReadBytes(g);
   EXPECT_TRUE(QImage::fromData(out).isGrayscale());
   EXPECT_EQ(NonExifSegments(out), NonExifSegments(greyJpeg));

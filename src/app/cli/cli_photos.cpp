@@ -190,7 +190,7 @@ int Resize(CliContext& c, CliArgs& a, bool thumbs) {
   if (!TakeFiles(c, a, lines)) return 2;
   const int n = txt::CountNonBlank(lines);
   if (thumbs) {
-    if (CheckThumbnailStart(n, o, c.app.prompts) != 0) return 1;
+    if (CheckThumbnailStart(n, o, c.app.prompts) != ThumbnailStart::Go) return 1;
   } else {
     AnswerBackupQuestion(c, !o.backup);
     if (!ConfirmResizeStart(n, o, c.app.prompts)) return 1;

@@ -597,10 +597,10 @@ void TPhotosTab::btnCreateThumbsClick() {
   }
   const ResizeOptions o = CurrentResizeOptions();
   const int n = app.fileList->CountNonBlankLines();
-  const int check = CheckThumbnailStart(n, o, app.prompts);
-  if (check == 1) edtThumbFolder->setFocus();
-  if (check == 2) edtThumbText->setFocus();
-  if (check != 0) return;
+  const ThumbnailStart check = CheckThumbnailStart(n, o, app.prompts);
+  if (check == ThumbnailStart::FixSubFolder) edtThumbFolder->setFocus();
+  if (check == ThumbnailStart::FixText) edtThumbText->setFocus();
+  if (check != ThumbnailStart::Go) return;
   const QStringList lines = app.fileList->Lines();
   const bool stopped = RunPhotoJob(
       app, btnCreateThumbs, kThumbCaptions, lblPhotoCnt, pb3, n,
