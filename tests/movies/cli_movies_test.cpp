@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include "app/cli/cli.h"
+#include "core/textrules.h"
 #include "moviepages.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
@@ -79,4 +82,105 @@ TEST(MoviesCommand, SearchScrapeAndDatabaseAgainstTheSite) {
   EXPECT_EQ(Movies({"scrape", "1"}).rc, 1);
   EXPECT_EQ(Movies({"scrape", "abc"}).rc, 2);
   EXPECT_EQ(Movies({"db", home.path("nothing-here")}).rc, 1);
+}
+
+namespace {
+
+QByteArray PosterJpeg() {
+  QImage img(200, 300, QImage::Format_RGB888);
+  img.fill(QColor(120, 30, 30));
+  for (int y = 0; y < 300; y += 7) img.setPixelColor(y % 200, y, Qt::white);
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "jpg");
+  return data;
+}
+
+// The movie site with the Archer pages and a poster, and movies whose .nfo files name the
+// poster there (no picture is ever fetched from anywhere else).
+struct ArcherSite {
+  TempHome home;
+  testsupport::HttpTestServer server;
+  ArcherSite(const QByteArray& extraSettings = {}) {
+    home.WriteFile("quillon.ini", "[Services]\nMovieSite=" + server.BaseUrl().toUtf8() + "\n" + extraSettings);
+    server.ServeText("/find", SavedMoviePage("imdb-search/find_archer_2021-08_findList-result_text.html").toUtf8());
+    server.ServeText("/title/tt1486217/", SavedMoviePage("imdb-title/tt1486217_2022-03_react-nextdata.html").toUtf8());
+    server.ServeText("/title/tt1486217/plotsummary",
+                     SavedMoviePage("imdb-plotsummary/tt0478970_2017-01_h1-li-odd.html").toUtf8());
+    server.ServeText("/title/tt1486217/fullcredits",
+                     SavedMoviePage("imdb-fullcredits/tt1821700_2014-05_cast_list.http").toUtf8());
+    server.ServeText("/poster.jpg", PosterJpeg(), "image/jpeg");
+  }
+  QString Movie(const QString& rel) {
+    home.WriteFile(txt::ChangeFileExt(rel, ".nfo"), ("poster=" + server.Url("/poster.jpg") + "\n").toUtf8());
+    return home.WriteFile(rel, "movie");
+  }
+};
+
+}  // namespace
+
+TEST(MoviesCommand, AboutWritesTheOutputsOfOneMovie) {
+  REQUIRE_SAVED_PAGES();
+  ArcherSite site("[AboutImage]\nRenameSource=1\n");
+  const QString movie = site.Movie("films/archer.2009.mkv");
+
+  const CliRun several = Movies({"about", movie});
+  EXPECT_EQ(several.rc, 1);
+  EXPECT_TRUE(several.err.contains("--first-result")) << several.err.toStdString();
+  EXPECT_TRUE(QFile::exists(movie));  // nothing done
+
+  const CliRun r = Movies({"about", movie, "--first-result"});
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  const QString renamed = site.home.path("films/Archer (2009) (TV Series).mkv");
+  EXPECT_TRUE(r.out.contains("Movie: " + movie + " -> " + renamed + "\n")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("About image: " + site.home.path("films/archer.2009.jpg") + "\n"));
+  EXPECT_TRUE(r.out.contains("Folder image: " + site.home.path("films/Folder.jpg") + "\n"));
+  EXPECT_EQ(QImage(site.home.path("films/archer.2009.jpg")).size(), QSize(1920, 1080));
+  EXPECT_EQ(QImage(site.home.path("films/Folder.jpg")).size(), QSize(154, 232));
+  EXPECT_TRUE(QFile::exists(renamed));
+  EXPECT_TRUE(site.home.ReadFile("MovieDetail/Archer.txt").contains("Title=Archer"));
+  EXPECT_TRUE(QFile::exists(site.home.path("MovieDetail/Archer.jpg")));
+
+  // Into a chosen folder, by another template.
+  QDir().mkpath(site.home.path("out"));
+  const CliRun out = Movies(
+      {"about", renamed, "--first-result", "--out", site.home.path("out"), "--template", "Default 4_3 Aspect Ratio"});
+  EXPECT_EQ(out.rc, 0) << out.err.toStdString();
+  EXPECT_EQ(QImage(site.home.path("out/Archer (2009) (TV Series).jpg")).size(), QSize(768, 576));
+  EXPECT_EQ(Movies({"about", renamed, "--template", "No Such"}).rc, 1);
+  EXPECT_EQ(Movies({"about", renamed, "--out", site.home.path("missing")}).err,
+            "The Output Directory does not exist\n");
+}
+
+TEST(MoviesCommand, BatchRunsReportPerMovie) {
+  REQUIRE_SAVED_PAGES();
+  ArcherSite site;
+  const QString archer = site.Movie("films/Archer.2009.mkv");
+  const QString done = site.Movie("films/Done.avi");
+  site.home.WriteFile("films/Done.jpg", "an About image is there");
+  const QString unknown = site.Movie("films/Movie [CD2].avi");
+
+  const CliRun skipped = Movies({"batch", "create", archer, done, "/nowhere/gone.avi"});
+  EXPECT_EQ(skipped.rc, 1);
+  EXPECT_TRUE(skipped.err.contains("• " + archer + ": User Intervention - Movie / TV Series title skipped"))
+      << skipped.err.toStdString();
+
+  const int searches = site.server.CountRequests("/find");
+  const CliRun created = Movies({"batch", "create", "--first-result", archer, done, unknown});
+  EXPECT_EQ(created.rc, 1);                                     // the unnamed second part is reported
+  EXPECT_EQ(site.server.CountRequests("/find"), searches + 1);  // the movie with an About image is passed over
+  EXPECT_TRUE(created.err.startsWith("1 Error(s) occured while creating images")) << created.err.toStdString();
+  EXPECT_TRUE(created.err.contains("• " + unknown + ": Unknown movie / TV Series title - try to rename the title"));
+  EXPECT_TRUE(created.out.startsWith(" Yes\t Yes\t  No\t  No\t Yes\t" + archer + "\n")) << created.out.toStdString();
+  EXPECT_TRUE(QFile::exists(site.home.path("films/Archer.2009.jpg")));
+
+  const CliRun folders = Movies({"batch", "folders", "--year", archer});
+  EXPECT_EQ(folders.rc, 0) << folders.err.toStdString();
+  EXPECT_TRUE(folders.out.contains(site.home.path("films/Archer (2009)/Archer.2009.mkv") + "\n"));
+  EXPECT_TRUE(folders.out.endsWith("Folder creation completed successfully\n"));
+
+  EXPECT_EQ(Movies({"batch", "dummies", archer}).rc, 1);  // needs --out
+  EXPECT_EQ(Movies({"batch", "clean-names"}).rc, 1);      // empty list
+  EXPECT_EQ(Movies({"batch", "sideways", archer}).rc, 2);
 }

@@ -1,8 +1,14 @@
+#include <QFileInfo>
+
+#include "aboutimages/defaulttemplates.h"
 #include "app/cli/cli.h"
+#include "core/regularfile.h"
 #include "core/scriptedprompts.h"
 #include "core/textrules.h"
+#include "movies/aboutsave.h"
 #include "movies/detailfiles.h"
 #include "movies/mede8erdb.h"
+#include "movies/moviebatch.h"
 #include "movies/movielookup.h"
 #include "movies/titlepage.h"
 #include "web/web.h"
@@ -16,10 +22,21 @@ const char* kUsage =
     "       quillon movies search (TEXT... | --id N)\n"
     "       quillon movies scrape N [--movie PATH] [--detail-out FILE.txt] [--xml-out FILE.xml]\n"
     "       quillon movies db FOLDER\n"
+    "       quillon movies about PATH [--first-result] [--template NAME] [--out FOLDER]\n"
+    "       quillon movies batch create|recreate|clean-names|folders|dummies (--list FILE | PATHS...)\n"
+    "                            [--first-result] [--out FOLDER] [--template NAME] [--year]\n"
     "name prints one line per path: the identifier, else the search text, else an empty line.\n"
     "search prints one result per line: identifier, a tab and the text.\n"
     "scrape reads a title's pages into the movie record (--movie: the movie whose .nfo file names pictures).\n"
-    "db builds FOLDER/Mede8er.db from the XML detail files below FOLDER.\n";
+    "db builds FOLDER/Mede8er.db from the XML detail files below FOLDER.\n"
+    "about finds the movie at PATH online, draws its About image and writes it, the folder image and the\n"
+    "  detail files by the saved options; a search with several results needs --first-result. --out puts\n"
+    "  the images into FOLDER instead of beside the movie.\n"
+    "batch runs one of the movie list's runs over the paths: create (images for movies without them;\n"
+    "  without --first-result a movie with results is skipped; --out mirrors the movies' folders under\n"
+    "  FOLDER), recreate (from the local detail files), clean-names, folders (--year keeps the release\n"
+    "  year in the folder names) or dummies (empty stand-ins under --out FOLDER). It prints the list\n"
+    "  afterwards and the run's report.\n";
 
 int Usage(CliContext& c, const QString& problem = {}) {
   if (!problem.isEmpty()) c.err << "quillon movies: " << problem << "\n";
@@ -184,9 +201,207 @@ int RunDb(CliContext& c, const QStringList& rest) {
   return r.warnings.isEmpty() ? 0 : 1;
 }
 
+QString TemplateDir(CliContext& c) {
+  const QString dir = c.app.home.aboutTemplates();
+  if (!FileExists(dir + "Default 4_3 Aspect Ratio.ait") && ForceDirectories(dir)) (void)WriteDefaultTemplates(dir);
+  return dir;
+}
+
+// The named template (or the saved one); nothing, with a message, when there is no such template.
+std::optional<AboutDrawing> Drawing(CliContext& c, const std::optional<QString>& name) {
+  const AboutImageSettings about = c.app.settings.LoadAboutImage();
+  const QString chosen = name.value_or(about.AboutTemplate);
+  const QString dir = TemplateDir(c);
+  if (!ListAboutTemplates(dir).contains(chosen)) {
+    c.err << "quillon movies: there is no template \"" << chosen << "\"\n";
+    return std::nullopt;
+  }
+  AboutDrawing d;
+  d.tmpl = LoadAboutTemplate(TemplateFilePath(dir, chosen));
+  d.cropQuad = about.CropAboutPoster;
+  d.useQuadBackground = about.UseBGPosterImage;
+  return d;
+}
+
+MovieWork Work(CliContext& c, const AboutDrawing& drawing) {
+  const AboutImageSettings about = c.app.settings.LoadAboutImage();
+  MovieWork w;
+  w.retrieval = {MakeRetrieveContext(c.app), SiteInUse(c), c.app.services.MovieSite, {}};
+  w.detailDir = c.app.home.movieDetail();
+  w.options = OutputOptionsFrom(about);
+  w.drawing = drawing;
+  const int timeout = c.app.web.timeoutMs;
+  w.findPictures = [timeout](MovieDetail& d, const QString&) { DownloadMoviePictures(d, timeout); };
+  return w;
+}
+
+void PrintWritten(CliContext& c, const MovieWork& w, const QString& resultText, const QString& movieBefore,
+                  const ChosenOutcome& out, const QString& xmlFolder) {
+  if (out.save.renamed) c.out << "Movie: " << movieBefore << " -> " << out.moviePath << "\n";
+  if (!out.save.aboutPath.isEmpty()) c.out << "About image: " << out.save.aboutPath << "\n";
+  if (!out.save.folderImagePath.isEmpty()) c.out << "Folder image: " << out.save.folderImagePath << "\n";
+  if (!out.detailSaved) return;
+  const QString stem = w.detailDir + DetailStem(resultText);
+  c.out << "Detail file: " << stem << ".txt\n";
+  if (out.detail.CurrPosterImage) c.out << "Poster: " << stem << ".jpg\n";
+  if (out.detail.CurrBGPosterImage) c.out << "Background: " << stem << "_BG.jpg\n";
+  if (w.options.saveSummary && !xmlFolder.isEmpty())
+    c.out << "XML file: " << MovieInfoXmlPath(xmlFolder, resultText, w.options.Xml()) << "\n";
+}
+
+int RunAbout(CliContext& c, CliArgs& a) {
+  const bool first = a.TakeFlag("--first-result");
+  const std::optional<QString> templ = a.Take("--template");
+  const std::optional<QString> out = a.Take("--out");
+  if (!a.UnknownOption().isEmpty()) return Usage(c, "unknown option " + a.UnknownOption());
+  if (a.rest().size() != 1) return Usage(c, "about needs one PATH");
+  const QString path = QFileInfo(a.rest().first()).absoluteFilePath();
+  if (!QFileInfo(path).isFile()) {
+    c.err << "quillon movies: " << path << ": no such file\n";
+    return 1;
+  }
+  if (out && !DirExists(*out)) {
+    c.err << "The Output Directory does not exist\n";
+    return 1;
+  }
+  const std::optional<AboutDrawing> drawing = Drawing(c, templ);
+  if (!drawing) return 1;
+
+  MovieLookup lookup{MakeRetrieveContext(c.app), SiteInUse(c), NameContext(c), false};
+  const int shownBefore = ShownCount(c);
+  c.app.batchLog.Clear();
+  const SearchOutcome found = SearchMovie(lookup, path);
+  bool failed = ReportStatus(c, found.status, found.address);
+  const int index = found.results.FirstReal();
+  if (index < 0) {
+    ReportProblems(c, shownBefore);
+    c.err << "quillon movies: " << path << ": Unknown movie / TV Series title - try to rename the title\n";
+    return 1;
+  }
+  if (found.results.size() - index > 1 && !first) {
+    c.err << "quillon movies: several results; give --first-result to take the first:\n";
+    for (int i = index; i < found.results.size(); ++i)
+      c.err << found.results.ids[i] << "\t" << found.results.texts[i] << "\n";
+    return 1;
+  }
+  const QString text = found.results.texts[index];
+  const MovieWork w = Work(c, *drawing);
+  const ChosenOutcome done = out ? ProcessChosenResult(w, text, found.results.ids[index], {}, *out)
+                                 : ProcessChosenResult(w, text, found.results.ids[index], path, path);
+  failed |= ReportProblems(c, shownBefore);
+  if (!done.retrieved || txt::IsBlank(done.detail.Title)) {
+    c.err << "quillon movies: no movie read for tt" << found.results.ids[index] << "\n";
+    return 1;
+  }
+  PrintWritten(c, w, text, path, done, out ? *out : txt::ExtractFilePath(done.moviePath));
+  if (const Result problem = done.Problem(); !problem) {
+    c.err << "quillon movies: " << problem.message() << "\n";
+    failed = true;
+  }
+  return failed ? 1 : 0;
+}
+
+const char* const kRunNames[] = {"create", "recreate", "clean-names", "folders", "dummies"};
+
+int RunBatch(CliContext& c, CliArgs& a) {
+  const bool first = a.TakeFlag("--first-result");
+  const bool year = a.TakeFlag("--year");
+  const std::optional<QString> list = a.Take("--list");
+  const std::optional<QString> out = a.Take("--out");
+  const std::optional<QString> templ = a.Take("--template");
+  if (!a.UnknownOption().isEmpty()) return Usage(c, "unknown option " + a.UnknownOption());
+  if (a.rest().isEmpty()) return Usage(c, "batch needs a run: create, recreate, clean-names, folders or dummies");
+  const QString name = a.rest().first();
+  int runIndex = -1;
+  for (int i = 0; i < 5; ++i)
+    if (name == QLatin1String(kRunNames[i])) runIndex = i;
+  if (runIndex < 0) return Usage(c, "unknown run " + name);
+  const auto run = static_cast<MovieRun>(runIndex);
+
+  QStringList paths = a.rest().mid(1);
+  if (list) {
+    if (!paths.isEmpty()) return Usage(c, "give --list FILE or PATHS, not both");
+    const RegularFileRead read = ReadRegularFile(*list, 16 * 1024 * 1024);
+    if (!read.ok) {
+      c.err << "quillon movies: " << *list << ": " << read.error << "\n";
+      return 1;
+    }
+    paths = txt::SplitLines(QString::fromUtf8(read.data));
+  }
+  if (txt::CountNonBlank(paths) == 0) {
+    c.err << "Empty list - please browse or open a list of files by using the functionality in the \"Browse - Step "
+             "1\" tab above.\n";
+    return 1;
+  }
+  if ((run == MovieRun::Dummies && !out) || (out && !DirExists(*out))) {
+    c.err << (out ? "The Output Directory does not exist\n" : "quillon movies: dummies needs --out FOLDER\n");
+    return 1;
+  }
+
+  const AboutImageSettings about = c.app.settings.LoadAboutImage();
+  c.app.fileList->SetLines(paths);
+  MovieBatchContext ctx{
+      c.app.batchLog, c.app.fileList, {c.app.home.movieDetail(), about.DefAboutFName, about.DefFolderFName}, {}, {}};
+  std::vector<MovieRow> rows = FillMovieRows(paths, ctx.status);
+  c.app.batchLog.Clear();
+  const int shownBefore = ShownCount(c);
+  switch (run) {
+    case MovieRun::Create: {
+      const std::optional<AboutDrawing> drawing = Drawing(c, templ);
+      if (!drawing) return 1;
+      CreateImagesRun r{MovieLookup{MakeRetrieveContext(c.app), SiteInUse(c), NameContext(c), false},
+                        Work(c, *drawing),
+                        out.value_or(QString()),
+                        {},
+                        {}};
+      r.lookup.retrieve.batchLog = &c.app.batchLog;
+      r.work.options.createAboutImageFolders = out.has_value();
+      if (out) r.work.options.renameSource = false;  // mirrored outputs never rename the movies
+      r.choose = [first](const MovieResults& results, const QString&) {
+        return first ? ChooseFirstResult(results) : kChooseSkip;
+      };
+      (void)RunCreateImages(rows, ctx, r);
+      break;
+    }
+    case MovieRun::Recreate: {
+      const std::optional<AboutDrawing> drawing = Drawing(c, templ);
+      if (!drawing) return 1;
+      (void)RunRecreateImages(rows, ctx, *drawing, OutputOptionsFrom(about));
+      break;
+    }
+    case MovieRun::CleanNames: {
+      CleanupOptions o{about.ReplaceText,     about.RemoveSpaces,           about.Titlecase,
+                       about.ReplaceMovieExc, c.app.rules.MovieRep.items(), c.app.rules.TCExc.items()};
+      (void)RunCleanupFileNames(rows, ctx, o);
+      break;
+    }
+    case MovieRun::Folders:
+      (void)RunFolderPerMovie(rows, ctx, year, NameContext(c));
+      break;
+    case MovieRun::Dummies:
+      (void)RunCreateDummies(rows, ctx, *out);
+      break;
+  }
+  for (const MovieRow& row : rows)
+    c.out << row.about << "\t" << row.folder << "\t" << row.poster << "\t" << row.detail << "\t" << row.local << "\t"
+          << row.path << "\n";
+  bool failed = false;
+  if (auto* scripted = dynamic_cast<ScriptedPrompts*>(&c.app.prompts))
+    for (qsizetype i = shownBefore; i < scripted->shown().size(); ++i) failed = true;
+  const MovieRunTexts texts = RunTexts(run);
+  if (!c.app.batchLog.isEmpty()) {
+    QString report = BuildBatchReport(c.app.batchLog.lines(), texts.job);
+    report.replace(QLatin1String("\r"), QLatin1String("\n"));
+    c.err << txt::TrimRight(report) << "\n";
+    return 1;
+  }
+  c.out << ReportTexts(texts.job).success << "\n";
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
-// quillon movies name|search|scrape|db ...
+// quillon movies name|search|scrape|db|about|batch ...
 int RunMoviesCli(CliContext& c) {
   if (c.args.isEmpty()) return Usage(c);
   const QString sub = c.args.first();
@@ -197,6 +412,8 @@ int RunMoviesCli(CliContext& c) {
   }
   if (sub == "search") return RunSearch(c, a);
   if (sub == "scrape") return RunScrape(c, a);
+  if (sub == "about") return RunAbout(c, a);
+  if (sub == "batch") return RunBatch(c, a);
   if (sub == "db") {
     if (!a.UnknownOption().isEmpty()) return Usage(c, "unknown option " + a.UnknownOption());
     return RunDb(c, a.rest());

@@ -1,65 +1,488 @@
 #include "movies/ui/abouttab.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "aboutimages/aboutrender.h"
 #include "aboutimages/ui/abouttemplatelist.h"
+#include "core/textrules.h"
 #include "movies/mede8erdb.h"
+#include "movies/moviename.h"
+#include "rules/ui/tfrmexceptions.h"
+#include "titles/cleanup.h"
+
+using namespace movies;
+
+namespace {
+
+QCheckBox* Check(QWidget* parent, const char* name, const QString& text) {
+  auto* c = new QCheckBox(text, parent);
+  c->setObjectName(name);
+  return c;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& hint = {}) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setToolTip(hint.isEmpty() ? text : hint);
+  return b;
+}
+
+}  // namespace
 
 TAboutImagesTab::TAboutImagesTab(AppState& state, QWidget* parent) : TTabPage(state, parent) {
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
   PageControl4 = new QTabWidget(this);
   PageControl4->setObjectName("PageControl4");
-  auto* TabSheet4 = new QWidget(PageControl4);
-  TabSheet4->setObjectName("TabSheet4");
-  auto* TabSheet12 = new QWidget(PageControl4);
-  TabSheet12->setObjectName("TabSheet12");
-  PageControl4->addTab(TabSheet4, "Settings / Batch");
-  PageControl4->addTab(TabSheet12, "Detail");
+  PageControl4->addTab(BuildSettingsPage(), "Settings / Batch");
+  PageControl4->addTab(BuildDetailPage(), "Detail");
   layout->addWidget(PageControl4);
+  BuildMovieMenu();
 
-  auto* l4 = new QVBoxLayout(TabSheet4);
-  templates = new TAboutTemplateList(app, TabSheet4);
+  // Until a picker is wired in: unattended, the page's poster; asked, a picture file.
+  searchPosters = [this](bool autoMode, MovieDetail& d) {
+    QImage picture;
+    if (autoMode) {
+      picture = DownloadFittedPicture(d.PosterUrl, app.web.timeoutMs);
+    } else {
+      FileDialogOptions o;
+      o.title = "Load Poster from file";
+      o.filter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp";
+      const QString file = app.prompts.OpenFile(o);
+      if (file.isEmpty()) return;
+      picture = QImage(file);
+      if (picture.isNull()) {
+        app.prompts.Message("Error occured while trying to load image! Please try a different image.");
+        return;
+      }
+    }
+    if (picture.isNull()) return;
+    d.Poster = picture;
+    d.CurrPosterImage = true;
+  };
+  searchBackgrounds = [](bool, MovieDetail&) {};
+
+  connect(templates, &TAboutTemplateList::TemplateLoaded, this, &TAboutImagesTab::SizeAboutPreview);
+  SizeAboutPreview();
+  // Page changes are refused while a movie job runs.
+  connect(PageControl4, &QTabWidget::currentChanged, this, &TAboutImagesTab::PageControl4Changing);
+}
+
+QWidget* TAboutImagesTab::BuildSettingsPage() {
+  auto* page = new QWidget(PageControl4);
+  page->setObjectName("TabSheet4");
+  auto* l4 = new QVBoxLayout(page);
+  l4->setSpacing(3);
+  templates = new TAboutTemplateList(app, page);
   templates->setObjectName("AboutTemplates");
   l4->addWidget(templates);
-  sgImages = new QTableWidget(1, 6, TabSheet4);
+
+  // Output options.
+  auto* grpOptions = new QGroupBox("Output", page);
+  grpOptions->setObjectName("grpAboutOptions");
+  auto* og = new QGridLayout(grpOptions);
+  og->setVerticalSpacing(1);
+  og->setContentsMargins(6, 2, 6, 2);
+  chkUseMovieName = Check(grpOptions, "chkUseMovieName", "Use movie's filename for the About Image filename");
+  chkSaveSummary = Check(grpOptions, "chkSaveSummary", "Save an .xml movie info file along with the About Image");
+  chkSaveFolderImage = Check(grpOptions, "chkSaveFolderImage", "Save a Folder Image along with the About Image");
+  chkRenameSource = Check(grpOptions, "chkRenameSource", "Rename movie's filename to match retrieved movie title");
+  chkCreateFolderEqualToMovieName = Check(grpOptions, "chkCreateFolderEqualToMovieName",
+                                          "Put files into folder with name equal to retrieved movie title");
+  chkIncludeReleaseYear = Check(grpOptions, "chkIncludeReleaseYear", "Append Release Year to filenames");
+  chkGetFirstResult =
+      Check(grpOptions, "chkGetFirstResult", "Use first search result's details for Images && Summary File");
+  chkUseFirstPoster = Check(grpOptions, "chkUseFirstPoster", "Use the first poster found");
+  chkUseQuadBackground = Check(grpOptions, "chkUseQuadBackground", "Use quad Poster for About Image background");
+  chkUseFirstQuad = Check(grpOptions, "chkUseFirstQuad", "Use the first quad poster found");
+  chkUsePosterForBackground =
+      Check(grpOptions, "chkUsePosterForBackground", "Use the poster when no quad poster is found");
+  chkCreateAboutImageFolders =
+      Check(grpOptions, "chkCreateAboutImageFolders", "Create images in a copy of the movies' folders");
+  QCheckBox* left[] = {
+      chkUseMovieName,      chkSaveSummary, chkSaveFolderImage, chkRenameSource, chkCreateFolderEqualToMovieName,
+      chkIncludeReleaseYear};
+  QCheckBox* right[] = {chkGetFirstResult, chkUseFirstPoster,         chkUseQuadBackground,
+                        chkUseFirstQuad,   chkUsePosterForBackground, chkCreateAboutImageFolders};
+  for (int i = 0; i < 6; ++i) {
+    og->addWidget(left[i], i, 0, 1, 2);
+    og->addWidget(right[i], i, 2, 1, 2);
+  }
+  auto* names = new QHBoxLayout;
+  lblDefFileName = Label(grpOptions, "lblDefFileName", "Default names:");
+  lblAboutName = Label(grpOptions, "lblAboutName", "About");
+  edtAboutFName = new QLineEdit(grpOptions);
+  edtAboutFName->setObjectName("edtAboutFName");
+  lblFolderName = Label(grpOptions, "lblFolderName", "Folder");
+  edtFolderFName = new QLineEdit(grpOptions);
+  edtFolderFName->setObjectName("edtFolderFName");
+  cmbFileType = new QComboBox(grpOptions);
+  cmbFileType->setObjectName("cmbFileType");
+  cmbFileType->addItems({"GIF", "JPG", "BMP"});
+  radPosterSml = new QRadioButton("Smaller", grpOptions);
+  radPosterSml->setObjectName("radPosterSml");
+  radPosterLrg = new QRadioButton("Larger", grpOptions);
+  radPosterLrg->setObjectName("radPosterLrg");
+  radCrop = new QRadioButton("Crop", grpOptions);
+  radCrop->setObjectName("radCrop");
+  radStretch = new QRadioButton("Stretch", grpOptions);
+  radStretch->setObjectName("radStretch");
+  auto* sizeGroup = new QButtonGroup(grpOptions);
+  sizeGroup->addButton(radPosterSml);
+  sizeGroup->addButton(radPosterLrg);
+  auto* cropGroup = new QButtonGroup(grpOptions);
+  cropGroup->addButton(radCrop);
+  cropGroup->addButton(radStretch);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lblDefFileName, lblAboutName, edtAboutFName, lblFolderName, edtFolderFName,
+                                       cmbFileType, radPosterSml, radPosterLrg, radCrop, radStretch})
+    names->addWidget(w);
+  og->addLayout(names, 6, 0, 1, 4);
+  lblSampleMovieFilename = Label(grpOptions, "lblSampleMovieFilename", QString());
+  lblSampleAboutFilename = Label(grpOptions, "lblSampleAboutFilename", QString());
+  lblSampleDetailFilename = Label(grpOptions, "lblSampleDetailFilename", QString());
+  og->addWidget(lblSampleMovieFilename, 7, 0);
+  og->addWidget(lblSampleAboutFilename, 7, 1, 1, 2);
+  og->addWidget(lblSampleDetailFilename, 7, 3);
+  l4->addWidget(grpOptions);
+
+  // The runs and the clean-up options.
+  auto* runs = new QGridLayout;
+  runs->setVerticalSpacing(2);
+  const MovieRunTexts create = RunTexts(MovieRun::Create), recreate = RunTexts(MovieRun::Recreate),
+                      clean = RunTexts(MovieRun::CleanNames), folders = RunTexts(MovieRun::Folders),
+                      dummies = RunTexts(MovieRun::Dummies);
+  btnCreateAllAboutImages = Button(page, "btnCreateAllAboutImages", create.idle, create.idleHint);
+  btnRecreateBulkImages = Button(page, "btnRecreateBulkImages", recreate.idle, recreate.idleHint);
+  btnCleanupFileNames = Button(page, "btnCleanupFileNames", clean.idle, clean.idleHint);
+  btnCreateFoldersForMovies = Button(page, "btnCreateFoldersForMovies", folders.idle, folders.idleHint);
+  runs->addWidget(btnCreateAllAboutImages, 0, 0);
+  runs->addWidget(btnRecreateBulkImages, 0, 1);
+  runs->addWidget(btnCleanupFileNames, 1, 0);
+  runs->addWidget(btnCreateFoldersForMovies, 1, 1);
+  auto* cleanup = new QHBoxLayout;
+  chkReplaceText = Check(page, "chkReplaceText", "Remove / Replace text");
+  chkRemoveSpaces = Check(page, "chkRemoveSpaces", "Remove Additional Spaces");
+  chkTitlecase = Check(page, "chkTitlecase", "Apply Titlecase");
+  chkReplaceMovieExc = Check(page, "chkReplaceMovieExc", "Replace Exceptions");
+  btnReplaceOptions = Button(page, "btnReplaceOptions", "Options", "Remove / Replace Exception Rules");
+  for (QWidget* w : std::initializer_list<QWidget*>{chkReplaceText, btnReplaceOptions, chkRemoveSpaces, chkTitlecase,
+                                                    chkReplaceMovieExc})
+    cleanup->addWidget(w);
+  cleanup->addStretch(1);
+  runs->addLayout(cleanup, 2, 0, 1, 2);
+  l4->addLayout(runs);
+
+  sgImages = new QTableWidget(1, 6, page);
   sgImages->setObjectName("sgImages");
   sgImages->setHorizontalHeaderLabels({"About", "Folder", "Poster", "Detail", "Local", "Movie Location and Name"});
   sgImages->verticalHeader()->hide();
   sgImages->horizontalHeader()->setStretchLastSection(true);
+  const int widths[] = {44, 46, 46, 44, 40};
+  for (int c = 0; c < 5; ++c) sgImages->setColumnWidth(c, widths[c]);
+  sgImages->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sgImages->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgImages->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgImages->verticalHeader()->setDefaultSectionSize(sgImages->fontMetrics().height() + 4);
+  sgImages->setMouseTracking(true);
+  sgImages->viewport()->installEventFilter(this);
+  sgImages->setContextMenuPolicy(Qt::CustomContextMenu);
+  sgImages->setMinimumHeight(60);
   l4->addWidget(sgImages, 1);
+
   auto* foot = new QHBoxLayout;
-  lblCnt = new QLabel("0", TabSheet4);
-  lblCnt->setObjectName("lblCnt");
+  lblCnt = Label(page, "lblCnt", "0");
+  lblCnt->setMinimumWidth(70);
+  lblCnt->installEventFilter(this);
   foot->addWidget(lblCnt);
-  foot->addStretch(1);
-  btnCreateM8RDB = new QPushButton("Create MEDE8ER database", TabSheet4);
-  btnCreateM8RDB->setObjectName("btnCreateM8RDB");
-  btnCreateM8RDB->setToolTip("Builds Mede8er.db from the .xml movie info files below a folder");
+  pb = new QProgressBar(page);
+  pb->setObjectName("pb");
+  pb->setTextVisible(false);
+  pb->setValue(0);
+  foot->addWidget(pb, 1);
+  btnCreateDummies = Button(page, "btnCreateDummies", dummies.idle);
+  btnCreateDummies->hide();
+  btnDeleteDummies = Button(page, "btnDeleteDummies", "Delete dummy movies");
+  btnDeleteDummies->hide();
+  btnDeleteDummies->setEnabled(false);  // nothing to do yet: dummies are plain files the user deletes
+  foot->addWidget(btnCreateDummies);
+  foot->addWidget(btnDeleteDummies);
+  btnSaveAboutSettings = Button(page, "btnSaveAboutSettings", "S&ave Settings", "Save the settings of this page");
+  foot->addWidget(btnSaveAboutSettings);
+  btnCreateM8RDB = Button(page, "btnCreateM8RDB", "Create MEDE8ER database",
+                          "Builds Mede8er.db from the .xml movie info files below a folder");
   foot->addWidget(btnCreateM8RDB);
   l4->addLayout(foot);
+
   connect(btnCreateM8RDB, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateM8RDBClick);
+  connect(btnSaveAboutSettings, &QPushButton::clicked, this, &TAboutImagesTab::btnSaveAboutSettingsClick);
+  connect(btnReplaceOptions, &QPushButton::clicked, this, &TAboutImagesTab::btnReplaceOptionsClick);
+  connect(btnCreateAllAboutImages, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateAllAboutImagesClick);
+  connect(btnRecreateBulkImages, &QPushButton::clicked, this, &TAboutImagesTab::btnRecreateBulkImagesClick);
+  connect(btnCleanupFileNames, &QPushButton::clicked, this, &TAboutImagesTab::btnCleanupFileNamesClick);
+  connect(btnCreateFoldersForMovies, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateFoldersForMoviesClick);
+  connect(btnCreateDummies, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateDummiesClick);
+  connect(sgImages, &QTableWidget::cellDoubleClicked, this, &TAboutImagesTab::sgImagesDblClick);
+  connect(sgImages, &QWidget::customContextMenuRequested, this, &TAboutImagesTab::sgImagesContextMenu);
 
-  // The About preview on the Detail page: 168 high, as wide as the template's aspect needs.
-  auto* l12 = new QVBoxLayout(TabSheet12);
-  pnlAboutImage = new QFrame(TabSheet12);
-  pnlAboutImage->setObjectName("pnlAboutImage");
-  pnlAboutImage->setFrameShape(QFrame::Panel);
-  pnlAboutImage->setFrameShadow(QFrame::Sunken);
-  imgAbout = new QLabel(pnlAboutImage);
-  imgAbout->setObjectName("imgAbout");
-  imgAbout->setAlignment(Qt::AlignCenter);
-  imgAbout->move(3, 3);
-  l12->addWidget(pnlAboutImage, 0, Qt::AlignRight | Qt::AlignTop);
-  l12->addStretch();
-  connect(templates, &TAboutTemplateList::TemplateLoaded, this, &TAboutImagesTab::SizeAboutPreview);
-  SizeAboutPreview();
+  // The options update the samples and each other.
+  for (QCheckBox* c : {chkUseMovieName, chkSaveSummary, chkRenameSource, chkIncludeReleaseYear, chkSaveFolderImage,
+                       chkCreateAboutImageFolders})
+    connect(c, &QCheckBox::clicked, this, &TAboutImagesTab::UpdateSampleNames);
+  connect(chkUseQuadBackground, &QCheckBox::toggled, this, [this](bool on) {
+    chkUseFirstQuad->setEnabled(on);
+    chkUsePosterForBackground->setEnabled(on);
+  });
+  connect(chkTitlecase, &QCheckBox::toggled, chkReplaceMovieExc, &QWidget::setEnabled);
+  connect(edtAboutFName, &QLineEdit::textChanged, this, &TAboutImagesTab::UpdateSampleNames);
+  connect(edtFolderFName, &QLineEdit::textChanged, this, &TAboutImagesTab::UpdateSampleNames);
+  connect(cmbFileType, &QComboBox::currentIndexChanged, this, &TAboutImagesTab::UpdateSampleNames);
+  connect(radCrop, &QRadioButton::toggled, this, [this] { CurrBGPosterCrop = radCrop->isChecked(); });
+  return page;
+}
 
-  // Page changes are refused while a movie job runs.
-  connect(PageControl4, &QTabWidget::currentChanged, this, &TAboutImagesTab::PageControl4Changing);
+void TAboutImagesTab::LoadSettings() {
+  templates->LoadSettings();
+  LoadAboutOptions();
+}
+
+void TAboutImagesTab::LoadAboutOptions() {
+  const AboutImageSettings s = app.settings.LoadAboutImage();
+  updatingOptions_ = true;
+  edtAboutFName->setText(s.DefAboutFName);
+  edtFolderFName->setText(s.DefFolderFName);
+  cmbFileType->setCurrentIndex(qBound(0, s.DefFileType, 2));
+  chkUseMovieName->setChecked(s.UseMovieFileName);
+  chkSaveSummary->setChecked(s.SaveSummary);
+  chkSaveFolderImage->setChecked(s.SaveFolderImage);
+  chkRenameSource->setChecked(s.RenameSource);
+  chkCreateFolderEqualToMovieName->setChecked(s.CreateFolderEqualToMovieName);
+  chkIncludeReleaseYear->setChecked(s.IncludeReleaseYear);
+  chkGetFirstResult->setChecked(s.UseFirstResult);
+  chkUseFirstPoster->setChecked(s.UseFirstPoster);
+  chkCreateAboutImageFolders->setChecked(s.CreateAboutImageFolders);
+  chkReplaceMovieExc->setChecked(s.ReplaceMovieExc);
+  chkRemoveSpaces->setChecked(s.RemoveSpaces);
+  chkReplaceText->setChecked(s.ReplaceText);
+  chkTitlecase->setChecked(s.Titlecase);
+  chkUseQuadBackground->setChecked(s.UseBGPosterImage);
+  chkUseFirstQuad->setChecked(s.UseFirstBGPoster);
+  chkUsePosterForBackground->setChecked(s.UsePosterForBGImage);
+  chkUseFirstQuad->setEnabled(s.UseBGPosterImage);
+  chkUsePosterForBackground->setEnabled(s.UseBGPosterImage);
+  chkReplaceMovieExc->setEnabled(s.Titlecase);
+  (s.PosterDownloadSmaller ? radPosterSml : radPosterLrg)->setChecked(true);
+  (s.CropAboutPoster ? radCrop : radStretch)->setChecked(true);
+  CurrBGPosterCrop = s.CropAboutPoster;
+  updatingOptions_ = false;
+  UpdateSampleNames();
+}
+
+void TAboutImagesTab::btnSaveAboutSettingsClick() {
+  AboutImageSettings s = app.settings.LoadAboutImage();
+  s.DefAboutFName = RemoveIllegalCharsAndTrim(edtAboutFName->text());
+  s.DefFolderFName = edtFolderFName->text();
+  s.DefFileType = cmbFileType->currentIndex();
+  s.UseMovieFileName = chkUseMovieName->isChecked();
+  s.SaveSummary = chkSaveSummary->isChecked();
+  s.SaveFolderImage = chkSaveFolderImage->isChecked();
+  s.RenameSource = chkRenameSource->isChecked();
+  s.CreateFolderEqualToMovieName = chkCreateFolderEqualToMovieName->isChecked();
+  s.IncludeReleaseYear = chkIncludeReleaseYear->isChecked();
+  s.UseFirstResult = chkGetFirstResult->isChecked();
+  s.UseFirstPoster = chkUseFirstPoster->isChecked();
+  s.CreateAboutImageFolders = chkCreateAboutImageFolders->isChecked();
+  s.ReplaceMovieExc = chkReplaceMovieExc->isChecked();
+  s.RemoveSpaces = chkRemoveSpaces->isChecked();
+  s.ReplaceText = chkReplaceText->isChecked();
+  s.Titlecase = chkTitlecase->isChecked();
+  s.UseBGPosterImage = chkUseQuadBackground->isChecked();
+  s.UseFirstBGPoster = chkUseFirstQuad->isChecked();
+  s.UsePosterForBGImage = chkUsePosterForBackground->isChecked();
+  s.PosterDownloadSmaller = radPosterSml->isChecked();
+  s.CropAboutPoster = radCrop->isChecked();
+  s.AboutTemplate = templates->AboutTemplate;
+  if (const Result r = app.settings.SaveAboutImage(s); !r) {
+    app.prompts.Message(r.message(), QString(), MsgKind::Error);
+    return;
+  }
+  templates->LoadMovieSettings(templates->AboutTemplate + ".ait");
+}
+
+void TAboutImagesTab::btnReplaceOptionsClick() { ShowRuleListManager(app, elMovieReplacements, this); }
+
+AboutOutputOptions TAboutImagesTab::CurrentOutputOptions() const {
+  AboutOutputOptions o;
+  o.useMovieName = chkUseMovieName->isChecked();
+  o.saveSummary = chkSaveSummary->isChecked();
+  o.saveFolderImage = chkSaveFolderImage->isChecked();
+  o.renameSource = chkRenameSource->isChecked();
+  o.createFolderEqualToMovieName = chkCreateFolderEqualToMovieName->isChecked();
+  o.includeReleaseYear = chkIncludeReleaseYear->isChecked();
+  o.createAboutImageFolders = chkCreateAboutImageFolders->isChecked();
+  o.aboutName = RemoveIllegalCharsAndTrim(edtAboutFName->text());
+  o.folderName = edtFolderFName->text();
+  o.fileType = cmbFileType->currentIndex();
+  return o;
+}
+
+AboutDrawing TAboutImagesTab::CurrentDrawing() const {
+  AboutDrawing d;
+  d.tmpl = templates->Current();
+  d.cropQuad = CurrBGPosterCrop;
+  d.useQuadBackground = chkUseQuadBackground->isChecked();
+  return d;
+}
+
+MovieStatusContext TAboutImagesTab::StatusContext() const {
+  return {app.home.movieDetail(), RemoveIllegalCharsAndTrim(edtAboutFName->text()), edtFolderFName->text()};
+}
+
+MovieWork TAboutImagesTab::CurrentWork() {
+  MovieWork w;
+  const bool english = app.settings.LoadAboutImage().IMDBLanguageForceEnglish;
+  w.retrieval = {MakeRetrieveContext(app), MovieSiteInUse(app.services, english), app.services.MovieSite,
+                 [this] { return app.flags.CreateAboutImageRunning; }};
+  w.detailDir = app.home.movieDetail();
+  w.options = CurrentOutputOptions();
+  w.drawing = CurrentDrawing();
+  w.findPictures = [this](MovieDetail& d, const QString& path) { FindPictures(d, path); };
+  return w;
+}
+
+void TAboutImagesTab::FindPictures(MovieDetail& d, const QString& moviePath) {
+  // Addresses the .nfo file names are taken without asking; failures leave the picture empty.
+  const QString nfoPoster = ReadNfoImageUrl(moviePath, QStringLiteral("poster"));
+  if (!nfoPoster.isEmpty()) {
+    d.Poster = DownloadFittedPicture(nfoPoster, app.web.timeoutMs);
+    d.CurrPosterImage = !d.Poster.isNull();
+  } else if (searchPosters) {
+    searchPosters(true, d);
+  }
+  if (!app.flags.CreateAboutImageRunning) return;
+  if (!d.BackgroundUrl.isEmpty()) {
+    d.Background = DownloadFittedPicture(d.BackgroundUrl, app.web.timeoutMs);
+    d.CurrBGPosterImage = !d.Background.isNull();
+  } else if (chkUseQuadBackground->isChecked() && searchBackgrounds) {
+    searchBackgrounds(true, d);
+  }
+  QApplication::processEvents();
+}
+
+void TAboutImagesTab::UpdateSampleNames() {
+  if (updatingOptions_) return;
+  OutputBoxes b;
+  auto in = [](QCheckBox* c) { return OptionBox{c->isChecked(), c->isEnabled()}; };
+  b.useMovieName = in(chkUseMovieName);
+  b.saveSummary = in(chkSaveSummary);
+  b.renameSource = in(chkRenameSource);
+  b.createFolderEqualToMovieName = in(chkCreateFolderEqualToMovieName);
+  b.includeReleaseYear = in(chkIncludeReleaseYear);
+  b.createAboutImageFolders = in(chkCreateAboutImageFolders);
+  const SampleNames s =
+      movies::UpdateSampleNames(b, RemoveIllegalCharsAndTrim(edtAboutFName->text()), cmbFileType->currentIndex());
+  auto out = [](QCheckBox* c, const OptionBox& box) {
+    const QSignalBlocker block(c);
+    c->setChecked(box.checked);
+    c->setEnabled(box.enabled);
+  };
+  out(chkUseMovieName, b.useMovieName);
+  out(chkSaveSummary, b.saveSummary);
+  out(chkRenameSource, b.renameSource);
+  out(chkCreateFolderEqualToMovieName, b.createFolderEqualToMovieName);
+  out(chkIncludeReleaseYear, b.includeReleaseYear);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lblDefFileName, lblAboutName, lblFolderName, edtAboutFName, edtFolderFName})
+    w->setEnabled(b.nameEditsEnabled);
+  lblSampleMovieFilename->setText(s.movie);
+  lblSampleAboutFilename->setText(s.about);
+  lblSampleDetailFilename->setText(s.detail);
+}
+
+QString TAboutImagesTab::ChooseOutputFolder(bool* ok) {
+  *ok = true;
+  const QString last = app.settings.LoadGeneral().LastAboutImgDir;
+  const QString start = DirExists(last) ? last : app.home.root();
+  const QString folder = app.prompts.ChooseFolder("Select the output folder", start);
+  if (folder.isEmpty()) return {};
+  IniFile ini = app.settings.Open();
+  if (const Result r = ini.WriteString("General", "LastAboutImgDir", folder); !r)
+    app.prompts.Message(r.message(), QString(), MsgKind::Error);
+  if (!DirExists(folder)) {
+    app.prompts.Message("The Output Directory does not exist");
+    *ok = false;
+    return {};
+  }
+  return folder;
+}
+
+void TAboutImagesTab::DisableMovieControls() {
+  PageControl4->setEnabled(false);
+  for (QWidget* w : PageControl4->findChildren<QWidget*>())
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+        qobject_cast<QPlainTextEdit*>(w) || w == imgPoster || w == pnlAboutImage || w == sgImages)
+      w->setEnabled(false);
+  QApplication::processEvents();
+}
+
+void TAboutImagesTab::EnableMovieControls() {
+  const bool green = app.web.Connected();
+  // Everything of the two pages first; the exceptions below follow their rules.
+  for (QWidget* w : PageControl4->findChildren<QWidget*>())
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+        qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLabel*>(w) || w == pnlAboutImage || w == sgImages)
+      w->setEnabled(true);
+  btnSearchMovie->setEnabled(green && !(txt::IsBlank(edtSearch->text()) && txt::IsBlank(edtIMDBID->text())));
+  const bool haveMovie = !txt::IsBlank(edtTitle->text()) && !txt::IsBlank(lblImdbID->text());
+  btnChangePoster->setEnabled(green && haveMovie);
+  btnChangeBGPoster->setEnabled(green && haveMovie && chkUseQuadBackground->isChecked());
+  chkUseFirstQuad->setEnabled(chkUseQuadBackground->isChecked());
+  chkUsePosterForBackground->setEnabled(chkUseQuadBackground->isChecked());
+  btnCreateAboutImage->setEnabled(cmbMovieResults->count() > 0);
+  btnDeleteDummies->setEnabled(false);
+  UpdateSampleNames();
+
+  // The runs that need movies on disk or local data.
+  int local = 0;
+  bool found = false;
+  for (const MovieRow& row : rows) {
+    if (!row.local.trimmed().isEmpty()) ++local;
+    if (QFileInfo(row.path).isFile()) {
+      found = true;
+      break;
+    }
+  }
+  btnRecreateBulkImages->setEnabled(local > 0);
+  btnCreateAllAboutImages->setEnabled(local > 0 && green);
+  chkCreateAboutImageFolders->setEnabled(local > 0 && green);
+  for (QWidget* w : std::initializer_list<QWidget*>{btnCleanupFileNames, btnCreateFoldersForMovies, chkReplaceText,
+                                                    chkRemoveSpaces, chkTitlecase, btnReplaceOptions})
+    w->setEnabled(found);
+  chkReplaceMovieExc->setEnabled(found && chkTitlecase->isChecked());
+  if (found) {
+    // Mirrored output folders are for lists of movies that are not on this computer.
+    chkCreateAboutImageFolders->setChecked(false);
+    UpdateSampleNames();
+  } else {
+    chkCreateAboutImageFolders->setEnabled(false);
+  }
+  PageControl4->setEnabled(true);
+  QApplication::processEvents();
 }
 
 void TAboutImagesTab::PageControl4Changing(int index) {
@@ -69,33 +492,80 @@ void TAboutImagesTab::PageControl4Changing(int index) {
     return;
   }
   currentPage_ = index;
+  PageControl4Change(index);
 }
 
-void TAboutImagesTab::LoadSettings() { templates->LoadSettings(); }
+void TAboutImagesTab::PageControl4Change(int index) {
+  if (app.flags.CreateAboutImageRunning || app.flags.CreateBulkAboutImageRunning) return;
+  if (index == 0) {
+    if (app.BrowseVisitedAbout) {
+      FillMovieGrid();
+      app.BrowseVisitedAbout = false;
+    }
+    EnableMovieControls();
+    sgImages->setFocus();
+  } else {
+    EnableMovieControls();
+    edtSearch->setFocus();
+  }
+}
+
+void TAboutImagesTab::ShowPage(int index) {
+  if (PageControl4->currentIndex() == index) return;
+  currentPage_ = index;
+  const QSignalBlocker block(PageControl4);
+  PageControl4->setCurrentIndex(index);
+}
 
 void TAboutImagesTab::SizeAboutPreview() {
   const int width = AboutPreviewWidth(templates->Current().BackGroundAspect);
   imgAbout->setFixedSize(width, 168);
   pnlAboutImage->setFixedSize(width + 6, 168 + 6);
+  if (!aboutImage.isNull()) ShowAbout(aboutImage);
 }
 
 void TAboutImagesTab::TabShown() {
-  PageControl4->setCurrentIndex(0);
+  ShowPage(0);
   // The template may have been changed by hand or by another window since.
   if (templates->cmbAboutTemplates->currentIndex() >= 0)
     templates->LoadMovieSettings(templates->cmbAboutTemplates->currentText() + ".ait");
   else
     templates->LoadMovieSettings(templates->AboutTemplate + ".ait");
-  if (app.fileList->CountNonBlankLines() == 0) {
-    sgImages->clearContents();
-    sgImages->setRowCount(1);
-    auto* hint = new QTableWidgetItem(
-        "Browse or open a list of files by using the functionality in the \"Browse - Step 1\" tab above.");
-    hint->setToolTip(hint->text());  // the cell may be narrower than the message
-    sgImages->setItem(0, 5, hint);
-    lblCnt->setText("0");
+  const int n = app.fileList->CountNonBlankLines();
+  if (app.BrowseVisitedAbout || (n > 0 && static_cast<int>(rows.size()) <= 1)) {
+    FillMovieGrid();
+  } else if (n == 0) {
+    FillMovieGrid();
   }
   app.BrowseVisitedAbout = false;
+  EnableMovieControls();
+}
+
+bool TAboutImagesTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblCnt && event->type() == QEvent::MouseButtonDblClick) {
+    lblCntDblClick();
+    return true;
+  }
+  if (watched == lblImdbID && event->type() == QEvent::MouseButtonRelease) {
+    lblImdbIDClick();
+    return true;
+  }
+  if (watched == lblImdbID && event->type() == QEvent::Enter) {
+    lblImdbID->setToolTip(txt::IsBlank(lblImdbID->text()) ? QString()
+                                                          : TitlePageUrl(app.services.MovieSite, lblImdbID->text()));
+  }
+  if ((watched == imgPoster || watched == imgAbout) && event->type() == QEvent::MouseButtonDblClick) {
+    ShowPictureInViewer(watched == imgPoster ? (CurrPosterImage ? posterImage : QImage()) : aboutImage);
+    return true;
+  }
+  if (watched == sgImages->viewport() && event->type() == QEvent::MouseMove)
+    UpdateGridHint(static_cast<QMouseEvent*>(event)->pos());
+  return TTabPage::eventFilter(watched, event);
+}
+
+void TAboutImagesTab::lblCntDblClick() {
+  btnCreateDummies->show();
+  btnDeleteDummies->show();
 }
 
 void TAboutImagesTab::btnCreateM8RDBClick() {

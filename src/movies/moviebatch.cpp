@@ -1,0 +1,492 @@
+#include "movies/moviebatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "core/fileops.h"
+#include "core/textrules.h"
+#include "movies/moviename.h"
+#include "titles/cleanup.h"
+
+using txt::Trim;
+
+namespace movies {
+
+namespace {
+
+const char* const kPictureExts[] = {".jpg", ".bmp", ".gif"};
+
+QString YesNo(bool yes) { return QString::fromLatin1(yes ? kYes : kNo); }
+
+bool AnyPicture(const QString& pathWithoutExt) {
+  for (const char* ext : kPictureExts)
+    if (QFileInfo::exists(pathWithoutExt + QLatin1String(ext))) return true;
+  return false;
+}
+
+// The detail folder's file for name N with the extension, else for N cut before its year.
+QString DetailFolderFile(const QString& detailDir, const QString& n, const QString& ext) {
+  const QString dir = txt::IncludeTrailingSeparator(detailDir);
+  const QString first = dir + txt::ChangeFileExt(n, ext);
+  if (QFileInfo::exists(first)) return first;
+  return dir + txt::ChangeFileExt(StripBracketYear(n, true, false), ext);
+}
+
+void StatusCells(MovieRow& row, const QString& p, bool singleRow, const MovieStatusContext& c) {
+  const QString f = txt::ExtractFilePath(p);
+  row.about = YesNo(AnyPicture(txt::ChangeFileExt(p, QString())) || AnyPicture(f + Trim(c.aboutName)));
+  row.folder = YesNo(AnyPicture(f + Trim(c.folderName)));
+  QString n = txt::ExtractFileName(p);
+  if (singleRow) n = txt::ChangeFileExt(n, QString()).replace(u'.', u' ') + QStringLiteral(".mov");
+  row.poster = YesNo(QFileInfo::exists(DetailFolderFile(c.detailDir, n, QStringLiteral(".jpg"))));
+  row.detail = YesNo(QFileInfo::exists(DetailFolderFile(c.detailDir, n, QStringLiteral(".txt"))));
+}
+
+// out + "/" + path without ":" ("/out" + "/films/m.avi" -> "/out/films/m.avi").
+QString MirrorPath(const QString& outputFolder, const QString& path) {
+  return QDir::cleanPath(txt::IncludeTrailingSeparator(Trim(outputFolder)) + QString(Trim(path)).remove(u':'));
+}
+
+void Log(MovieBatchContext& c, const QString& path, const QString& text) {
+  c.log.Append(QStringLiteral("• ") + path + QStringLiteral(": ") + text);
+}
+
+// A row's failure: its text, with "." where the run's log wants one.
+QString Sentence(const QString& message, bool dot) { return dot && !message.endsWith(u'.') ? message + u'.' : message; }
+
+void Changed(MovieBatchContext& c, int r) {
+  if (c.rowChanged) c.rowChanged(r);
+}
+
+// Points the row and the first equal line of the file list at the movie's new path.
+void MoveRow(MovieBatchContext& c, MovieRow& row, const QString& newPath) {
+  if (row.path == newPath) return;
+  if (c.fileList) c.fileList->ReplaceLine(row.path, newPath);
+  row.path = newPath;
+}
+
+bool Step(MovieBatchContext& c, int r, int n) { return !c.step || c.step(r, n); }
+
+}  // namespace
+
+bool IsYes(const QString& cell) { return txt::UpperAscii(cell).contains(QLatin1String("YES")); }
+
+std::vector<MovieRow> FillMovieRows(const QStringList& fileLines, const MovieStatusContext& context) {
+  std::vector<MovieRow> rows;
+  for (const QString& line : fileLines) {
+    if (txt::IsBlank(line)) continue;
+    MovieRow row;
+    row.path = Trim(line);
+    if (QFileInfo::exists(row.path)) {
+      StatusCells(row, row.path, false, context);
+      row.local = QString::fromLatin1(kYes);
+    } else {
+      row.local = QString::fromLatin1(kNo);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void RefreshMovieRow(MovieRow& row, const QString& path, bool keepLocal, const MovieStatusContext& context) {
+  if (!QFileInfo::exists(path) && !keepLocal) {
+    row.local = QString::fromLatin1(kNo);
+    return;
+  }
+  StatusCells(row, path, true, context);
+  if (!keepLocal) {
+    row.local = QString::fromLatin1(kYes);
+    row.path = path;
+  }
+}
+
+QString ParentAndName(const QString& path) {
+  if (txt::IsBlank(path)) return path;
+  const QString folder = txt::ExtractFileName(txt::ExcludeTrailingSeparator(txt::ExtractFilePath(path)));
+  return u'/' + folder + u'/' + txt::ExtractFileName(path);
+}
+
+MovieRunTexts RunTexts(MovieRun run) {
+  MovieRunTexts t;
+  switch (run) {
+    case MovieRun::Create:
+      t.idle = QStringLiteral("Create \"About\" && \"Folder\" Images for all movies without Images");
+      t.idleHint = QStringLiteral(
+          "Create \"About\" & \"Folder\" Images for all the movies in the list above (without existing images) - "
+          "this might take a while depending on the speed of the internet connection");
+      t.running = QStringLiteral("Cancel Bulk \"About\" && \"Folder\" Image creation process");
+      t.cancelling = QStringLiteral("Cancelling \"About\" && \"Folder\" Image creating");
+      t.confirm = QStringLiteral(
+          "Are you sure you want to create About & Folder images for all the movies in the list without images?");
+      t.confirmTitle = QStringLiteral("Create Images?");
+      t.confirmDefaultYes = true;
+      t.job = BatchJob::CreateAboutImages;
+      break;
+    case MovieRun::Recreate:
+      t.idle = QStringLiteral("Re-create images using locally saved data and selected template");
+      t.idleHint = t.idle;
+      t.running = QStringLiteral("Cancel Re-creation of images using locally saved data");
+      t.cancelling = QStringLiteral("Cancelling re-creation of images using locally saved data");
+      t.confirm = QStringLiteral("Are you sure you want to re-create About images for all the movies in the list?");
+      t.confirmTitle = QStringLiteral("Re-create About images?");
+      t.job = BatchJob::RecreateImages;
+      t.logEndsWithDot = false;
+      break;
+    case MovieRun::CleanNames:
+      t.idle = QStringLiteral("Perform Filename Cleanup (Local Files)");
+      t.idleHint = QStringLiteral(
+          "Perform a filename cleanup on locally existing files in the list - Select cleanup preferences below");
+      t.running = QStringLiteral("Cancel Filename Cleanup (Local Files)");
+      t.cancelling = QStringLiteral("Cancelling Filename Cleanup (Local Files)");
+      t.confirm = QStringLiteral("Are you sure you want to perform a filename cleanup for the items in the list?");
+      t.confirmTitle = QStringLiteral("Filename cleanup?");
+      t.job = BatchJob::FilenameCleanup;
+      t.copyUnchanged = true;
+      break;
+    case MovieRun::Folders:
+      t.idle = QStringLiteral("Create a Folder for each movie and move the movie file into it");
+      t.idleHint = QStringLiteral(
+          "Create a folder for each movie, name it the same as the movie and move the movie file into the created "
+          "folder");
+      t.running = QStringLiteral("Cancel Creation of a Folder for each movie");
+      t.cancelling = QStringLiteral("Cancelling of creation of a Folder for each movie");
+      t.confirm = QStringLiteral("Are you sure you want to create a folder for each item in the list?");
+      t.confirmTitle = QStringLiteral("Create Folders?");
+      t.job = BatchJob::CreateFolders;
+      break;
+    case MovieRun::Dummies:
+      t.idle = QStringLiteral("Create dummy movies");
+      t.running = QStringLiteral("Cancel dummy creation");
+      t.cancelling = t.running;
+      t.confirm = QStringLiteral("Are you sure you want to create dummy movies for all the movies in the list?");
+      t.confirmTitle = QStringLiteral("Create dummy movie files?");
+      t.job = BatchJob::CreateDummyMovies;
+      break;
+  }
+  return t;
+}
+
+std::optional<MovieDetail> LoadLocalDetail(const QString& moviePath, const QString& detailDir) {
+  if (!QFileInfo(moviePath).isFile()) return std::nullopt;
+  const QString name = txt::ExtractFileName(moviePath);
+  MovieDetail d = ReadDetailFile(DetailFolderFile(detailDir, name, QStringLiteral(".txt")));
+  auto readJpeg = [](const QString& path, QImage& into, bool& flag) {
+    if (!QFileInfo::exists(path)) return true;
+    QImageReader reader(path, "jpg");
+    into = reader.read();
+    flag = !into.isNull();
+    return flag;
+  };
+  if (!readJpeg(DetailFolderFile(detailDir, name, QStringLiteral(".jpg")), d.Poster, d.CurrPosterImage))
+    return std::nullopt;
+  const QString dir = txt::IncludeTrailingSeparator(detailDir);
+  QString background = dir + txt::ChangeFileExt(name, QString()) + QStringLiteral("_BG.jpg");
+  if (!QFileInfo::exists(background))
+    background = dir + txt::ChangeFileExt(StripBracketYear(name, true, false), QString()) + QStringLiteral("_BG.jpg");
+  if (!readJpeg(background, d.Background, d.CurrBGPosterImage)) return std::nullopt;
+  return d;
+}
+
+LocalMovieFiles FindLocalMovieFiles(bool fromMovieFolder, const QString& moviePath, const QString& detailDir,
+                                    const AboutOutputOptions& o) {
+  LocalMovieFiles f;
+  const QString folder = txt::ExtractFilePath(moviePath);
+  const QString name = txt::ExtractFileName(moviePath);
+  const QString dir = txt::IncludeTrailingSeparator(detailDir);
+  auto existing = [](const QString& p) { return QFileInfo(p).isFile() ? p : QString(); };
+
+  QString detail;
+  if (!fromMovieFolder) {
+    detail = dir + txt::ChangeFileExt(name, QStringLiteral(".txt"));
+  } else if (o.useMovieName) {
+    detail = txt::ChangeFileExt(moviePath, QStringLiteral(".txt"));
+  } else {
+    const QStringList texts = QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    if (!texts.isEmpty()) detail = folder + texts.first();
+  }
+  if (!detail.isEmpty() && !QFileInfo::exists(detail))
+    detail = StripBracketYear(txt::ChangeFileExt(detail, QString()), true, false) + txt::ExtractFileExt(detail);
+  if (txt::ExtractFileExt(detail) == QLatin1String(".txt")) f.detail = existing(detail);
+
+  if (fromMovieFolder) {
+    f.poster = existing(folder + Trim(o.folderName) + QStringLiteral(".jpg"));
+    for (const QString& base : {txt::ChangeFileExt(moviePath, QString()), folder + Trim(o.aboutName)}) {
+      for (const char* ext : kPictureExts) {
+        if (f.about.isEmpty()) f.about = existing(base + QLatin1String(ext));
+      }
+    }
+  } else {
+    f.poster = existing(DetailFolderFile(dir, name, QStringLiteral(".jpg")));
+    f.background = existing(dir + txt::ChangeFileExt(name, QString()) + QStringLiteral("_BG.jpg"));
+  }
+  return f;
+}
+
+bool RunRecreateImages(std::vector<MovieRow>& rows, MovieBatchContext& c, const AboutDrawing& drawing,
+                       const AboutOutputOptions& options) {
+  const int n = static_cast<int>(rows.size());
+  for (int r = 0; r < n; ++r) {
+    if (!Step(c, r, n)) return false;
+    MovieRow& row = rows[r];
+    if (Trim(row.path).isEmpty()) continue;
+    const bool poster = IsYes(row.poster), detail = IsYes(row.detail);
+    if (!poster || !detail) {
+      QString why;
+      if (!poster && !detail)
+        why = QStringLiteral("About image not re-created - local data file and local poster image unavailable.");
+      else if (!detail)
+        why = QStringLiteral("About image not re-created - local data file unavailable.");
+      else
+        why = QStringLiteral("About image not re-created - local poster image unavailable.");
+      Log(c, row.path, why);
+      continue;
+    }
+    const std::optional<MovieDetail> d = LoadLocalDetail(row.path, c.status.detailDir);
+    if (!d) {
+      Log(c, row.path, QStringLiteral("About image not re-created - unable to load local detail."));
+    } else {
+      const MovieResults results = ResultsForDetail(*d);
+      const QString text = results.isEmpty() ? Trim(d->Title) : results.texts.first();
+      if (text.isEmpty()) {
+        Log(c, row.path, QStringLiteral("About image not re-created - the local detail has no title."));
+      } else {
+        const QImage about = DrawMovieAbout(drawing, *d);
+        const QString folder = txt::ExtractFilePath(row.path);
+        const SaveAboutOutcome saved = SaveAboutImage(true, text, folder, text, about, *d, options);
+        if (!saved.result) Log(c, row.path, saved.result.message());
+        if (const Result r2 = SaveMovieDetail(c.status.detailDir, text, *d, folder, options.Xml()); !r2)
+          Log(c, row.path, r2.message());
+      }
+    }
+    RefreshMovieRow(row, row.path, false, c.status);
+    Changed(c, r);
+  }
+  return true;
+}
+
+QString ApplyMovieRulesIgnoringCase(const QString& base, const QStringList& rules) {
+  QString s = base;
+  for (const QString& entry : rules) {
+    const Rule rule = SplitRule(entry);
+    if (rule.find.isEmpty()) continue;
+    s = Trim(ReplaceRuleMatches(s, rule, Qt::CaseInsensitive));
+  }
+  return s;
+}
+
+QString CleanMovieFileName(const QString& path, const CleanupOptions& o) {
+  const QString folder = txt::ExtractFilePath(path);
+  const QString ext = txt::ExtractFileExt(path);
+  QString base = txt::ChangeFileExt(txt::ExtractFileName(path), QString());
+  if (o.replaceText) base = ApplyMovieRulesIgnoringCase(base, o.movieRules);
+  if (o.removeSpaces) base = RemoveExtraSpaces(base);
+  base = RemoveIllegalCharsAndTrim(base);
+  if (o.titlecase) base = ApplyTitleCase(base, o.replaceMovieExc, o.titleCaseExceptions);
+  return Trim(folder) + Trim(base) + Trim(ext);
+}
+
+bool RunCleanupFileNames(std::vector<MovieRow>& rows, MovieBatchContext& c, const CleanupOptions& options) {
+  const int n = static_cast<int>(rows.size());
+  for (int r = 0; r < n; ++r) {
+    if (!Step(c, r, n)) return false;
+    MovieRow& row = rows[r];
+    if (!QFileInfo(row.path).isFile()) continue;
+    const QString cleaned = CleanMovieFileName(row.path, options);
+    const QString newName = txt::ExtractFileName(cleaned);
+    if (newName == txt::ExtractFileName(row.path)) continue;
+    if (txt::ChangeFileExt(newName, QString()).isEmpty()) {
+      Log(c, row.path, QStringLiteral("Rename file failed: nothing is left of the name after the clean-up."));
+      continue;
+    }
+    (void)ClearReadOnly(row.path);
+    if (const Result renamed = RenameNoReplace(row.path, cleaned); !renamed) {
+      Log(c, row.path, QStringLiteral("Rename file failed: ") + Sentence(renamed.message(), true));
+      continue;
+    }
+    MoveRow(c, row, cleaned);
+    Changed(c, r);
+  }
+  return true;
+}
+
+QString MovieFolderName(const QString& path, bool includeYear, const MovieNameContext& names) {
+  const QString name = ExtractMovieName(path, names);
+  const int p = FindYearPosition(name, true);
+  if (p <= 0) return Trim(name);
+  const QString before = Trim(txt::Copy(name, 1, p - 1));
+  return includeYear ? before + QStringLiteral(" (") + Trim(txt::Copy(name, p, 4)) + u')' : before;
+}
+
+namespace {
+
+bool TooSimilar(const QString& folderName, const QString& name) {
+  const QString a = txt::UpperAscii(folderName), b = txt::UpperAscii(name);
+  return a == b || a.contains(b) || b.contains(a);
+}
+
+// Every row and file-list line below oldFolder now lies below newFolder.
+void MoveRowsBelow(std::vector<MovieRow>& rows, MovieBatchContext& c, const QString& oldFolder,
+                   const QString& newFolder) {
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    if (!rows[i].path.startsWith(oldFolder)) continue;
+    MoveRow(c, rows[i], newFolder + rows[i].path.mid(oldFolder.size()));
+    Changed(c, i);
+  }
+}
+
+// A disc entry moves its whole disc folder (the one holding VIDEO_TS or BDMV) into the
+// new folder, so the disc layout stays whole.
+void MoveDiscFolder(std::vector<MovieRow>& rows, MovieBatchContext& c, int r, const QString& name) {
+  const QString path = rows[r].path;
+  const QString disc = DiscParentFolder(txt::ExtractFilePath(path));
+  const QString discDir = txt::ExcludeTrailingSeparator(disc);
+  const QString discName = txt::ExtractFileName(discDir);
+  const QString parent = txt::ExtractFilePath(discDir);
+  if (discName.isEmpty() || parent.isEmpty()) {
+    Log(c, path, QStringLiteral("No folder created - the disc folder has no parent folder to hold it."));
+    return;
+  }
+  if (TooSimilar(discName, name)) {
+    Log(c, path, QStringLiteral("No folder created - parent folder's name is too similar to movie / TV Series name."));
+    return;
+  }
+  const QString newFolder = parent + name + u'/';
+  if (!ForceDirectories(newFolder)) {
+    Log(c, path, QStringLiteral("The folder ") + newFolder + QStringLiteral(" could not be created."));
+    return;
+  }
+  if (const Result moved = RenameNoReplace(discDir, newFolder + discName); !moved) {
+    Log(c, path, QStringLiteral("The disc folder was not moved: ") + Sentence(moved.message(), true));
+    QDir().rmdir(newFolder);
+    return;
+  }
+  MoveRowsBelow(rows, c, disc, newFolder + discName + u'/');
+}
+
+}  // namespace
+
+bool RunFolderPerMovie(std::vector<MovieRow>& rows, MovieBatchContext& c, bool includeYear,
+                       const MovieNameContext& names) {
+  const int n = static_cast<int>(rows.size());
+  for (int r = 0; r < n; ++r) {
+    if (!Step(c, r, n)) return false;
+    MovieRow& row = rows[r];
+    if (Trim(row.path).isEmpty()) continue;
+    const QString name = RemoveIllegalCharsAndTrim(MovieFolderName(row.path, includeYear, names));
+    if (IsInDiscLayout(row.path)) {
+      if (!name.isEmpty()) {
+        MoveDiscFolder(rows, c, r, name);
+        continue;
+      }
+      // Another file of a disc: its first title moves the disc.
+      Log(c, row.path, QStringLiteral("No folder created - the disc is moved with its first title file."));
+      continue;
+    }
+    const QString folder = txt::ExtractFilePath(row.path);
+    const QString folderName = txt::ExtractFileName(txt::ExcludeTrailingSeparator(folder));
+    if (name.isEmpty() || TooSimilar(folderName, name)) {
+      Log(c, row.path,
+          QStringLiteral("No folder created - parent folder's name is too similar to movie / TV Series name."));
+      continue;
+    }
+    const QString target = folder + name + u'/' + txt::ExtractFileName(row.path);
+    if (!ForceDirectories(folder + name)) {
+      Log(c, row.path, QStringLiteral("The folder ") + folder + name + QStringLiteral(" could not be created."));
+      continue;
+    }
+    if (const Result cleared = ClearReadOnly(row.path); !cleared) {
+      Log(c, row.path, Sentence(cleared.message(), true));
+      continue;
+    }
+    if (const Result moved = MoveNoReplace(row.path, target); !moved) {
+      Log(c, row.path,
+          QStringLiteral("The movie was not moved to ") + target + QStringLiteral(": ") +
+              Sentence(moved.message(), true));
+      continue;
+    }
+    MoveRow(c, row, target);
+    Changed(c, r);
+  }
+  return true;
+}
+
+bool RunCreateDummies(std::vector<MovieRow>& rows, MovieBatchContext& c, const QString& outputFolder) {
+  const int n = static_cast<int>(rows.size());
+  for (int r = 0; r < n; ++r) {
+    if (!Step(c, r, n)) return false;
+    MovieRow& row = rows[r];
+    if (Trim(row.path).isEmpty()) continue;
+    const QString dummy = MirrorPath(outputFolder, row.path);
+    if (!QFileInfo::exists(dummy)) {
+      const QString folder = txt::ExtractFilePath(dummy);
+      Result written = ForceDirectories(folder)
+                           ? WriteFileAtomically(dummy, QByteArray(kDummyMovieText) + "\n")
+                           : Result::Fail(ErrorKind::Permission, QStringLiteral("The folder ") + folder +
+                                                                     QStringLiteral(" could not be created"));
+      if (!written) {
+        Log(c, row.path, Sentence(written.message(), true));
+        continue;
+      }
+    }
+    MoveRow(c, row, dummy);
+    RefreshMovieRow(row, dummy, false, c.status);
+    Changed(c, r);
+  }
+  return true;
+}
+
+int ChooseFirstResult(const MovieResults& results) {
+  const int first = results.FirstReal();
+  return first < 0 ? kChooseSkip : first;
+}
+
+bool RunCreateImages(std::vector<MovieRow>& rows, MovieBatchContext& c, CreateImagesRun& run) {
+  const int n = static_cast<int>(rows.size());
+  const bool mirrored = !Trim(run.outputFolder).isEmpty();
+  if (mirrored) {
+    for (int r = 0; r < n; ++r) {
+      RefreshMovieRow(rows[r], MirrorPath(run.outputFolder, rows[r].path), true, c.status);
+      Changed(c, r);
+    }
+  }
+  for (int r = 0; r < n; ++r) {
+    if (!Step(c, r, n)) return false;
+    MovieRow& row = rows[r];
+    if (Trim(row.path).isEmpty() || !QFileInfo::exists(row.path) || IsYes(row.about)) continue;
+    const QString path = row.path;
+    if (run.showing) run.showing(path, true);
+    const SearchOutcome found = SearchMovie(run.lookup, path);
+    if (run.showing) run.showing(path, false);
+    if (found.results.FirstReal() < 0) {
+      Log(c, path, QStringLiteral("Unknown movie / TV Series title - try to rename the title"));
+      continue;
+    }
+    const int chosen = run.choose ? run.choose(found.results, path) : ChooseFirstResult(found.results);
+    if (chosen == kChooseCancel) return false;
+    if (chosen == kChooseSkip || chosen < 0 || chosen >= found.results.size() ||
+        IsSkipChoice(found.results.texts[chosen])) {
+      Log(c, path, QStringLiteral("User Intervention - Movie / TV Series title skipped"));
+      continue;
+    }
+    if (found.results.texts[chosen] == QLatin1String(kCancelBulkAction)) return false;
+    const ChosenOutcome out = ProcessChosenResult(run.work, found.results.texts[chosen], found.results.ids[chosen],
+                                                  path, mirrored ? run.outputFolder : path);
+    if (!out.retrieved) {
+      const auto& running = run.work.retrieval.stillRunning;
+      if (running && !running()) return false;  // cancelled while the pages were read
+      Log(c, path, QStringLiteral("The movie's details could not be retrieved."));
+      continue;
+    }
+    if (const Result problem = out.Problem(); !problem) Log(c, path, Sentence(problem.message(), true));
+    MoveRow(c, row, out.moviePath);
+    if (mirrored)
+      RefreshMovieRow(row, MirrorPath(run.outputFolder, row.path), true, c.status);
+    else
+      RefreshMovieRow(row, row.path, false, c.status);
+    Changed(c, r);
+  }
+  return true;
+}
+
+}  // namespace movies

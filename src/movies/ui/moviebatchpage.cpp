@@ -1,0 +1,531 @@
+// The movie list of the Settings / Batch page: its rows, hints and menu, and
+// the five runs bound to their buttons. The runs themselves are core code
+// (movies/moviebatch.h); this file gives them progress, cancel and the report.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QThread>
+#include <QToolTip>
+
+#include "aboutimages/ui/abouttemplatelist.h"
+#include "core/fileops.h"
+#include "core/textrules.h"
+#include "core/ui/busyjob.h"
+#include "movies/detailfiles.h"
+#include "movies/moviename.h"
+#include "movies/ui/abouttab.h"
+
+using namespace movies;
+
+namespace {
+
+const QString kNoConnection = QStringLiteral("There seems to be a problem with the internet connection.");
+const QString kEmptyList = QStringLiteral(
+    "Empty list - please browse or open a list of files by using the functionality in the \"Browse - Step 1\" tab "
+    "above.");
+
+JobCaptions Captions(MovieRun run) {
+  const MovieRunTexts t = RunTexts(run);
+  // The dummy run keeps its hint and shows no cancelling caption of its own.
+  const QString idleHint = run == MovieRun::Dummies ? QString() : t.idleHint;
+  return {t.idle, idleHint, t.running, t.running, t.cancelling, t.cancelling};
+}
+
+const char* const kColumnTitles[] = {"About Image",
+                                     "Folder Image",
+                                     "Locally saved Poster Image",
+                                     "Locally saved Summary File",
+                                     "Locally existing movie file",
+                                     "Movie file - location & filename"};
+const char* const kCellHints[][2] = {{"About Image exists", "About Image does not exist"},
+                                     {"Folder Image exists", "Folder Image does not exist"},
+                                     {"Locally saved Poster Image exists", "Locally saved Poster Image does not exist"},
+                                     {"Locally saved Summary File exists", "Locally saved Summary File does not exist"},
+                                     {"Movie exists locally", "Movie does not exist locally"}};
+
+}  // namespace
+
+void TAboutImagesTab::ShowRow(int r) {
+  if (r < 0 || r >= static_cast<int>(rows.size())) return;
+  const MovieRow& row = rows[r];
+  const QString cells[] = {row.about, row.folder, row.poster, row.detail, row.local, row.path};
+  for (int c = 0; c < 6; ++c) {
+    QTableWidgetItem* item = sgImages->item(r, c);
+    if (!item) {
+      item = new QTableWidgetItem;
+      sgImages->setItem(r, c, item);
+    }
+    item->setText(cells[c]);
+  }
+}
+
+void TAboutImagesTab::SetRowPath(int r, const QString& path) {
+  rows[r].path = path;
+  ShowRow(r);
+}
+
+void TAboutImagesTab::FillMovieGrid() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int remembered = sgImages->currentRow();
+  sgImages->clearContents();
+  const QStringList lines = app.fileList->Lines();
+  rows = FillMovieRows(lines, StatusContext());
+  if (rows.empty()) {
+    sgImages->setRowCount(1);
+    auto* hint = new QTableWidgetItem(
+        "Browse or open a list of files by using the functionality in the \"Browse - Step 1\" tab above.");
+    hint->setToolTip(hint->text());  // the cell may be narrower than the message
+    sgImages->setItem(0, 5, hint);
+    sgImages->setToolTip(QString());
+    lblCnt->setText("0");
+    QApplication::restoreOverrideCursor();
+    return;
+  }
+  sgImages->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) ShowRow(r);
+  lblCnt->setText(QString::number(rows.size()));
+  const int select = remembered < 0 || remembered >= static_cast<int>(rows.size()) ? 0 : remembered;
+  sgImages->selectRow(select);
+  if (select == 0) sgImages->scrollToTop();
+  sgImages->setToolTip(rows[select].path);
+  QApplication::restoreOverrideCursor();
+}
+
+void TAboutImagesTab::UpdateGridHint(const QPoint& pos) {
+  QString hint;
+  if (app.fileList->CountNonBlankLines() == 0) {
+    hint = "Movie list - Please browse or open a list of files by using the first tab.";
+  } else {
+    hint = "Movie list - Double-Click to view detail, Right-Click for more options";
+    const int r = sgImages->rowAt(pos.y()), c = sgImages->columnAt(pos.x());
+    if (r >= 0 && r < static_cast<int>(rows.size()) && c >= 0 && c < 6) {
+      const QTableWidgetItem* item = sgImages->item(r, c);
+      if (item && !item->text().isEmpty())
+        hint = c == 5 ? item->text() : QString(kCellHints[c][IsYes(item->text()) ? 0 : 1]);
+    }
+  }
+  if (sgImages->toolTip() != hint) {
+    sgImages->setToolTip(hint);
+    QToolTip::showText(sgImages->viewport()->mapToGlobal(pos), hint, sgImages->viewport());
+  }
+}
+
+void TAboutImagesTab::sgImagesDblClick() {
+  if (app.fileList->CountNonBlankLines() == 0) return;
+  const int r = sgImages->currentRow();
+  if (r < 0 || r >= static_cast<int>(rows.size())) {
+    lblCurrFile->clear();
+    return;
+  }
+  lblCurrFile->setText(rows[r].path);
+  OpenLocalMovie(IsYes(rows[r].local), rows[r].path);
+}
+
+void TAboutImagesTab::BuildMovieMenu() {
+  PopupMenu2 = new QMenu(this);
+  PopupMenu2->setObjectName("PopupMenu2");
+  mnuDisplayDetail = PopupMenu2->addAction("Display selected movie's locally available detail", this,
+                                           &TAboutImagesTab::DisplayLocalDetailClick);
+  mnuRescrape = PopupMenu2->addAction("Re-scrape selected movie", this, &TAboutImagesTab::RescrapeClick);
+  mnuRenameParent =
+      PopupMenu2->addAction("Rename selected movie's parent directory", this, &TAboutImagesTab::RenameParentDirClick);
+  mnuRenameFile =
+      PopupMenu2->addAction("Rename selected movie's filename", this, &TAboutImagesTab::RenameMovieFileClick);
+  mnuDeleteAssociated = PopupMenu2->addAction("Delete selected movie's associated detail && images", this,
+                                              &TAboutImagesTab::DeleteAssociatedClick);
+  // The header's column titles are the header cells' hints.
+  for (int c = 0; c < 6; ++c)
+    if (QTableWidgetItem* h = sgImages->horizontalHeaderItem(c)) h->setToolTip(kColumnTitles[c]);
+}
+
+void TAboutImagesTab::sgImagesContextMenu(const QPoint& pos) {
+  const JobFlags& f = app.flags;
+  if (f.CreateAboutImageRunning || f.RecreateImagesLocalDataRunning || f.CreateFolderForEachMovieRunning ||
+      f.FileNameCleanupRunning)
+    return;
+  const int r = sgImages->rowAt(pos.y());
+  if (r < 0 || r >= static_cast<int>(rows.size())) return;
+  sgImages->selectRow(r);
+  menuRow_ = r;
+  // The items that act on the movie file follow the row that was clicked.
+  const bool exists = QFileInfo(rows[r].path).isFile();
+  for (QAction* a : {mnuRescrape, mnuRenameParent, mnuRenameFile, mnuDeleteAssociated}) a->setEnabled(exists);
+  PopupMenu2->popup(sgImages->viewport()->mapToGlobal(pos));
+}
+
+int TAboutImagesTab::MenuRow() const {
+  return menuRow_ >= 0 && menuRow_ < static_cast<int>(rows.size()) ? menuRow_ : -1;
+}
+
+void TAboutImagesTab::DisplayLocalDetailClick() {
+  const int r = MenuRow();
+  if (r < 0) return;
+  OpenLocalMovie(!IsYes(rows[r].detail), rows[r].path);
+}
+
+void TAboutImagesTab::RescrapeClick() {
+  const int r = MenuRow();
+  if (r < 0) return;
+  if (!app.web.Connected()) {
+    app.prompts.Message(kNoConnection);
+    return;
+  }
+  const QString path = rows[r].path;
+  lblCurrFile->setText(path);
+  lblCurrFileDisp->setText(txt::ReplaceAll(path, "&", "&&"));
+  DisableMovieControls();
+  ShowPage(1);
+  app.flags.CreateAboutImageRunning = true;
+  RunSearch(path, {}, false);
+  typingSearch_ = true;
+  edtSearch->setText(txt::ChangeFileExt(txt::ExtractFileName(path), QString()));
+  typingSearch_ = false;
+  if (results.FirstReal() >= 0 && chkGetFirstResult->isChecked()) {
+    const int chosen = cmbMovieResults->currentIndex();
+    const ChosenOutcome out =
+        movies::ProcessChosenResult(CurrentWork(), results.texts[chosen], results.ids[chosen], path, path);
+    ShowRecord(out.detail);
+    ShowAbout(out.about);
+    if (out.moviePath != path) {
+      app.fileList->ReplaceLine(path, out.moviePath);
+      SetRowPath(r, out.moviePath);
+    }
+    RefreshMovieRow(rows[r], rows[r].path, false, StatusContext());
+    ShowRow(r);
+    if (out.retrieved && !out.Problem()) app.prompts.Message(out.Problem().message(), QString(), MsgKind::Error);
+    lblCurrFile->clear();
+    lblCurrFileDisp->clear();
+  }
+  // Without the first-result option the user chooses on the Detail page, which goes on for this movie.
+  app.flags.CreateAboutImageRunning = false;
+  EnableMovieControls();
+}
+
+void TAboutImagesTab::RenameParentDirClick() {
+  const int r = MenuRow();
+  if (r < 0) return;
+  const QString path = rows[r].path;
+  const QString folder = txt::ExcludeTrailingSeparator(txt::ExtractFilePath(path));
+  const QString parent = txt::ExtractFilePath(folder);
+  const QString oldName = txt::ExtractFileName(folder);
+  const std::optional<QString> typed = app.prompts.Input("Rename parent directory", "New name:", oldName);
+  if (!typed) return;
+  const QString newName = txt::Trim(*typed);
+  if (txt::Trim(oldName) == newName) {
+    app.prompts.Message("The directory was not renamed because the old and new names are the same");
+    return;
+  }
+  if (!app.prompts.Question(
+          "Are you sure you want to rename the parent directory from \"" + oldName + "\" to \"" + newName + "\"?",
+          "Confirm directory rename", false))
+    return;
+  (void)ClearReadOnly(folder);
+  if (const Result renamed = RenameNoReplace(folder, parent + newName); !renamed) {
+    app.prompts.Message("Rename failed: " + renamed.message(), QString(), MsgKind::Error);
+    return;
+  }
+  const QString newPath = parent + newName + u'/' + txt::ExtractFileName(path);
+  app.fileList->ReplaceLine(path, newPath);
+  SetRowPath(r, newPath);
+  app.prompts.Message("Rename completed successfully");
+}
+
+void TAboutImagesTab::RenameMovieFileClick() {
+  const int r = MenuRow();
+  if (r < 0) return;
+  const QString path = rows[r].path;
+  const QString oldName = txt::ChangeFileExt(txt::ExtractFileName(path), QString());
+  const std::optional<QString> typed = app.prompts.Input("Rename movie filename", "New name:", oldName);
+  if (!typed) return;
+  const QString newName = txt::Trim(*typed);
+  if (txt::Trim(oldName) == newName) {
+    app.prompts.Message("The movie file was not renamed because the old and new names are the same");
+    return;
+  }
+  if (!app.prompts.Question(
+          "Are you sure you want to rename the movie filename from \"" + oldName + "\" to \"" + newName + "\"?",
+          "Confirm file rename", false))
+    return;
+  (void)ClearReadOnly(path);
+  const QString newPath = txt::ExtractFilePath(path) + newName + txt::ExtractFileExt(path);
+  if (const Result renamed = RenameNoReplace(path, newPath); !renamed) {
+    app.prompts.Message("Rename failed: " + renamed.message(), QString(), MsgKind::Error);
+    return;
+  }
+  app.fileList->ReplaceLine(path, newPath);
+  SetRowPath(r, newPath);
+  app.prompts.Message("Rename successful");
+  if (!app.prompts.Question("Do you want to rename all associated detail files and images as well?",
+                            "Confirm associated file rename", true))
+    return;
+  QStringList files;
+  CollectAssociatedFiles(path, app.home.movieDetail(), files);
+  files.removeDuplicates();
+  if (files.isEmpty()) {
+    app.prompts.Message("No Associated files were found");
+    return;
+  }
+  bool allRenamed = true;
+  for (const QString& f : files) {
+    (void)ClearReadOnly(f);
+    // "Movie.en.srt" keeps its ".en.srt"; a rename never replaces a file.
+    const QString name = txt::ExtractFileName(f);
+    const QString rest = name.startsWith(oldName + u'.') ? name.mid(oldName.size()) : txt::ExtractFileExt(name);
+    allRenamed &= RenameNoReplace(f, txt::ExtractFilePath(f) + newName + rest).ok();
+  }
+  app.prompts.Message(allRenamed ? "Associated file rename completed successfully"
+                                 : "All the associated files could not be renamed successfully");
+}
+
+void TAboutImagesTab::DeleteAssociatedClick() {
+  const int r = MenuRow();
+  if (r < 0) return;
+  if (!app.prompts.Question(
+          "Are you sure you want to delete all images and detail files associated with the selected movie?",
+          "Confirm file delete", false))
+    return;
+  const QString path = rows[r].path;
+  QStringList files;
+  CollectAssociatedFiles(path, app.home.movieDetail(), files);
+  const QString folder = txt::ExtractFilePath(path);
+  const MovieStatusContext status = StatusContext();
+  for (const char* ext : {".jpg", ".bmp", ".gif"})
+    if (QFileInfo(folder + txt::Trim(status.aboutName) + ext).isFile())
+      files << folder + txt::Trim(status.aboutName) + ext;
+  if (QFileInfo(folder + txt::Trim(status.folderName) + ".jpg").isFile())
+    files << folder + txt::Trim(status.folderName) + ".jpg";
+  files.removeDuplicates();
+  files.sort();
+  bool allDeleted = true;
+  for (const QString& f : files) {
+    (void)ClearReadOnly(f);
+    allDeleted &= DeleteFileAt(f).ok();
+  }
+  RefreshMovieRow(rows[r], path, false, status);
+  ShowRow(r);
+  if (files.isEmpty())
+    app.prompts.Message("No Associated files were found");
+  else
+    app.prompts.Message(allDeleted ? "Deletion of associated files were completed successfully"
+                                   : "All the associated files could not be deleted");
+}
+
+namespace {
+
+// What every run does around its rows: the cancel button, the step with progress and
+// scrolling, the end with the report.
+struct RunFrame {
+  TAboutImagesTab& tab;
+  AppState& app;
+  MovieRun run;
+  BusyJob job;
+  bool& flag;
+
+  RunFrame(TAboutImagesTab& t, AppState& a, MovieRun r, QPushButton* button, bool& f)
+      : tab(t),
+        app(a),
+        run(r),
+        job(a, button, f, Captions(r),
+            [&t](bool on) {
+              if (on)
+                t.EnableMovieControls();
+              else
+                t.DisableMovieControls();
+            }),
+        flag(f) {
+    tab.PageControl4->setEnabled(true);
+    tab.pb->setMaximum(qMax(1, app.fileList->CountNonBlankLines()));
+    tab.pb->setValue(0);
+  }
+
+  MovieBatchContext Context() {
+    MovieBatchContext c{app.batchLog, app.fileList, tab.StatusContext(), {}, {}};
+    c.step = [this](int r, int n) {
+      tab.sgImages->selectRow(r);
+      tab.sgImages->scrollToItem(tab.sgImages->item(r, 5));
+      tab.pb->setValue(r);
+      return job.Step(r + 1, n, tab.lblCnt, nullptr);
+    };
+    c.rowChanged = [this](int r) { tab.ShowRow(r); };
+    return c;
+  }
+
+  void End(bool cancelled) {
+    tab.pb->setValue(0);
+    tab.lblCnt->setText(QString::number(tab.rows.size()));
+    const MovieRunTexts texts = RunTexts(run);
+    job.Finish();
+    ReportOptions o;
+    o.showSuccess = !cancelled;
+    o.copyUnchanged = texts.copyUnchanged;
+    ShowBatchReport(app.batchLog, app.prompts, texts.job, o);
+  }
+};
+
+}  // namespace
+
+void TAboutImagesTab::btnRecreateBulkImagesClick() {
+  if (BusyJob::CancelIfRunning(btnRecreateBulkImages, app.flags.RecreateImagesLocalDataRunning,
+                               Captions(MovieRun::Recreate)))
+    return;
+  if (app.fileList->CountNonBlankLines() == 0) {
+    app.prompts.Message(kEmptyList);
+    return;
+  }
+  const MovieRunTexts t = RunTexts(MovieRun::Recreate);
+  if (!app.prompts.Question(t.confirm, t.confirmTitle, t.confirmDefaultYes)) return;
+  templates->LoadMovieSettings(templates->cmbAboutTemplates->currentText() + ".ait");
+  RunFrame frame(*this, app, MovieRun::Recreate, btnRecreateBulkImages, app.flags.RecreateImagesLocalDataRunning);
+  MovieBatchContext c = frame.Context();
+  const bool done = RunRecreateImages(rows, c, CurrentDrawing(), CurrentOutputOptions());
+  frame.End(!done);
+}
+
+void TAboutImagesTab::btnCleanupFileNamesClick() {
+  if (BusyJob::CancelIfRunning(btnCleanupFileNames, app.flags.FileNameCleanupRunning, Captions(MovieRun::CleanNames)))
+    return;
+  if (app.fileList->CountNonBlankLines() == 0) {
+    app.prompts.Message(kEmptyList);
+    return;
+  }
+  const MovieRunTexts t = RunTexts(MovieRun::CleanNames);
+  if (!app.prompts.Question(t.confirm, t.confirmTitle, t.confirmDefaultYes)) return;
+  const CleanupOptions o{chkReplaceText->isChecked(),     chkRemoveSpaces->isChecked(), chkTitlecase->isChecked(),
+                         chkReplaceMovieExc->isChecked(), app.rules.MovieRep.items(),   app.rules.TCExc.items()};
+  RunFrame frame(*this, app, MovieRun::CleanNames, btnCleanupFileNames, app.flags.FileNameCleanupRunning);
+  MovieBatchContext c = frame.Context();
+  const bool done = RunCleanupFileNames(rows, c, o);
+  frame.End(!done);
+}
+
+void TAboutImagesTab::btnCreateFoldersForMoviesClick() {
+  if (BusyJob::CancelIfRunning(btnCreateFoldersForMovies, app.flags.CreateFolderForEachMovieRunning,
+                               Captions(MovieRun::Folders)))
+    return;
+  if (app.fileList->CountNonBlankLines() == 0) {
+    app.prompts.Message(kEmptyList);
+    return;
+  }
+  const MovieRunTexts t = RunTexts(MovieRun::Folders);
+  if (!app.prompts.Question(t.confirm, t.confirmTitle, t.confirmDefaultYes)) return;
+  const bool year = app.prompts.Question(
+      "Do you want to include the Release Year (if available in the movie / TV Series title) in the parent folder "
+      "names?",
+      "Include Release Year?", true);
+  const bool english = app.settings.LoadAboutImage().IMDBLanguageForceEnglish;
+  const MovieNameContext names{SiteHostKey(MovieSiteInUse(app.services, english)), app.rules.MovieRep.items(),
+                               chkIncludeReleaseYear->isChecked()};
+  RunFrame frame(*this, app, MovieRun::Folders, btnCreateFoldersForMovies, app.flags.CreateFolderForEachMovieRunning);
+  MovieBatchContext c = frame.Context();
+  const bool done = RunFolderPerMovie(rows, c, year, names);
+  frame.End(!done);
+}
+
+void TAboutImagesTab::btnCreateDummiesClick() {
+  if (btnCreateDummies->text() != RunTexts(MovieRun::Dummies).idle) {
+    app.flags.DummyFileActionRunning = false;
+    btnCreateDummies->setEnabled(false);
+    QApplication::processEvents();
+    return;
+  }
+  if (app.fileList->CountNonBlankLines() == 0) {
+    app.prompts.Message(kEmptyList);
+    return;
+  }
+  const MovieRunTexts t = RunTexts(MovieRun::Dummies);
+  if (!app.prompts.Question(t.confirm, t.confirmTitle, t.confirmDefaultYes)) return;
+  bool ok = true;
+  const QString folder = ChooseOutputFolder(&ok);
+  if (!ok || folder.isEmpty()) return;
+  RunFrame frame(*this, app, MovieRun::Dummies, btnCreateDummies, app.flags.DummyFileActionRunning);
+  MovieBatchContext c = frame.Context();
+  const bool done = RunCreateDummies(rows, c, folder);
+  frame.End(!done);
+}
+
+void TAboutImagesTab::btnCreateAllAboutImagesClick() {
+  if (BusyJob::CancelIfRunning(btnCreateAllAboutImages, app.flags.CreateAboutImageRunning,
+                               Captions(MovieRun::Create))) {
+    app.flags.CreateBulkAboutImageRunning = false;
+    return;
+  }
+  if (!app.web.Connected()) {
+    app.prompts.Message(kNoConnection);
+    return;
+  }
+  if (app.fileList->CountNonBlankLines() == 0) {
+    app.prompts.Message(kEmptyList);
+    return;
+  }
+  const MovieRunTexts t = RunTexts(MovieRun::Create);
+  if (!app.prompts.Question(t.confirm, t.confirmTitle, t.confirmDefaultYes)) return;
+  QString folder;
+  if (chkCreateAboutImageFolders->isChecked()) {
+    bool ok = true;
+    folder = ChooseOutputFolder(&ok);
+    if (!ok || folder.isEmpty()) return;
+  }
+  const bool firstResult = chkGetFirstResult->isChecked(), firstPoster = chkUseFirstPoster->isChecked();
+  app.flags.CreateBulkAboutImageRunning = true;
+  RunFrame frame(*this, app, MovieRun::Create, btnCreateAllAboutImages, app.flags.CreateAboutImageRunning);
+  lblCurrFileLabel->show();
+  lblCurrFileDisp->show();
+  const bool english = app.settings.LoadAboutImage().IMDBLanguageForceEnglish;
+  const QString site = MovieSiteInUse(app.services, english);
+  CreateImagesRun run{
+      MovieLookup{MakeRetrieveContext(app), site,
+                  MovieNameContext{SiteHostKey(site), app.rules.MovieRep.items(), chkIncludeReleaseYear->isChecked()},
+                  true},
+      CurrentWork(),
+      folder,
+      {},
+      {}};
+  run.lookup.retrieve.prompts = nullptr;  // failures go to the run's log
+  run.showing = [this](const QString& path, bool searching) {
+    ShowPage(1);
+    lblCurrFile->setText(path);
+    const QString shown = txt::ReplaceAll(ParentAndName(path), "&", "&&");
+    lblCurrFileDisp->setText((searching ? "Searching for .." : "..") + shown);
+  };
+  run.choose = [this, firstResult](const MovieResults& found, const QString&) {
+    ShowResults(found);
+    if (firstResult) return ChooseFirstResult(found);
+    // Wait for the user's choice on the Detail page.
+    ItemSelected = false;
+    lblSelect->setEnabled(true);
+    cmbMovieResults->setEnabled(true);
+    cmbMovieResults->setPlaceholderText("Please select movie!");
+    cmbMovieResults->setCurrentIndex(-1);
+    QApplication::restoreOverrideCursor();
+    while (!ItemSelected && app.flags.CreateAboutImageRunning) {
+      QApplication::processEvents(QEventLoop::AllEvents, 100);
+      QThread::msleep(20);
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cmbMovieResults->setPlaceholderText(QString());
+    if (!app.flags.CreateAboutImageRunning) {
+      ShowResults({});
+      lblCurrFile->clear();
+      return kChooseCancel;
+    }
+    lblSelect->setEnabled(false);
+    cmbMovieResults->setEnabled(false);
+    const int chosen = cmbMovieResults->currentIndex();
+    return chosen <= 0 ? kChooseSkip : chosen;
+  };
+  MovieBatchContext c = frame.Context();
+  const bool done = RunCreateImages(rows, c, run);
+  lblCurrFileLabel->hide();
+  lblCurrFileDisp->hide();
+  lblCurrFile->clear();
+  lblCurrFileDisp->clear();
+  chkGetFirstResult->setChecked(firstResult);
+  chkUseFirstPoster->setChecked(firstPoster);
+  ShowPage(0);
+  app.flags.CreateBulkAboutImageRunning = false;
+  frame.End(!done);
+}

@@ -1,0 +1,535 @@
+// The Detail page of the "About" images tab: one movie's search, the choice of
+// a result, its detail record with poster and About preview, and the outputs.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QIntValidator>
+#include <QVBoxLayout>
+
+#include "aboutimages/imagehelpers.h"
+#include "core/textrules.h"
+#include "movies/detailfiles.h"
+#include "movies/moviename.h"
+#include "movies/ui/abouttab.h"
+#include "titles/cleanup.h"
+
+using namespace movies;
+
+namespace {
+
+const QString kNoConnection = QStringLiteral("There seems to be a problem with the internet connection.");
+
+// The result list: opening it selects "SKIP THIS MOVIE" first, so a real choice must be made.
+class TResultCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> onDropDown;
+  void showPopup() override {
+    if (onDropDown) onDropDown();
+    QComboBox::showPopup();
+  }
+};
+
+QLineEdit* Field(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  return e;
+}
+
+QImage ReadPicture(const QString& path) {
+  QImageReader reader(path);
+  return reader.read();
+}
+
+}  // namespace
+
+QWidget* TAboutImagesTab::BuildDetailPage() {
+  auto* page = new QWidget(PageControl4);
+  page->setObjectName("TabSheet12");
+  auto* l = new QVBoxLayout(page);
+  l->setSpacing(3);
+
+  auto* search = new QHBoxLayout;
+  auto* lblSearch = new QLabel("Movie name:", page);
+  lblSearch->setObjectName("lblSearch");
+  edtSearch = Field(page, "edtSearch");
+  auto* lblId = new QLabel("IMDB ID:", page);
+  lblId->setObjectName("lblIMDBID");
+  edtIMDBID = Field(page, "edtIMDBID");
+  edtIMDBID->setValidator(new QIntValidator(0, 999999999, edtIMDBID));
+  edtIMDBID->setMaximumWidth(90);
+  btnSearchMovie = new QPushButton("Search", page);
+  btnSearchMovie->setObjectName("btnSearchMovie");
+  btnSearchMovie->setEnabled(false);
+  btnOpenLocMovie = new QPushButton("Open local movie", page);
+  btnOpenLocMovie->setObjectName("btnOpenLocMovie");
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lblSearch, edtSearch, lblId, edtIMDBID, btnSearchMovie, btnOpenLocMovie})
+    search->addWidget(w, w == edtSearch ? 1 : 0);
+  l->addLayout(search);
+
+  auto* choose = new QHBoxLayout;
+  lblSelect = new QLabel("Select movie:", page);
+  lblSelect->setObjectName("lblSelect");
+  auto* combo = new TResultCombo(page);
+  combo->onDropDown = [this] { cmbMovieResultsDropDown(); };
+  cmbMovieResults = combo;
+  cmbMovieResults->setObjectName("cmbMovieResults");
+  lblCurrFileLabel = new QLabel("Current File:", page);
+  lblCurrFileLabel->setObjectName("lblCurrFileLabel");
+  lblCurrFileLabel->hide();
+  lblCurrFileDisp = new QLabel(page);
+  lblCurrFileDisp->setObjectName("lblCurrFileDisp");
+  lblCurrFileDisp->hide();
+  lblCurrFile = new QLabel(page);
+  lblCurrFile->setObjectName("lblCurrFile");
+  lblCurrFile->hide();
+  choose->addWidget(lblSelect);
+  choose->addWidget(cmbMovieResults, 1);
+  l->addLayout(choose);
+  auto* current = new QHBoxLayout;
+  current->addWidget(lblCurrFileLabel);
+  current->addWidget(lblCurrFileDisp, 1);
+  l->addLayout(current);
+
+  auto* body = new QHBoxLayout;
+  auto* fields = new QGridLayout;
+  fields->setVerticalSpacing(2);
+  auto* lblImdbCaption = new QLabel("IMDB ID:", page);
+  lblImdbCaption->setObjectName("lblImdbIDCaption");
+  lblImdbID = new QLabel(page);
+  lblImdbID->setObjectName("lblImdbID");
+  lblImdbID->setCursor(Qt::PointingHandCursor);
+  lblImdbID->installEventFilter(this);
+  fields->addWidget(lblImdbCaption, 0, 0);
+  fields->addWidget(lblImdbID, 0, 1);
+  struct Row {
+    const char* caption;
+    const char* name;
+    QLineEdit** edit;
+  } rowsOf[] = {{"Title:", "edtTitle", &edtTitle},       {"Year:", "edtYear", &edtYear},
+                {"Runtime:", "edtRuntime", &edtRuntime}, {"Tagline:", "edtTagLine", &edtTagLine},
+                {"Rating:", "edtRating", &edtRating},    {"Director:", "edtDirector", &edtDirector},
+                {"Writer:", "edtWriter", &edtWriter},    {"Genre:", "edtGenre", &edtGenre},
+                {"MPAA:", "edtMPAA", &edtMPAA},          {"Release Date:", "edtReleaseDate", &edtReleaseDate}};
+  int r = 1;
+  for (const Row& row : rowsOf) {
+    auto* caption = new QLabel(row.caption, page);
+    caption->setObjectName(QString("lbl") + QString(row.name).mid(3));
+    *row.edit = Field(page, row.name);
+    fields->addWidget(caption, r, 0);
+    fields->addWidget(*row.edit, r, 1);
+    ++r;
+  }
+  auto* lblPlot = new QLabel("Plot:", page);
+  lblPlot->setObjectName("lblPlot");
+  memPlot = new QPlainTextEdit(page);
+  memPlot->setObjectName("memPlot");
+  auto* lblCast = new QLabel("Cast:", page);
+  lblCast->setObjectName("lblCast");
+  memCast = new QPlainTextEdit(page);
+  memCast->setObjectName("memCast");
+  fields->addWidget(lblPlot, r, 0, Qt::AlignTop);
+  fields->addWidget(memPlot, r++, 1);
+  fields->addWidget(lblCast, r, 0, Qt::AlignTop);
+  fields->addWidget(memCast, r, 1);
+  fields->setRowStretch(r - 1, 1);
+  fields->setRowStretch(r, 1);
+  body->addLayout(fields, 1);
+
+  auto* posterColumn = new QVBoxLayout;
+  imgPoster = new QLabel(page);
+  imgPoster->setObjectName("imgPoster");
+  imgPoster->setFixedSize(150, 225);
+  imgPoster->setAlignment(Qt::AlignCenter);
+  imgPoster->setFrameShape(QFrame::Panel);
+  imgPoster->setFrameShadow(QFrame::Sunken);
+  imgPoster->setToolTip("Double-click to view the poster");
+  imgPoster->installEventFilter(this);
+  lblPosterSize = new QLabel(page);
+  lblPosterSize->setObjectName("lblPosterSize");
+  lblPosterSize->setAlignment(Qt::AlignCenter);
+  btnChangePoster = new QPushButton("Change", page);
+  btnChangePoster->setObjectName("btnChangePoster");
+  btnChangePoster->setToolTip("Choose another poster");
+  btnChangeBGPoster = new QPushButton("Change background poster", page);
+  btnChangeBGPoster->setObjectName("btnChangeBGPoster");
+  btnChangeBGPoster->setToolTip("Choose another background (quad) poster");
+  posterColumn->addWidget(imgPoster, 0, Qt::AlignHCenter);
+  posterColumn->addWidget(lblPosterSize);
+  posterColumn->addWidget(btnChangePoster);
+  posterColumn->addWidget(btnChangeBGPoster);
+  posterColumn->addStretch(1);
+  body->addLayout(posterColumn);
+  l->addLayout(body, 1);
+
+  // The About preview: 168 high, as wide as the template's aspect needs.
+  auto* aboutRow = new QHBoxLayout;
+  btnCreateAboutImage = new QPushButton("Re-create Image", page);
+  btnCreateAboutImage->setObjectName("btnCreateAboutImage");
+  btnCreateAboutImage->setToolTip("Draw the About image again from the details shown and save it");
+  pnlAboutImage = new QFrame(page);
+  pnlAboutImage->setObjectName("pnlAboutImage");
+  pnlAboutImage->setFrameShape(QFrame::Panel);
+  pnlAboutImage->setFrameShadow(QFrame::Sunken);
+  imgAbout = new QLabel(pnlAboutImage);
+  imgAbout->setObjectName("imgAbout");
+  imgAbout->setAlignment(Qt::AlignCenter);
+  imgAbout->move(3, 3);
+  imgAbout->setToolTip("Double-click to view the About image");
+  imgAbout->installEventFilter(this);
+  aboutRow->addWidget(btnCreateAboutImage, 0, Qt::AlignBottom);
+  aboutRow->addStretch(1);
+  aboutRow->addWidget(pnlAboutImage);
+  l->addLayout(aboutRow);
+
+  connect(edtSearch, &QLineEdit::textChanged, this, &TAboutImagesTab::edtSearchChange);
+  connect(edtIMDBID, &QLineEdit::textChanged, this, &TAboutImagesTab::edtIMDBIDChange);
+  for (QLineEdit* e : {edtSearch, edtIMDBID})
+    connect(e, &QLineEdit::returnPressed, this, [this] {
+      if (btnSearchMovie->isEnabled()) btnSearchMovie->click();
+    });
+  connect(btnSearchMovie, &QPushButton::clicked, this, &TAboutImagesTab::btnSearchMovieClick);
+  connect(btnOpenLocMovie, &QPushButton::clicked, this, &TAboutImagesTab::btnOpenLocMovieClick);
+  connect(btnCreateAboutImage, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateAboutImageClick);
+  connect(btnChangePoster, &QPushButton::clicked, this, &TAboutImagesTab::btnChangePosterClick);
+  connect(btnChangeBGPoster, &QPushButton::clicked, this, &TAboutImagesTab::btnChangeBGPosterClick);
+  connect(cmbMovieResults, &QComboBox::activated, this, &TAboutImagesTab::cmbMovieResultsCloseUp);
+  return page;
+}
+
+void TAboutImagesTab::edtSearchChange() {
+  if (typingId_) return;
+  typingSearch_ = true;
+  edtIMDBID->clear();
+  typingSearch_ = false;
+  btnSearchMovie->setEnabled(!txt::IsBlank(edtSearch->text()));
+}
+
+void TAboutImagesTab::edtIMDBIDChange() {
+  if (typingSearch_) return;
+  typingId_ = true;
+  edtSearch->clear();
+  typingId_ = false;
+  btnSearchMovie->setEnabled(!txt::IsBlank(edtIMDBID->text()));
+}
+
+void TAboutImagesTab::ShowResults(const MovieResults& r) {
+  results = r;
+  const QSignalBlocker block(cmbMovieResults);
+  cmbMovieResults->clear();
+  cmbMovieResults->addItems(r.texts);
+  cmbMovieResults->setCurrentIndex(r.selected);
+}
+
+SearchOutcome TAboutImagesTab::RunSearch(const QString& moviePath, const QString& typedId, bool bulk) {
+  ShowResults({});
+  ClearMovieDetail();
+  ClearMovieImages();
+  QApplication::processEvents();
+  const bool english = app.settings.LoadAboutImage().IMDBLanguageForceEnglish;
+  const QString site = MovieSiteInUse(app.services, english);
+  MovieLookup lookup{
+      MakeRetrieveContext(app), site,
+      MovieNameContext{SiteHostKey(site), app.rules.MovieRep.items(), chkIncludeReleaseYear->isChecked()}, bulk};
+  if (bulk) lookup.retrieve.prompts = nullptr;  // a run's failures go to its log
+  SearchOutcome outcome;
+  if (!moviePath.isEmpty() || !txt::IsBlank(typedId)) {
+    outcome = SearchMovie(lookup, moviePath, typedId);
+  } else {
+    outcome.address = BuildSearchUrl(site, txt::Trim(edtSearch->text()));
+    QStringList lines;
+    outcome.status = RetrieveResults(lookup.retrieve, outcome.address, lines, false);
+    outcome.results = ParseSearchResults(lines.join(u'\n'), false);
+  }
+  if (!outcome.message.isEmpty()) app.prompts.Message(outcome.message, QString(), MsgKind::Error);
+  ShowResults(outcome.results);
+  return outcome;
+}
+
+void TAboutImagesTab::btnSearchMovieClick() {
+  if (!app.web.Connected()) {
+    app.prompts.Message(kNoConnection);
+    return;
+  }
+  lblCurrFile->clear();
+  QString folder;
+  if (chkGetFirstResult->isChecked()) {
+    bool ok = true;
+    folder = ChooseOutputFolder(&ok);
+    if (!ok) return;
+  }
+  const QString typedId = edtIMDBID->text();
+  DisableMovieControls();
+  app.flags.CreateAboutImageRunning = true;
+  RunSearch({}, typedId, false);
+  if (!txt::IsBlank(typedId) && !results.isEmpty()) {
+    // A typed identifier names the movie: it is processed at once.
+    app.flags.CreateAboutImageRunning = false;
+    ProcessChosenResult();
+  } else if (!results.isEmpty() && chkGetFirstResult->isChecked()) {
+    const int chosen = cmbMovieResults->currentIndex();
+    if (chosen >= 0 && chosen < results.size()) {
+      const ChosenOutcome out =
+          movies::ProcessChosenResult(CurrentWork(), results.texts[chosen], results.ids[chosen], {}, folder);
+      ShowRecord(out.detail);
+      ShowAbout(out.about);
+      if (out.retrieved && !out.Problem()) app.prompts.Message(out.Problem().message(), QString(), MsgKind::Error);
+    }
+  }
+  app.flags.CreateAboutImageRunning = false;
+  EnableMovieControls();
+}
+
+void TAboutImagesTab::cmbMovieResultsDropDown() {
+  if (cmbMovieResults->count() > 1) cmbMovieResults->setCurrentIndex(0);
+}
+
+void TAboutImagesTab::cmbMovieResultsCloseUp() {
+  const int index = cmbMovieResults->currentIndex();
+  if (index != 1 || cmbMovieResults->itemText(1) != QLatin1String(kCancelBulkAction)) {
+    ProcessChosenResult();
+    return;
+  }
+  ShowResults({});
+  app.flags.CreateAboutImageRunning = false;
+  const QString cancelling = RunTexts(MovieRun::Create).cancelling;
+  btnCreateAllAboutImages->setText(cancelling);
+  btnCreateAllAboutImages->setToolTip(cancelling);
+  btnCreateAllAboutImages->setEnabled(false);
+  ShowPage(0);
+  QApplication::processEvents();
+}
+
+void TAboutImagesTab::ProcessChosenResult() {
+  if (app.flags.CreateAboutImageRunning) {
+    ItemSelected = true;  // a run waits for this choice
+    return;
+  }
+  const int chosen = cmbMovieResults->currentIndex();
+  const QString text = cmbMovieResults->currentText();
+  if (!IsSkipChoice(text) && chosen >= 0 && chosen < results.size()) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString movie = lblCurrFile->text();
+    bool ok = true;
+    QString folder = movie;
+    if (movie.isEmpty()) {
+      QApplication::restoreOverrideCursor();
+      folder = ChooseOutputFolder(&ok);
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    if (ok) {
+      DisableMovieControls();
+      app.flags.CreateAboutImageRunning = true;
+      const ChosenOutcome out = movies::ProcessChosenResult(CurrentWork(), text, results.ids[chosen], movie, folder);
+      app.flags.CreateAboutImageRunning = false;
+      ShowRecord(out.detail);
+      ShowAbout(out.about);
+      if (!movie.isEmpty() && out.moviePath != movie) {
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+          if (rows[r].path != movie) continue;
+          SetRowPath(r, out.moviePath);
+          break;
+        }
+        app.fileList->ReplaceLine(movie, out.moviePath);
+      }
+      if (out.retrieved && !out.Problem()) app.prompts.Message(out.Problem().message(), QString(), MsgKind::Error);
+    }
+    QApplication::restoreOverrideCursor();
+  }
+  EnableMovieControls();
+  lblCurrFile->clear();
+  lblCurrFileDisp->clear();
+}
+
+MovieDetail TAboutImagesTab::RecordFromControls() const {
+  MovieDetail d;
+  d.ImdbID = lblImdbID->text();
+  d.Title = edtTitle->text();
+  d.Year = edtYear->text();
+  d.Runtime = edtRuntime->text();
+  d.Tagline = edtTagLine->text();
+  d.Rating = edtRating->text();
+  d.Director = edtDirector->text();
+  d.Writer = edtWriter->text();
+  d.Genre = edtGenre->text();
+  d.MPAA = edtMPAA->text();
+  d.ReleaseDate = edtReleaseDate->text();
+  d.Plot = memPlot->toPlainText();
+  d.Cast = memCast->toPlainText().split(u'\n');
+  if (d.Cast == QStringList{QString()}) d.Cast.clear();
+  d.Poster = posterImage;
+  d.CurrPosterImage = CurrPosterImage;
+  d.Background = bgPosterImage;
+  d.CurrBGPosterImage = CurrBGPosterImage;
+  return d;
+}
+
+void TAboutImagesTab::ShowRecord(const MovieDetail& d) {
+  lblImdbID->setText(d.ImdbID);
+  edtTitle->setText(d.Title);
+  edtYear->setText(d.Year);
+  edtRuntime->setText(d.Runtime);
+  edtTagLine->setText(d.Tagline);
+  edtRating->setText(d.Rating);
+  edtDirector->setText(d.Director);
+  edtWriter->setText(d.Writer);
+  edtGenre->setText(d.Genre);
+  edtMPAA->setText(d.MPAA);
+  edtReleaseDate->setText(d.ReleaseDate);
+  memPlot->setPlainText(d.Plot);
+  memCast->setPlainText(d.Cast.join(u'\n'));
+  for (QPlainTextEdit* m : {memPlot, memCast}) m->moveCursor(QTextCursor::Start);
+  if (d.CurrPosterImage && !d.Poster.isNull())
+    SetPoster(d.Poster);
+  else
+    ClearMovieImages();
+  bgPosterImage = d.Background;
+  CurrBGPosterImage = d.CurrBGPosterImage && !d.Background.isNull();
+}
+
+void TAboutImagesTab::ClearMovieDetail() {
+  for (QLineEdit* e : {edtTitle, edtYear, edtRuntime, edtTagLine, edtRating, edtDirector, edtWriter, edtGenre, edtMPAA,
+                       edtReleaseDate})
+    e->clear();
+  lblImdbID->clear();
+  memPlot->clear();
+  memCast->clear();
+  lblPosterSize->clear();
+}
+
+void TAboutImagesTab::ClearMovieImages() {
+  const QColor face = palette().color(QPalette::Button);
+  imgPoster->setPixmap(QPixmap::fromImage(ImagePaintColour(imgPoster->size(), face)));
+  imgAbout->setPixmap(QPixmap::fromImage(ImagePaintColour(imgAbout->size(), face)));
+  posterImage = {};
+  bgPosterImage = {};
+  aboutImage = {};
+  CurrPosterImage = false;
+  CurrBGPosterImage = false;
+}
+
+void TAboutImagesTab::SetPoster(const QImage& poster) {
+  posterImage = poster;
+  CurrPosterImage = !poster.isNull();
+  imgPoster->setPixmap(QPixmap::fromImage(
+      poster.scaled(imgPoster->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  lblPosterSize->setText(QString::number(poster.width()) + "X" + QString::number(poster.height()));
+  imgPoster->setEnabled(true);
+}
+
+void TAboutImagesTab::ShowAbout(const QImage& about) {
+  aboutImage = about;
+  if (about.isNull()) return;
+  imgAbout->setPixmap(
+      QPixmap::fromImage(about.scaled(imgAbout->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TAboutImagesTab::btnCreateAboutImageClick() {
+  bool ok = true;
+  const QString folder = ChooseOutputFolder(&ok);
+  if (!ok) return;
+  DisableMovieControls();
+  const MovieDetail d = RecordFromControls();
+  ShowAbout(DrawMovieAbout(CurrentDrawing(), d));
+  const QString text = cmbMovieResults->currentText();
+  const AboutOutputOptions o = CurrentOutputOptions();
+  Result problem;
+  if (!folder.isEmpty()) {
+    const SaveAboutOutcome saved = SaveAboutImage(true, text, folder, text, aboutImage, d, o);
+    problem = saved.result;
+  }
+  if (const Result r = SaveMovieDetail(app.home.movieDetail(), text, d, folder, o.Xml()); problem && !r) problem = r;
+  if (!problem) app.prompts.Message(problem.message(), QString(), MsgKind::Error);
+  EnableMovieControls();
+}
+
+void TAboutImagesTab::btnOpenLocMovieClick() {
+  FileDialogOptions o;
+  o.title = "Open Summary File";
+  o.filter = "Summary File/Text File|*.txt|All Files|*.*";
+  o.defaultExt = ".txt";
+  o.initialDir = app.home.movieDetail();
+  const QString path = app.prompts.OpenFile(o);
+  if (!path.isEmpty()) OpenLocalMovie(false, path);
+}
+
+void TAboutImagesTab::OpenLocalMovie(bool fromMovieFolder, const QString& path) {
+  ShowResults({});
+  ClearMovieDetail();
+  ClearMovieImages();
+  QApplication::processEvents();
+  typingSearch_ = typingId_ = true;
+  edtSearch->clear();
+  edtIMDBID->clear();
+  typingSearch_ = typingId_ = false;
+  if (!QFileInfo(path).isFile()) {
+    app.prompts.Message("The local files could not be located!");
+    EnableMovieControls();
+    return;
+  }
+  ShowPage(1);
+  typingSearch_ = true;
+  edtSearch->setText(txt::ChangeFileExt(txt::ExtractFileName(path), QString()));
+  typingSearch_ = false;
+  const LocalMovieFiles files =
+      FindLocalMovieFiles(fromMovieFolder, path, app.home.movieDetail(), CurrentOutputOptions());
+  bool failed = false;
+  if (!files.detail.isEmpty()) {
+    MovieDetail d = ReadDetailFile(files.detail);
+    ShowRecord(d);
+    ShowResults(ResultsForDetail(d));
+  }
+  if (!files.poster.isEmpty()) {
+    const QImage poster = ReadPicture(files.poster);
+    failed |= poster.isNull();
+    if (!poster.isNull()) SetPoster(poster);
+  }
+  if (fromMovieFolder) {
+    if (!files.about.isEmpty()) {
+      const QImage about = ReadPicture(files.about);
+      failed |= about.isNull();
+      ShowAbout(about);
+    }
+  } else {
+    if (!files.background.isEmpty()) {
+      bgPosterImage = ReadPicture(files.background);
+      failed |= bgPosterImage.isNull();
+      CurrBGPosterImage = !bgPosterImage.isNull();
+    }
+    ShowAbout(DrawMovieAbout(CurrentDrawing(), RecordFromControls()));
+  }
+  if (failed) app.prompts.Message("Could not open File");
+  EnableMovieControls();
+}
+
+void TAboutImagesTab::lblImdbIDClick() {
+  if (txt::IsBlank(lblImdbID->text())) return;
+  if (!app.web.Connected()) {
+    app.prompts.Message(kNoConnection);
+    return;
+  }
+  OpenExternal(app.web, TitlePageUrl(app.services.MovieSite, lblImdbID->text()));
+}
+
+void TAboutImagesTab::ShowPictureInViewer(const QImage& picture) {
+  if (!ImageContainsPic(picture)) return;
+  const QString copy = SaveViewerCopy(picture, app.home.coversTemp());
+  if (!copy.isEmpty()) OpenExternal(app.web, copy);
+}
+
+void TAboutImagesTab::btnChangePosterClick() {
+  MovieDetail d = RecordFromControls();
+  if (searchPosters) searchPosters(false, d);
+  if (d.CurrPosterImage && !d.Poster.isNull()) SetPoster(d.Poster);
+}
+
+void TAboutImagesTab::btnChangeBGPosterClick() {
+  MovieDetail d = RecordFromControls();
+  if (searchBackgrounds) searchBackgrounds(false, d);
+  bgPosterImage = d.Background;
+  CurrBGPosterImage = d.CurrBGPosterImage && !d.Background.isNull();
+}
