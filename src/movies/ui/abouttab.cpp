@@ -87,17 +87,20 @@ QWidget* TAboutImagesTab::BuildSettingsPage() {
   auto* page = new QWidget(PageControl4);
   page->setObjectName("TabSheet4");
   auto* l4 = new QVBoxLayout(page);
-  l4->setSpacing(3);
+  l4->setSpacing(2);
+  l4->setContentsMargins(4, 4, 4, 4);
   templates = new TAboutTemplateList(app, page);
   templates->setObjectName("AboutTemplates");
   l4->addWidget(templates);
 
-  // Output options.
-  auto* grpOptions = new QGroupBox("Output", page);
+  // Output options: the long captions on the left, the short ones on the right, then the
+  // names with their samples and the clean-up options.
+  auto* grpOptions = new QGroupBox(page);
   grpOptions->setObjectName("grpAboutOptions");
   auto* og = new QGridLayout(grpOptions);
-  og->setVerticalSpacing(1);
-  og->setContentsMargins(6, 2, 6, 2);
+  og->setVerticalSpacing(0);
+  og->setHorizontalSpacing(6);
+  og->setContentsMargins(4, 2, 4, 2);
   chkUseMovieName = Check(grpOptions, "chkUseMovieName", "Use movie's filename for the About Image filename");
   chkSaveSummary = Check(grpOptions, "chkSaveSummary", "Save an .xml movie info file along with the About Image");
   chkSaveFolderImage = Check(grpOptions, "chkSaveFolderImage", "Save a Folder Image along with the About Image");
@@ -107,22 +110,26 @@ QWidget* TAboutImagesTab::BuildSettingsPage() {
   chkIncludeReleaseYear = Check(grpOptions, "chkIncludeReleaseYear", "Append Release Year to filenames");
   chkGetFirstResult =
       Check(grpOptions, "chkGetFirstResult", "Use first search result's details for Images && Summary File");
-  chkUseFirstPoster = Check(grpOptions, "chkUseFirstPoster", "Use the first poster found");
+  chkUseFirstPoster = Check(grpOptions, "chkUseFirstPoster", "Use first poster found");
   chkUseQuadBackground = Check(grpOptions, "chkUseQuadBackground", "Use quad Poster for About Image background");
-  chkUseFirstQuad = Check(grpOptions, "chkUseFirstQuad", "Use the first quad poster found");
-  chkUsePosterForBackground =
-      Check(grpOptions, "chkUsePosterForBackground", "Use the poster when no quad poster is found");
-  chkCreateAboutImageFolders =
-      Check(grpOptions, "chkCreateAboutImageFolders", "Create images in a copy of the movies' folders");
-  QCheckBox* left[] = {
-      chkUseMovieName,      chkSaveSummary, chkSaveFolderImage, chkRenameSource, chkCreateFolderEqualToMovieName,
-      chkIncludeReleaseYear};
-  QCheckBox* right[] = {chkGetFirstResult, chkUseFirstPoster,         chkUseQuadBackground,
-                        chkUseFirstQuad,   chkUsePosterForBackground, chkCreateAboutImageFolders};
-  for (int i = 0; i < 6; ++i) {
-    og->addWidget(left[i], i, 0, 1, 2);
-    og->addWidget(right[i], i, 2, 1, 2);
-  }
+  chkUseFirstQuad = Check(grpOptions, "chkUseFirstQuad", "Use first quad poster found");
+  chkUsePosterForBackground = Check(grpOptions, "chkUsePosterForBackground", "Poster as background if no quad");
+  chkCreateAboutImageFolders = Check(grpOptions, "chkCreateAboutImageFolders", "Mirror movie folders in a folder");
+  chkCreateAboutImageFolders->setToolTip(
+      "Put the images of each movie into a copy of its folders below an output folder you choose");
+  // Pairs of a long and a short caption; the longest ones on rows of their own.
+  og->addWidget(chkUseMovieName, 0, 0);
+  og->addWidget(chkIncludeReleaseYear, 0, 1);
+  og->addWidget(chkSaveSummary, 1, 0);
+  og->addWidget(chkCreateAboutImageFolders, 1, 1);
+  og->addWidget(chkSaveFolderImage, 2, 0);
+  og->addWidget(chkUseFirstPoster, 2, 1);
+  og->addWidget(chkRenameSource, 3, 0);
+  og->addWidget(chkCreateFolderEqualToMovieName, 4, 0, 1, 2);
+  og->addWidget(chkGetFirstResult, 5, 0);
+  og->addWidget(chkUseQuadBackground, 6, 0, 1, 2);
+  og->addWidget(chkUseFirstQuad, 7, 0);
+  og->addWidget(chkUsePosterForBackground, 7, 1);
   auto* names = new QHBoxLayout;
   lblDefFileName = Label(grpOptions, "lblDefFileName", "Default names:");
   lblAboutName = Label(grpOptions, "lblAboutName", "About");
@@ -134,36 +141,58 @@ QWidget* TAboutImagesTab::BuildSettingsPage() {
   cmbFileType = new QComboBox(grpOptions);
   cmbFileType->setObjectName("cmbFileType");
   cmbFileType->addItems({"GIF", "JPG", "BMP"});
+  for (QWidget* w : std::initializer_list<QWidget*>{lblDefFileName, lblAboutName, edtAboutFName, lblFolderName,
+                                                    edtFolderFName, cmbFileType})
+    names->addWidget(w);
+  og->addLayout(names, 8, 0);
+  auto* pictures = new QHBoxLayout;
   radPosterSml = new QRadioButton("Smaller", grpOptions);
   radPosterSml->setObjectName("radPosterSml");
+  radPosterSml->setToolTip("Download the smaller poster");
   radPosterLrg = new QRadioButton("Larger", grpOptions);
   radPosterLrg->setObjectName("radPosterLrg");
+  radPosterLrg->setToolTip("Download the larger poster");
   radCrop = new QRadioButton("Crop", grpOptions);
   radCrop->setObjectName("radCrop");
+  radCrop->setToolTip("Crop the background poster to the About image's shape");
   radStretch = new QRadioButton("Stretch", grpOptions);
   radStretch->setObjectName("radStretch");
+  radStretch->setToolTip("Stretch the background poster to the About image's shape");
   auto* sizeGroup = new QButtonGroup(grpOptions);
   sizeGroup->addButton(radPosterSml);
   sizeGroup->addButton(radPosterLrg);
   auto* cropGroup = new QButtonGroup(grpOptions);
   cropGroup->addButton(radCrop);
   cropGroup->addButton(radStretch);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{lblDefFileName, lblAboutName, edtAboutFName, lblFolderName, edtFolderFName,
-                                       cmbFileType, radPosterSml, radPosterLrg, radCrop, radStretch})
-    names->addWidget(w);
-  og->addLayout(names, 6, 0, 1, 4);
+  for (QWidget* w : std::initializer_list<QWidget*>{radPosterSml, radPosterLrg, radCrop, radStretch})
+    pictures->addWidget(w);
+  pictures->addStretch(1);
+  og->addLayout(pictures, 8, 1);
   lblSampleMovieFilename = Label(grpOptions, "lblSampleMovieFilename", QString());
   lblSampleAboutFilename = Label(grpOptions, "lblSampleAboutFilename", QString());
   lblSampleDetailFilename = Label(grpOptions, "lblSampleDetailFilename", QString());
-  og->addWidget(lblSampleMovieFilename, 7, 0);
-  og->addWidget(lblSampleAboutFilename, 7, 1, 1, 2);
-  og->addWidget(lblSampleDetailFilename, 7, 3);
+  og->addWidget(lblSampleMovieFilename, 9, 0);
+  og->addWidget(lblSampleAboutFilename, 10, 0);
+  og->addWidget(lblSampleDetailFilename, 11, 0);
+  chkReplaceText = Check(grpOptions, "chkReplaceText", "Remove / Replace text");
+  chkRemoveSpaces = Check(grpOptions, "chkRemoveSpaces", "Remove Additional Spaces");
+  chkTitlecase = Check(grpOptions, "chkTitlecase", "Apply Titlecase");
+  chkReplaceMovieExc = Check(grpOptions, "chkReplaceMovieExc", "Replace Exceptions");
+  btnReplaceOptions = Button(grpOptions, "btnReplaceOptions", "Options", "Remove / Replace Exception Rules");
+  auto* replace = new QHBoxLayout;
+  replace->addWidget(chkReplaceText);
+  replace->addWidget(btnReplaceOptions);
+  replace->addStretch(1);
+  auto* titlecase = new QHBoxLayout;
+  titlecase->addWidget(chkTitlecase);
+  titlecase->addWidget(chkReplaceMovieExc);
+  titlecase->addStretch(1);
+  og->addLayout(replace, 9, 1);
+  og->addWidget(chkRemoveSpaces, 10, 1);
+  og->addLayout(titlecase, 11, 1);
   l4->addWidget(grpOptions);
 
-  // The runs and the clean-up options.
-  auto* runs = new QGridLayout;
-  runs->setVerticalSpacing(2);
+  // The runs.
   const MovieRunTexts create = RunTexts(MovieRun::Create), recreate = RunTexts(MovieRun::Recreate),
                       clean = RunTexts(MovieRun::CleanNames), folders = RunTexts(MovieRun::Folders),
                       dummies = RunTexts(MovieRun::Dummies);
@@ -171,21 +200,12 @@ QWidget* TAboutImagesTab::BuildSettingsPage() {
   btnRecreateBulkImages = Button(page, "btnRecreateBulkImages", recreate.idle, recreate.idleHint);
   btnCleanupFileNames = Button(page, "btnCleanupFileNames", clean.idle, clean.idleHint);
   btnCreateFoldersForMovies = Button(page, "btnCreateFoldersForMovies", folders.idle, folders.idleHint);
+  auto* runs = new QGridLayout;
+  runs->setVerticalSpacing(0);
   runs->addWidget(btnCreateAllAboutImages, 0, 0);
-  runs->addWidget(btnRecreateBulkImages, 0, 1);
-  runs->addWidget(btnCleanupFileNames, 1, 0);
-  runs->addWidget(btnCreateFoldersForMovies, 1, 1);
-  auto* cleanup = new QHBoxLayout;
-  chkReplaceText = Check(page, "chkReplaceText", "Remove / Replace text");
-  chkRemoveSpaces = Check(page, "chkRemoveSpaces", "Remove Additional Spaces");
-  chkTitlecase = Check(page, "chkTitlecase", "Apply Titlecase");
-  chkReplaceMovieExc = Check(page, "chkReplaceMovieExc", "Replace Exceptions");
-  btnReplaceOptions = Button(page, "btnReplaceOptions", "Options", "Remove / Replace Exception Rules");
-  for (QWidget* w : std::initializer_list<QWidget*>{chkReplaceText, btnReplaceOptions, chkRemoveSpaces, chkTitlecase,
-                                                    chkReplaceMovieExc})
-    cleanup->addWidget(w);
-  cleanup->addStretch(1);
-  runs->addLayout(cleanup, 2, 0, 1, 2);
+  runs->addWidget(btnRecreateBulkImages, 1, 0);
+  runs->addWidget(btnCleanupFileNames, 2, 0);
+  runs->addWidget(btnCreateFoldersForMovies, 3, 0);
   l4->addLayout(runs);
 
   sgImages = new QTableWidget(1, 6, page);

@@ -95,47 +95,59 @@ QWidget* TAboutImagesTab::BuildDetailPage() {
   current->addWidget(lblCurrFileDisp, 1);
   l->addLayout(current);
 
+  // The record: short fields in pairs, the long ones across, plot and cast below.
   auto* body = new QHBoxLayout;
   auto* fields = new QGridLayout;
-  fields->setVerticalSpacing(2);
-  auto* lblImdbCaption = new QLabel("IMDB ID:", page);
-  lblImdbCaption->setObjectName("lblImdbIDCaption");
+  fields->setVerticalSpacing(1);
+  auto caption = [page](const QString& text, const QString& name) {
+    auto* c = new QLabel(text, page);
+    c->setObjectName(name);
+    return c;
+  };
   lblImdbID = new QLabel(page);
   lblImdbID->setObjectName("lblImdbID");
   lblImdbID->setCursor(Qt::PointingHandCursor);
   lblImdbID->installEventFilter(this);
-  fields->addWidget(lblImdbCaption, 0, 0);
+  edtTitle = Field(page, "edtTitle");
+  edtYear = Field(page, "edtYear");
+  edtRuntime = Field(page, "edtRuntime");
+  edtTagLine = Field(page, "edtTagLine");
+  edtRating = Field(page, "edtRating");
+  edtDirector = Field(page, "edtDirector");
+  edtWriter = Field(page, "edtWriter");
+  edtGenre = Field(page, "edtGenre");
+  edtMPAA = Field(page, "edtMPAA");
+  edtReleaseDate = Field(page, "edtReleaseDate");
+  fields->addWidget(caption("IMDB ID:", "lblImdbIDCaption"), 0, 0);
   fields->addWidget(lblImdbID, 0, 1);
-  struct Row {
-    const char* caption;
-    const char* name;
-    QLineEdit** edit;
-  } rowsOf[] = {{"Title:", "edtTitle", &edtTitle},       {"Year:", "edtYear", &edtYear},
-                {"Runtime:", "edtRuntime", &edtRuntime}, {"Tagline:", "edtTagLine", &edtTagLine},
-                {"Rating:", "edtRating", &edtRating},    {"Director:", "edtDirector", &edtDirector},
-                {"Writer:", "edtWriter", &edtWriter},    {"Genre:", "edtGenre", &edtGenre},
-                {"MPAA:", "edtMPAA", &edtMPAA},          {"Release Date:", "edtReleaseDate", &edtReleaseDate}};
-  int r = 1;
-  for (const Row& row : rowsOf) {
-    auto* caption = new QLabel(row.caption, page);
-    caption->setObjectName(QString("lbl") + QString(row.name).mid(3));
-    *row.edit = Field(page, row.name);
-    fields->addWidget(caption, r, 0);
-    fields->addWidget(*row.edit, r, 1);
-    ++r;
+  fields->addWidget(caption("Year:", "lblYear"), 0, 2);
+  fields->addWidget(edtYear, 0, 3);
+  fields->addWidget(caption("Title:", "lblTitle"), 1, 0);
+  fields->addWidget(edtTitle, 1, 1, 1, 3);
+  fields->addWidget(caption("Runtime:", "lblRuntime"), 2, 0);
+  fields->addWidget(edtRuntime, 2, 1);
+  fields->addWidget(caption("Rating:", "lblRating"), 2, 2);
+  fields->addWidget(edtRating, 2, 3);
+  fields->addWidget(caption("MPAA:", "lblMPAA"), 3, 0);
+  fields->addWidget(edtMPAA, 3, 1);
+  fields->addWidget(caption("Release Date:", "lblReleaseDate"), 3, 2);
+  fields->addWidget(edtReleaseDate, 3, 3);
+  const std::pair<const char*, QLineEdit*> across[] = {
+      {"Tagline:", edtTagLine}, {"Director:", edtDirector}, {"Writer:", edtWriter}, {"Genre:", edtGenre}};
+  int r = 4;
+  for (const auto& [text, edit] : across) {
+    fields->addWidget(caption(text, "lbl" + edit->objectName().mid(3)), r, 0);
+    fields->addWidget(edit, r++, 1, 1, 3);
   }
-  auto* lblPlot = new QLabel("Plot:", page);
-  lblPlot->setObjectName("lblPlot");
   memPlot = new QPlainTextEdit(page);
   memPlot->setObjectName("memPlot");
-  auto* lblCast = new QLabel("Cast:", page);
-  lblCast->setObjectName("lblCast");
   memCast = new QPlainTextEdit(page);
   memCast->setObjectName("memCast");
-  fields->addWidget(lblPlot, r, 0, Qt::AlignTop);
-  fields->addWidget(memPlot, r++, 1);
-  fields->addWidget(lblCast, r, 0, Qt::AlignTop);
-  fields->addWidget(memCast, r, 1);
+  for (QPlainTextEdit* m : {memPlot, memCast}) m->setMinimumHeight(44);
+  fields->addWidget(caption("Plot:", "lblPlot"), r, 0, Qt::AlignTop);
+  fields->addWidget(memPlot, r++, 1, 1, 3);
+  fields->addWidget(caption("Cast:", "lblCast"), r, 0, Qt::AlignTop);
+  fields->addWidget(memCast, r, 1, 1, 3);
   fields->setRowStretch(r - 1, 1);
   fields->setRowStretch(r, 1);
   body->addLayout(fields, 1);
