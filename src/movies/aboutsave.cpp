@@ -8,6 +8,7 @@
 #include "core/fileops.h"
 #include "core/textrules.h"
 #include "movies/moviename.h"
+#include "movies/posters.h"
 #include "titles/cleanup.h"
 #include "web/downloader.h"
 
@@ -257,32 +258,10 @@ SampleNames UpdateSampleNames(OutputBoxes& b, const QString& aboutNameText, int 
   return s;
 }
 
-QImage DownloadFittedPicture(const QString& address, int timeoutMs, QString* error) {
-  const QString lower = txt::LowerAscii(Trim(address));
-  if (!lower.startsWith(QLatin1String("http://")) && !lower.startsWith(QLatin1String("https://"))) {
-    if (error) *error = address + QStringLiteral(": not a web address");
-    return {};
-  }
+QImage DownloadFittedPicture(const QString& address, int timeoutMs) {
   web::Downloader downloader;
-  const web::DownloadResult got = downloader.Download(Trim(address), web::kPosterIdentification, timeoutMs);
-  if (!got.ok || got.data.isEmpty()) {
-    if (error) *error = got.ok ? QStringLiteral("Unable to download image.") : got.error;
-    return {};
-  }
-  web::JpegDecodeResult decoded = web::DecodeJpeg(got.data);
-  if (!decoded.ok()) {
-    if (error)
-      *error = decoded.error == web::JpegError::NotJpeg
-                   ? QStringLiteral("The downloaded image is not a valid JPEG image.")
-                   : decoded.message;
-    return {};
-  }
-  const qint64 w = decoded.image.width(), h = decoded.image.height();
-  const QSize fit =
-      w * 500 < h * 300 ? QSize(static_cast<int>(w * 500 / h), 500) : QSize(300, static_cast<int>(h * 300 / w));
-  QImage fitted(fit.expandedTo(QSize(1, 1)), QImage::Format_RGB888);
-  SmoothResize(decoded.image, fitted);
-  return fitted;
+  const ResultOr<QImage> picture = DownloadImage(downloader, Trim(address), timeoutMs);
+  return picture ? *picture : QImage();
 }
 
 void DownloadMoviePictures(MovieDetail& d, int timeoutMs) {

@@ -127,9 +127,9 @@ struct ChosenOutcome {
 ChosenOutcome ProcessChosenResult(const MovieWork& work, const QString& resultText, const QString& resultId,
                                   const QString& currentFile, const QString& outputFolder);
 
-// The picture at an http or https address, fitted into 300 x 500; null with *error when
-// it could not be had.
-QImage DownloadFittedPicture(const QString& address, int timeoutMs, QString* error = nullptr);
+// The picture at an http or https address, fitted into 300 x 500; null when it could not
+// be had (failures stay silent, as with addresses from an .nfo file).
+QImage DownloadFittedPicture(const QString& address, int timeoutMs);
 // Poster and background from the addresses the pages or the .nfo file gave, without a
 // window: the unattended way of the command line.
 void DownloadMoviePictures(MovieDetail& detail, int timeoutMs);

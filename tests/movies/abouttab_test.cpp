@@ -61,6 +61,7 @@ struct Tab {
       d.Poster = DownloadFittedPicture(d.PosterUrl, 5000);
       d.CurrPosterImage = !d.Poster.isNull();
     };
+    tab->searchBackgrounds = [](bool, MovieDetail&) {};
     server.ServeText("/poster.jpg", PosterJpeg(), "image/jpeg");
   }
   ScriptedPrompts& prompts() { return home.prompts; }
@@ -176,4 +177,39 @@ TEST(AboutTabBatch, MovieListOptionsAndRecreateRun) {
   EXPECT_FALSE(tab.btnCreateDummies->isVisible());
   QTest::mouseDClick(tab.lblCnt, Qt::LeftButton);
   EXPECT_TRUE(tab.btnCreateDummies->isVisible());
+}
+
+TEST(AboutTabBatch, MovieMenuFollowsTheClickedRowAndRenamesWithTheMovie) {
+  Tab t;
+  TAboutImagesTab& tab = *t.tab;
+  const QString movie = t.home.WriteFile("films/Old/Old.avi", "m");
+  t.home.WriteFile("films/Old/Old.jpg", "about");
+  const QString other = t.home.WriteFile("films/Old/Other.avi", "m");
+  t.home.app().fileList->SetLines({"/nowhere/Gone.avi", movie, other});
+  tab.TabShown();
+  auto openMenuAt = [&](int row) {
+    tab.sgImagesContextMenu(tab.sgImages->visualItemRect(tab.sgImages->item(row, 5)).center());
+    tab.PopupMenu2->hide();
+  };
+  openMenuAt(0);
+  EXPECT_FALSE(tab.mnuRenameFile->isEnabled());
+  openMenuAt(1);
+  EXPECT_TRUE(tab.mnuRenameFile->isEnabled());
+
+  t.prompts().Queue(QString("New"));
+  t.prompts().Queue(true);  // rename the movie
+  t.prompts().Queue(true);  // and its associated files
+  tab.RenameMovieFileClick();
+  EXPECT_EQ(t.prompts().lastText(), "Associated file rename completed successfully");
+  EXPECT_EQ(t.home.ReadFile("films/Old/New.jpg"), "about");
+  EXPECT_FALSE(QFile::exists(t.home.path("films/Old/Old.jpg")));
+  EXPECT_EQ(tab.sgImages->item(1, 5)->text(), t.home.path("films/Old/New.avi"));
+
+  // Renaming the folder moves every movie of it.
+  t.prompts().Queue(QString("Renamed"));
+  t.prompts().Queue(true);
+  tab.RenameParentDirClick();
+  EXPECT_EQ(t.prompts().lastText(), "Rename completed successfully");
+  EXPECT_EQ(t.home.app().fileList->Lines(), QStringList({"/nowhere/Gone.avi", t.home.path("films/Renamed/New.avi"),
+                                                         t.home.path("films/Renamed/Other.avi")}));
 }

@@ -16,6 +16,8 @@
 #include "core/textrules.h"
 #include "movies/mede8erdb.h"
 #include "movies/moviename.h"
+#include "movies/ui/tfrmimages.h"
+#include "movies/ui/tfrmquads.h"
 #include "rules/ui/tfrmexceptions.h"
 #include "titles/cleanup.h"
 
@@ -54,28 +56,42 @@ TAboutImagesTab::TAboutImagesTab(AppState& state, QWidget* parent) : TTabPage(st
   layout->addWidget(PageControl4);
   BuildMovieMenu();
 
-  // Until a picker is wired in: unattended, the page's poster; asked, a picture file.
+  // The pickers: "Change" opens them to choose; a retrieval opens them unattended.
   searchPosters = [this](bool autoMode, MovieDetail& d) {
-    QImage picture;
+    PosterPickRequest r;
+    r.title = d.Title;
+    r.imdbId = d.ImdbID;
     if (autoMode) {
-      picture = DownloadFittedPicture(d.PosterUrl, app.web.timeoutMs);
-    } else {
-      FileDialogOptions o;
-      o.title = "Load Poster from file";
-      o.filter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp";
-      const QString file = app.prompts.OpenFile(o);
-      if (file.isEmpty()) return;
-      picture = QImage(file);
-      if (picture.isNull()) {
-        app.prompts.Message("Error occured while trying to load image! Please try a different image.");
-        return;
-      }
+      r.imdbImageUrl = d.PosterUrl;
+      r.posterPageUrl = d.PosterPageUrl;
     }
-    if (picture.isNull()) return;
-    d.Poster = picture;
-    d.CurrPosterImage = true;
+    r.autoSearch = autoMode;
+    r.useFirst = autoMode && chkUseFirstPoster->isChecked();
+    r.smaller = radPosterSml->isChecked();
+    if (const std::optional<QImage> poster = ChoosePoster(app, r, this)) {
+      d.Poster = *poster;
+      d.CurrPosterImage = !poster->isNull();
+    }
   };
-  searchBackgrounds = [](bool, MovieDetail&) {};
+  searchBackgrounds = [this](bool autoMode, MovieDetail& d) {
+    BackgroundPickRequest r;
+    r.title = d.Title;
+    r.imdbId = d.ImdbID;
+    r.aspect = templates->Current().BackGroundAspect;
+    r.crop = CurrBGPosterCrop;
+    r.autoSearch = autoMode;
+    r.useFirst = autoMode && chkUseFirstQuad->isChecked();
+    r.usePosterForBackground = chkUsePosterForBackground->isChecked();
+    r.poster = d.Poster;
+    r.currPosterImage = d.CurrPosterImage;
+    const BackgroundPick pick = ChooseBackground(app, r, this);
+    if (pick.background) {
+      d.Background = *pick.background;
+      d.CurrBGPosterImage = !pick.background->isNull();
+    }
+    (pick.crop ? radCrop : radStretch)->setChecked(true);
+    CurrBGPosterCrop = pick.crop;
+  };
 
   connect(templates, &TAboutTemplateList::TemplateLoaded, this, &TAboutImagesTab::SizeAboutPreview);
   SizeAboutPreview();

@@ -228,9 +228,14 @@ void TAboutImagesTab::RenameParentDirClick() {
     app.prompts.Message("Rename failed: " + renamed.message(), QString(), MsgKind::Error);
     return;
   }
-  const QString newPath = parent + newName + u'/' + txt::ExtractFileName(path);
-  app.fileList->ReplaceLine(path, newPath);
-  SetRowPath(r, newPath);
+  // Every movie of the folder moved with it: their rows and list lines follow.
+  const QString oldPrefix = folder + u'/', newPrefix = parent + newName + u'/';
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    if (!rows[i].path.startsWith(oldPrefix)) continue;
+    const QString moved = newPrefix + rows[i].path.mid(oldPrefix.size());
+    app.fileList->ReplaceLine(rows[i].path, moved);
+    SetRowPath(i, moved);
+  }
   app.prompts.Message("Rename completed successfully");
 }
 
@@ -269,16 +274,18 @@ void TAboutImagesTab::RenameMovieFileClick() {
     app.prompts.Message("No Associated files were found");
     return;
   }
-  bool allRenamed = true;
+  QStringList failures;
   for (const QString& f : files) {
     (void)ClearReadOnly(f);
     // "Movie.en.srt" keeps its ".en.srt"; a rename never replaces a file.
     const QString name = txt::ExtractFileName(f);
     const QString rest = name.startsWith(oldName + u'.') ? name.mid(oldName.size()) : txt::ExtractFileExt(name);
-    allRenamed &= RenameNoReplace(f, txt::ExtractFilePath(f) + newName + rest).ok();
+    if (const Result renamed = RenameNoReplace(f, txt::ExtractFilePath(f) + newName + rest); !renamed)
+      failures << f + ": " + renamed.message();
   }
-  app.prompts.Message(allRenamed ? "Associated file rename completed successfully"
-                                 : "All the associated files could not be renamed successfully");
+  app.prompts.Message(failures.isEmpty()
+                          ? QString("Associated file rename completed successfully")
+                          : "All the associated files could not be renamed successfully\n\n" + failures.join('\n'));
 }
 
 void TAboutImagesTab::DeleteAssociatedClick() {
@@ -300,18 +307,18 @@ void TAboutImagesTab::DeleteAssociatedClick() {
     files << folder + txt::Trim(status.folderName) + ".jpg";
   files.removeDuplicates();
   files.sort();
-  bool allDeleted = true;
+  QStringList failures;
   for (const QString& f : files) {
     (void)ClearReadOnly(f);
-    allDeleted &= DeleteFileAt(f).ok();
+    if (const Result deleted = DeleteFileAt(f); !deleted) failures << f + ": " + deleted.message();
   }
   RefreshMovieRow(rows[r], path, false, status);
   ShowRow(r);
   if (files.isEmpty())
     app.prompts.Message("No Associated files were found");
   else
-    app.prompts.Message(allDeleted ? "Deletion of associated files were completed successfully"
-                                   : "All the associated files could not be deleted");
+    app.prompts.Message(failures.isEmpty() ? QString("Deletion of associated files were completed successfully")
+                                           : "All the associated files could not be deleted\n\n" + failures.join('\n'));
 }
 
 namespace {
