@@ -264,15 +264,25 @@ QImage DownloadFittedPicture(const QString& address, int timeoutMs) {
   return picture ? *picture : QImage();
 }
 
-void DownloadMoviePictures(MovieDetail& d, int timeoutMs) {
-  if (!d.PosterUrl.isEmpty()) {
-    d.Poster = DownloadFittedPicture(d.PosterUrl, timeoutMs);
-    d.CurrPosterImage = !d.Poster.isNull();
-  }
+void FindPicturesUnattended(MovieDetail& d, const QString& moviePath, const UnattendedPictures& how) {
+  web::Downloader downloader;
+  PickerSearch search{how.retrieve, &downloader, PosterDownload(how.timeoutMs), true, true, d.Title, d.ImdbID};
+  // An address written in the .nfo file is the user's choice: no search, and a failed
+  // download leaves the picture empty.
+  if (const QString nfo = ReadNfoImageUrl(moviePath, QStringLiteral("poster")); !nfo.isEmpty())
+    d.Poster = DownloadFittedPicture(nfo, how.timeoutMs);
+  else
+    d.Poster = FirstPoster(search, d.PosterUrl, how.smaller, how.connected);
+  d.CurrPosterImage = !d.Poster.isNull();
+
   if (!d.BackgroundUrl.isEmpty()) {
-    d.Background = DownloadFittedPicture(d.BackgroundUrl, timeoutMs);
-    d.CurrBGPosterImage = !d.Background.isNull();
+    d.Background = DownloadFittedPicture(d.BackgroundUrl, how.timeoutMs);
+  } else if (how.useQuadBackground) {
+    search.download = BackgroundDownload();
+    const QImage fallback = how.usePosterForBackground && d.CurrPosterImage ? d.Poster : QImage();
+    d.Background = FirstBackground(search, fallback, how.connected);
   }
+  d.CurrBGPosterImage = !d.Background.isNull();
 }
 
 bool IsSkipChoice(const QString& text) {

@@ -130,9 +130,17 @@ ChosenOutcome ProcessChosenResult(const MovieWork& work, const QString& resultTe
 // The picture at an http or https address, fitted into 300 x 500; null when it could not
 // be had (failures stay silent, as with addresses from an .nfo file).
 QImage DownloadFittedPicture(const QString& address, int timeoutMs);
-// Poster and background from the addresses the pages or the .nfo file gave, without a
-// window: the unattended way of the command line.
-void DownloadMoviePictures(MovieDetail& detail, int timeoutMs);
+// How pictures are found without a window: the .nfo file's addresses, else the first
+// result of the poster and quad searches.
+struct UnattendedPictures {
+  RetrieveContext retrieve;  // the poster site and the shop; failures go to its batch log
+  int timeoutMs = 30000;
+  bool smaller = false;  // "Smaller" posters
+  bool useQuadBackground = true;
+  bool usePosterForBackground = true;  // no quad found: the poster becomes the background
+  bool connected = true;
+};
+void FindPicturesUnattended(MovieDetail& detail, const QString& moviePath, const UnattendedPictures& how);
 
 // "SKIP THIS MOVIE" or nothing chosen.
 bool IsSkipChoice(const QString& text);

@@ -228,8 +228,8 @@ TEST(ProcessChosenResult, RetrievesDrawsAndWritesEverything) {
   work.options.includeReleaseYear = true;
   work.drawing.tmpl = AboutImageTemplate{};
   work.findPictures = [&server](MovieDetail& d, const QString&) {
-    d.PosterUrl = server.Url("/poster.jpg");
-    DownloadMoviePictures(d, 5000);
+    d.Poster = DownloadFittedPicture(server.Url("/poster.jpg"), 5000);
+    d.CurrPosterImage = !d.Poster.isNull();
   };
   const QString movie = home.WriteFile("films/the.matrix.avi", "movie");
   const ChosenOutcome out = ProcessChosenResult(work, "The Matrix (1999)", "0133093", movie, movie);

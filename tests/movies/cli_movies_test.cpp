@@ -103,7 +103,11 @@ struct ArcherSite {
   TempHome home;
   testsupport::HttpTestServer server;
   ArcherSite(const QByteArray& extraSettings = {}) {
-    home.WriteFile("quillon.ini", "[Services]\nMovieSite=" + server.BaseUrl().toUtf8() + "\n" + extraSettings);
+    // Every site on the stand-in: the quad shop answers with no products.
+    const QByteArray base = server.BaseUrl().toUtf8();
+    home.WriteFile("quillon.ini", "[Services]\nMovieSite=" + base + "\nPosterSite=" + base + "\nPosterSite2=" + base +
+                                      "\nQuadShop=" + base + "\n" + extraSettings);
+    server.ServeText("/search.asp", "<html>none of the keywords were found</html>");
     server.ServeText("/find", SavedMoviePage("imdb-search/find_archer_2021-08_findList-result_text.html").toUtf8());
     server.ServeText("/title/tt1486217/", SavedMoviePage("imdb-title/tt1486217_2022-03_react-nextdata.html").toUtf8());
     server.ServeText("/title/tt1486217/plotsummary",
@@ -142,7 +146,8 @@ TEST(MoviesCommand, AboutWritesTheOutputsOfOneMovie) {
   EXPECT_TRUE(site.home.ReadFile("MovieDetail/Archer.txt").contains("Title=Archer"));
   EXPECT_TRUE(QFile::exists(site.home.path("MovieDetail/Archer.jpg")));
 
-  // Into a chosen folder, by another template.
+  // Into a chosen folder, by another template (the renamed movie's .nfo file names the poster again).
+  site.Movie("films/Archer (2009) (TV Series).mkv");
   QDir().mkpath(site.home.path("out"));
   const CliRun out = Movies(
       {"about", renamed, "--first-result", "--out", site.home.path("out"), "--template", "Default 4_3 Aspect Ratio"});

@@ -230,8 +230,14 @@ MovieWork Work(CliContext& c, const AboutDrawing& drawing) {
   w.detailDir = c.app.home.movieDetail();
   w.options = OutputOptionsFrom(about);
   w.drawing = drawing;
-  const int timeout = c.app.web.timeoutMs;
-  w.findPictures = [timeout](MovieDetail& d, const QString&) { DownloadMoviePictures(d, timeout); };
+  UnattendedPictures how;
+  how.retrieve = MakeRetrieveContext(c.app);
+  how.retrieve.prompts = nullptr;  // failures of the picture searches go to the batch log
+  how.timeoutMs = c.app.web.timeoutMs;
+  how.smaller = about.PosterDownloadSmaller;
+  how.useQuadBackground = about.UseBGPosterImage;
+  how.usePosterForBackground = about.UsePosterForBGImage;
+  w.findPictures = [how](MovieDetail& d, const QString& path) { FindPicturesUnattended(d, path, how); };
   return w;
 }
 
@@ -285,7 +291,9 @@ int RunAbout(CliContext& c, CliArgs& a) {
     return 1;
   }
   const QString text = found.results.texts[index];
-  const MovieWork w = Work(c, *drawing);
+  MovieWork w = Work(c, *drawing);
+  // The pictures named in the movie's .nfo file, also when the images go elsewhere.
+  w.findPictures = [find = w.findPictures, path](MovieDetail& d, const QString&) { find(d, path); };
   const ChosenOutcome done = out ? ProcessChosenResult(w, text, found.results.ids[index], {}, *out)
                                  : ProcessChosenResult(w, text, found.results.ids[index], path, path);
   failed |= ReportProblems(c, shownBefore);
