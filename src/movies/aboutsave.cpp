@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "aboutimages/aboutoutput.h"
-#include "aboutimages/imagehelpers.h"
 #include "core/fileops.h"
 #include "core/textrules.h"
+#include "imaging/imagehelpers.h"
 #include "movies/moviename.h"
 #include "movies/posters.h"
 #include "titles/cleanup.h"

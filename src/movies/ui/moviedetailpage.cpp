@@ -9,8 +9,8 @@
 #include <QIntValidator>
 #include <QVBoxLayout>
 
-#include "aboutimages/imagehelpers.h"
 #include "core/textrules.h"
+#include "imaging/imagehelpers.h"
 #include "movies/detailfiles.h"
 #include "movies/moviename.h"
 #include "movies/ui/abouttab.h"
