@@ -366,14 +366,32 @@ QImage ReadTemplateJpeg(const QString& path) {
   return img;
 }
 
+// The built-in pictures are decoded once: a batch draws them for every movie, and the
+// full-size background alone costs more to decode than the rest of a drawing's pictures.
 QImage BuiltInIcon(int field) {
-  static const char* names[tiIconCount] = {"runtime", "year", "mpaa", "rating"};
+  static const std::array<QImage, tiIconCount> icons = [] {
+    const char* names[tiIconCount] = {"runtime", "year", "mpaa", "rating"};
+    std::array<QImage, tiIconCount> loaded;
+    for (int i = 0; i < tiIconCount; ++i)
+      loaded[i] = QImage(QStringLiteral(":/aboutimages/icon-%1.png").arg(QLatin1String(names[i])));
+    return loaded;
+  }();
   if (field < 0 || field >= tiIconCount) return {};
-  return QImage(QStringLiteral(":/aboutimages/icon-%1.png").arg(names[field]));
+  return icons[field];
 }
 
 QImage BuiltInBackground(int aspect) {
+  static const std::array<QImage, 3> backgrounds = [] {
+    std::array<QImage, 3> loaded;
+    for (int a = 0; a < 3; ++a) {
+      const QSize size = AboutCanvasSize(a);
+      loaded[a] = QImage(QStringLiteral(":/aboutimages/background-%1x%2.jpg").arg(size.width()).arg(size.height()));
+    }
+    return loaded;
+  }();
   const QSize size = AboutCanvasSize(aspect);
+  for (const QImage& b : backgrounds)
+    if (b.size() == size) return b;
   return QImage(QStringLiteral(":/aboutimages/background-%1x%2.jpg").arg(size.width()).arg(size.height()));
 }
 

@@ -223,6 +223,26 @@ LocalMovieFiles FindLocalMovieFiles(bool fromMovieFolder, const QString& moviePa
   return f;
 }
 
+namespace {
+
+// The detail files after a re-creation. The record and pictures were read from the local
+// files: when those are the files the result's name gives, writing them again would only
+// re-encode the pictures (losing quality each time) and cost a disk write, so only the
+// XML file is written; otherwise they are saved under the result's name as usual.
+Result SaveRecreatedDetail(const QString& detailDir, const QString& moviePath, const QString& resultText,
+                           const MovieDetail& d, const QString& folder, const XmlOptions& xml) {
+  const QString dir = txt::IncludeTrailingSeparator(detailDir);
+  const QString stem = dir + DetailStem(resultText);
+  const QString name = txt::ExtractFileName(moviePath);
+  const bool sameFiles = DetailFolderFile(dir, name, QStringLiteral(".txt")) == stem + QStringLiteral(".txt") &&
+                         DetailFolderFile(dir, name, QStringLiteral(".jpg")) == stem + QStringLiteral(".jpg");
+  if (!sameFiles) return SaveMovieDetail(detailDir, resultText, d, folder, xml);
+  if (!xml.save || Trim(folder).isEmpty()) return Result::Ok();
+  return WriteMovieInfoXml(MovieInfoXmlPath(folder, resultText, xml), d);
+}
+
+}  // namespace
+
 bool RunRecreateImages(std::vector<MovieRow>& rows, MovieBatchContext& c, const AboutDrawing& drawing,
                        const AboutOutputOptions& options) {
   const int n = static_cast<int>(rows.size());
@@ -255,7 +275,7 @@ bool RunRecreateImages(std::vector<MovieRow>& rows, MovieBatchContext& c, const 
         const QString folder = txt::ExtractFilePath(row.path);
         const SaveAboutOutcome saved = SaveAboutImage(true, text, folder, text, about, *d, options);
         if (!saved.result) Log(c, row.path, saved.result.message());
-        if (const Result r2 = SaveMovieDetail(c.status.detailDir, text, *d, folder, options.Xml()); !r2)
+        if (const Result r2 = SaveRecreatedDetail(c.status.detailDir, row.path, text, *d, folder, options.Xml()); !r2)
           Log(c, row.path, r2.message());
       }
     }
