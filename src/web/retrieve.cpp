@@ -1,10 +1,10 @@
 #include "web/retrieve.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <memory>
 
 #include "core/batchlog.h"
+#include "core/fileops.h"
 #include "core/prompts.h"
 #include "core/textrules.h"
 
@@ -38,20 +38,13 @@ QStringList PageLines(const QString& text) {
   return txt::SplitLines(text);
 }
 
-bool SaveLines(const QString& path, const QStringList& lines, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) {
-    *error = path + QStringLiteral(": ") + f.errorString();
-    return false;
-  }
+// One of the debug copies of a page, written whole or not at all.
+Result SaveLines(const QString& path, const QStringList& lines) {
   QByteArray data;
   for (const QString& line : lines) data += line.toUtf8() + "\n";
-  f.write(data);
-  if (!f.commit()) {
-    *error = path + QStringLiteral(": ") + f.errorString();
-    return false;
-  }
-  return true;
+  const Result written = WriteFileAtomically(path, data);
+  if (written) return written;
+  return Result::Fail(written.kind(), path + QStringLiteral(": ") + written.message(), written.systemError());
 }
 
 void ReportError(const RetrieveContext& context, const QString& message, bool batchmode) {
@@ -102,18 +95,15 @@ RetrieveStatus RetrieveResults(const RetrieveContext& context, const QString& ur
 
   if (context.debug && !context.debugDir.isEmpty()) {
     QDir().mkpath(context.debugDir);
-    QString error;
     const QString dir = txt::IncludeTrailingSeparator(context.debugDir);
     QStringList dump = results;
     dump << url << QString();
-    bool ok = SaveLines(dir + QStringLiteral("outerHTML.txt"), dump, &error) &&
-              SaveLines(dir + QStringLiteral("innerHTML.txt"), PageLines(ReplaceHTMLEscapes(doc.innerHtml)), &error) &&
-              SaveLines(dir + QStringLiteral("outerText.txt"), PageLines(ReplaceHTMLEscapes(doc.outerText)), &error) &&
-              SaveLines(dir + QStringLiteral("innerText.txt"), PageLines(ReplaceHTMLEscapes(doc.innerText)), &error);
-    if (!ok) {
-      // The page itself was fetched; the caller still gets it.
-      ReportError(context, error, batchmode);
-    }
+    Result saved = SaveLines(dir + QStringLiteral("outerHTML.txt"), dump);
+    if (saved) saved = SaveLines(dir + QStringLiteral("innerHTML.txt"), PageLines(ReplaceHTMLEscapes(doc.innerHtml)));
+    if (saved) saved = SaveLines(dir + QStringLiteral("outerText.txt"), PageLines(ReplaceHTMLEscapes(doc.outerText)));
+    if (saved) saved = SaveLines(dir + QStringLiteral("innerText.txt"), PageLines(ReplaceHTMLEscapes(doc.innerText)));
+    // The page itself was fetched; the caller still gets it.
+    if (!saved) ReportError(context, saved.message(), batchmode);
   }
 
   if (IsHostAllowed(doc.url, HostOf(context.services.ImageSearchImages))) {
