@@ -56,6 +56,30 @@ std::vector<TagLineOutcome> TagLineBatch::Commit() {
   return out;
 }
 
+TagJobCounts RunTagJob(const QStringList& lines, const TagJobSettings& settings, const TagJobHooks& hooks) {
+  TagJobCounts counts;
+  TagLineBatch batch(settings);
+  const auto report = [&] {
+    for (const TagLineOutcome& o : batch.Commit()) {
+      ++counts.logLines;
+      if (!o.ok) ++counts.failed;
+      if (hooks.outcome) hooks.outcome(o);
+    }
+  };
+  for (const QString& line : lines) {
+    if (txt::IsBlank(line)) continue;
+    // A stopped job still counts through the list, so the progress ends at its end.
+    if (hooks.IsRunning()) {
+      batch.Add(line);
+      if (batch.ShouldCommit()) report();
+    }
+    if (hooks.progress) hooks.progress(counts);
+  }
+  report();
+  if (hooks.progress) hooks.progress(counts);
+  return counts;
+}
+
 bool IsMp3Line(const QString& line) { return txt::UpperAscii(txt::ExtractFileExt(line)) == ".MP3"; }
 
 QString FirstMp3Line(const QStringList& lines) {

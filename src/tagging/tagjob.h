@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "settings/settings.h"
 #include "tagging/parsenameformat.h"
@@ -54,6 +55,26 @@ class TagLineBatch {
   TagBatch batch_;
   QStringList paths_;
 };
+
+// What a tagging job has reported so far.
+struct TagJobCounts {
+  int logLines = 0;  // lines whose outcome is known (their batch is on disk)
+  int failed = 0;
+};
+
+// How the window or the command line follows a job.
+struct TagJobHooks {
+  std::function<bool()> running;                       // false once the user stopped the job
+  std::function<void(const TagLineOutcome&)> outcome;  // each line's log line, in list order
+  std::function<void(const TagJobCounts&)> progress;   // after every non-blank line of the list
+
+  bool IsRunning() const { return !running || running(); }
+};
+
+// The tagging job over a list, the one loop of the tab and the command line:
+// every non-blank line is tagged (until the job is stopped), the files go to
+// disk in batches, and each batch's outcomes are reported when it is there.
+TagJobCounts RunTagJob(const QStringList& lines, const TagJobSettings& settings, const TagJobHooks& hooks);
 
 // Whether a line of the list names an MP3 (extension compared without case).
 bool IsMp3Line(const QString& line);

@@ -55,6 +55,40 @@ TEST(TagJob, CommandLineTagsAListAndReportsFailures) {
   EXPECT_EQ(outText, "Artist: Lanterns\nTitle: Rain\nTrack: 07\nAlbum: Harbor\nComment: \n");
 }
 
+// A job stopped after its first file tags nothing more, yet its progress still
+// runs to the end of the list, and every outcome arrives in list order.
+TEST(TagJob, StoppedJobTagsNoMoreButCountsToTheEnd) {
+  TempHome home;
+  const QString a = home.WriteFile("m/Lanterns - Rain.mp3", Fixture());
+  const QString b = home.WriteFile("m/Lanterns - Sun.mp3", Fixture());
+  const QString gone = home.path("m/gone.mp3");
+  TagJobSettings s;
+  s.format = "%A% - %T%";
+  s.tag.writeV2 = true;
+  QStringList outcomes;
+  int progressCalls = 0;
+  TagJobHooks hooks;
+  hooks.outcome = [&](const TagLineOutcome& o) { outcomes << o.logLine; };
+  hooks.progress = [&](const TagJobCounts&) { ++progressCalls; };
+  TagJobCounts counts = RunTagJob({gone, "", a}, s, hooks);
+  EXPECT_EQ(counts.logLines, 2);
+  EXPECT_EQ(counts.failed, 1);
+  ASSERT_EQ(outcomes.size(), 2);
+  EXPECT_TRUE(outcomes[0].startsWith("Fail - "));
+  EXPECT_EQ(outcomes[1], "OK - " + a);
+  EXPECT_EQ(progressCalls, 3);  // each non-blank line, then the end
+
+  int asked = 0;
+  hooks.running = [&asked] { return asked++ == 0; };
+  outcomes.clear();
+  progressCalls = 0;
+  counts = RunTagJob({a, b}, s, hooks);
+  EXPECT_EQ(counts.logLines, 1);
+  EXPECT_EQ(outcomes, QStringList{"OK - " + a});
+  EXPECT_EQ(progressCalls, 3);
+  EXPECT_FALSE(ReadId3v2(b).present);
+}
+
 // The command line starts from the stored defaults as the window does: a
 // default that is not blank is in use; options replace or switch them off.
 TEST(TagJob, CommandLineUsesTheStoredDefaults) {

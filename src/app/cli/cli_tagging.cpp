@@ -114,24 +114,14 @@ int RunTagCli(CliContext& c) {
 
   QElapsedTimer clock;
   clock.start();
-  int logLines = 0, failed = 0;
-  TagLineBatch batch(s);
-  const auto report = [&] {
-    for (const TagLineOutcome& o : batch.Commit()) {
-      c.out << o.logLine << "\n";
-      ++logLines;
-      if (!o.ok) ++failed;
-    }
+  TagJobHooks hooks;
+  hooks.outcome = [&c](const TagLineOutcome& o) {
+    c.out << o.logLine << "\n";
     c.out.flush();
   };
-  for (const QString& line : lines) {
-    if (txt::IsBlank(line)) continue;
-    batch.Add(line);
-    if (batch.ShouldCommit()) report();
-  }
-  report();
-  c.err << "No. of files: " << logLines << " of " << lines.size() << "\n"
-        << "No. of tags failed: " << failed << "\n"
+  const TagJobCounts counts = RunTagJob(lines, s, hooks);
+  c.err << "No. of files: " << counts.logLines << " of " << lines.size() << "\n"
+        << "No. of tags failed: " << counts.failed << "\n"
         << "Duration: " << clock.elapsed() / 1000 << " Seconds\n";
-  return failed > 0 ? 1 : 0;
+  return counts.failed > 0 ? 1 : 0;
 }

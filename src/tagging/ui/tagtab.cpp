@@ -364,30 +364,24 @@ void TTagTab::btnStartClick() {
   clock.start();
 
   // Files are put on disk in batches; their log lines appear when a batch is done.
-  int logLines = 0, failed = 0;
-  TagLineBatch batch(settings);
-  const auto report = [&] {
-    for (const TagLineOutcome& o : batch.Commit()) {
-      Memo4->appendPlainText(o.logLine);
-      ++logLines;
-      if (!o.ok) ++failed;
-    }
+  TagJobHooks hooks;
+  hooks.running = [&job] { return job.Running(); };
+  hooks.outcome = [this, &clock](const TagLineOutcome& o) {
+    Memo4->appendPlainText(o.logLine);
     lblDuration->setText("Duration: " + QString::number(clock.elapsed() / 1000) + " Seconds");
   };
-  for (const QString& line : lines) {
-    if (txt::IsBlank(line)) continue;
-    if (job.Running()) {
-      batch.Add(line);
-      if (batch.ShouldCommit()) report();
+  int linesSeen = 0;
+  const int nonBlank = txt::CountNonBlank(lines);
+  hooks.progress = [&](const TagJobCounts& counts) {
+    lblResultFileCnt->setText("No. of files: " + QString::number(counts.logLines) + " of " + total);
+    lblFailedTags->setText("No. of tags failed: " + QString::number(counts.failed));
+    // Called once per line and once more at the end.
+    if (linesSeen++ < nonBlank) {
+      pb1->setValue(pb1->value() + 1);
+      BusyJob::Pump();
     }
-    lblResultFileCnt->setText("No. of files: " + QString::number(logLines) + " of " + total);
-    pb1->setValue(pb1->value() + 1);
-    lblFailedTags->setText("No. of tags failed: " + QString::number(failed));
-    BusyJob::Pump();
-  }
-  report();
-  lblResultFileCnt->setText("No. of files: " + QString::number(logLines) + " of " + total);
-  lblFailedTags->setText("No. of tags failed: " + QString::number(failed));
+  };
+  (void)RunTagJob(lines, settings, hooks);  // the outcomes are shown as they come
   job.Finish();
   pb1->setValue(0);
 }
