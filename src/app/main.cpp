@@ -10,6 +10,7 @@
 #include "app/cli/cli.h"
 #include "app/tfrmmain.h"
 #include "core/ui/qtprompts.h"
+#include "songs/ui/songtitlestab.h"
 #include "songs/ui/tfrmcoverimage.h"
 
 namespace {
@@ -55,6 +56,7 @@ int RunWindow(int argc, char** argv) {
   prompts.SetParent(&w);
   TfrmCoverImage cover;
   cover.hide();
+  w.tsSongTitles->SetCoverPreview(&cover, cover.imgCover);
   w.show();
   // Qt has taken its own options out of the arguments; the rest are files.
   w.OpenFiles(a.arguments().mid(1));

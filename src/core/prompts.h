@@ -36,6 +36,15 @@ class Prompts {
   virtual bool OkCancel(const QString& text, const QString& caption) = 0;
   // Input box: the entered text, or nothing when cancelled.
   virtual std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& initial) = 0;
+  // A small box that edits one value of at most maxLength characters, width
+  // pixels wide (0: as wide as the text needs): the new value, or nothing when
+  // cancelled. Without a box of its own it is an input box.
+  virtual std::optional<QString> EditValue(const QString& caption, const QString& value, int maxLength, int width = 0) {
+    (void)width;
+    std::optional<QString> v = Input(caption, QString(), value);
+    if (v) v->truncate(maxLength);
+    return v;
+  }
 
   // File and folder dialogs: an empty result means cancelled.
   virtual QString OpenFile(const FileDialogOptions& o) = 0;

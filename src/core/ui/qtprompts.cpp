@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "core/ui/editvaluedialog.h"
+
 QWidget* QtPrompts::Parent() const {
   if (parent_) return parent_;
   return QApplication::activeWindow();
@@ -53,6 +55,12 @@ std::optional<QString> QtPrompts::Input(const QString& caption, const QString& p
   const QString t = QInputDialog::getText(Parent(), Caption(caption), prompt, QLineEdit::Normal, initial, &ok);
   if (!ok) return std::nullopt;
   return t;
+}
+
+std::optional<QString> QtPrompts::EditValue(const QString& caption, const QString& value, int maxLength, int width) {
+  QString v = value;
+  if (!EditValueDialog(caption, v, maxLength, width, Parent())) return std::nullopt;
+  return v;
 }
 
 static QString StartPath(const FileDialogOptions& o) {

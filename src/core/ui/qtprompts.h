@@ -16,6 +16,7 @@ class QtPrompts : public Prompts {
   Answer YesNoCancel(const QString& text, const QString& caption, Answer defaultAnswer) override;
   bool OkCancel(const QString& text, const QString& caption) override;
   std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& initial) override;
+  std::optional<QString> EditValue(const QString& caption, const QString& value, int maxLength, int width) override;
   QString OpenFile(const FileDialogOptions& o) override;
   QStringList OpenFiles(const FileDialogOptions& o) override;
   QString SaveFile(const FileDialogOptions& o) override;

@@ -1,0 +1,314 @@
+#include "songs/songcleanup.h"
+
+#include <sys/stat.h>
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include "core/fileops.h"
+#include "core/textrules.h"
+
+QString SongTitleRow::CoverPath() const { return txt::ChangeFileExt(txt::Trim(folder) + txt::Trim(before), ".jpg"); }
+
+QString SongTitleRow::Cell(int column) const {
+  switch (column) {
+    case scExists:
+      return exists ? kSongYes : kSongNo;
+    case scImage:
+      return hasCover ? kSongYes : kSongNo;
+    case scImgURL:
+      return imageURL;
+    case scFolder:
+      return folder;
+    case scBefore:
+      return before;
+    case scAfter:
+      return after;
+    case scChanged:
+      return Changed() ? QString::fromUtf8(kSongChangedMark) : QString();
+    case scYear:
+      return year;
+    default:
+      return {};
+  }
+}
+
+QStringList SongTitleHeaders() {
+  return {"Exists", "Image", "Img URL", "Folder", "Filename (Before)", "Filename (After)", "<>", "Year"};
+}
+
+QString SongHeaderHint(int column) {
+  static const char* const hints[] = {
+      "Local File Exists", "Local Cover Image Exists", "Cover Image URL",  "Folder",
+      "Filename (Before)", "Filename (After)",         "Filename changed", "Release Year"};
+  return column >= 0 && column < scColumnCount ? QString::fromLatin1(hints[column]) : QString();
+}
+
+QString SongCellHint(const SongTitleRow& row, int column) {
+  switch (column) {
+    case scExists:
+      return row.exists ? "Local File exists" : "Local File does not exist";
+    case scImage:
+      return row.hasCover ? "Local Cover Image does exist" : "Local Cover Image does not exist";
+    case scChanged:
+      if (row.Changed()) return "Before/After Filename does not match";
+      if (!row.after.isEmpty()) return "Before/After Filenames matches";
+      return {};
+    default:
+      return row.Cell(column);
+  }
+}
+
+QList<SongTitleRow> BuildSongTitleGrid(const QStringList& fileLines, const CachedSongInfo& cached) {
+  QList<SongTitleRow> rows;
+  rows.reserve(fileLines.size());
+  for (const QString& line : fileLines) {
+    const QString path = txt::Trim(line);
+    if (path.isEmpty()) continue;
+    SongTitleRow row;
+    row.folder = txt::ExtractFilePath(path);
+    row.before = txt::ExtractFileName(path);
+    row.exists = FileExists(path);
+    row.hasCover = FileExists(row.CoverPath());
+    if (cached) {
+      const QString ext = txt::ExtractFileExt(row.before);
+      cached(row.before.left(row.before.size() - ext.size()), row.year, row.imageURL);
+    }
+    rows.append(std::move(row));
+  }
+  return rows;
+}
+
+bool UsesOnlineOptions(const SongCleanupOptions& o) {
+  return o.VerifySpelling || o.GetReleaseYear || o.GetCoverImageURL || o.DownloadCoverImages;
+}
+
+bool NeedsLookUp(const SongCleanupOptions& o, const QString& year) {
+  return o.VerifySpelling || (o.GetReleaseYear && txt::IsBlank(year)) || o.GetCoverImageURL || o.DownloadCoverImages;
+}
+
+bool IsCoverAddress(const QString& address) {
+  const QString a = txt::LowerAscii(txt::Trim(address));
+  const bool web = a.contains(QLatin1String("http://")) || a.contains(QLatin1String("https://"));
+  return web && (a.contains(QLatin1String(".jpg")) || a.contains(QLatin1String(".jpeg")));
+}
+
+QString MoveFeaturedArtist(const QString& name) {
+  if (!txt::LowerAscii(name).contains(QLatin1String("feat.")) || !name.contains(QLatin1String(" - "))) return name;
+  const qsizetype dash = name.indexOf(QLatin1String(" - "));
+  const QString artist = txt::Trim(name.left(dash));
+  QString title = txt::Trim(name.mid(dash + 3));
+  const qsizetype feat = txt::LowerAscii(title).indexOf(QLatin1String("feat."));
+  if (feat < 0) return name;
+  // The credit starts at the blank before "feat." (a title that is nothing
+  // but the credit has none).
+  const qsizetype from = feat > 0 && title.at(feat - 1) == u' ' ? feat - 1 : feat;
+  const QString featured = txt::Trim(title.mid(from));
+  title = txt::Trim(title.left(from));
+  return txt::Trim(artist) + " " + featured + " - " + title;
+}
+
+namespace {
+
+QString Stem(const QString& fileName) { return fileName.left(fileName.size() - txt::ExtractFileExt(fileName).size()); }
+
+}  // namespace
+
+QString CleanUpSongFileName(const QString& folder, const QString& fileName, QString& imageURL, QString& year,
+                            const SongCleanupOptions& o, const PreparedRules& rules, const SongOnline& online) {
+  const QString ext = txt::ExtractFileExt(fileName);
+  QString name = Stem(fileName);
+  imageURL.clear();
+  if (o.RemoveTrackNums) name = RemoveTrackNumber(txt::Trim(name), rules);
+  if (o.ApplyTitleCase) name = ApplyTitleCase(name, o.ApplyTitleCaseExceptions, rules);
+  if (o.ApplyDefaultReplaceRules) name = ApplyReplaceRules(name, rules);
+  if (o.RemoveSpaces) name = RemoveExtraSpaces(name);
+  if (o.MoveFeaturedArtists) name = MoveFeaturedArtist(name);
+  if (NeedsLookUp(o, year) && online.lookUp) {
+    online.lookUp(name, imageURL, year);
+    // The service's spelling may hold a path separator ("AC/DC"), which no
+    // file name can.
+    name.remove(u'/');
+  }
+  if (o.DownloadCoverImages && !imageURL.isEmpty() && online.downloadCover && IsCoverAddress(imageURL)) {
+    const QString track = folder + fileName;
+    const QString jpg = txt::ChangeFileExt(track, ".jpg");
+    // Failures are left to the run, which tries again and logs them.
+    if (FileExists(track) && !QFileInfo::exists(jpg)) (void)online.downloadCover(imageURL, jpg);
+  }
+  // A name the clean-up empties ("01.mp3") keeps its text: an extension alone
+  // would make a hidden file.
+  if (txt::IsBlank(name)) name = Stem(fileName);
+  QString newExt = ext;
+  if (o.ForceExtToUpperCase)
+    newExt = ext.toUpper();
+  else if (o.ForceExtToLowerCase)
+    newExt = ext.toLower();
+  return txt::Trim(name + newExt);
+}
+
+QList<HighlightRange> SongNameChanges(const QString& before, const QString& after) {
+  const QString beforeExt = txt::ExtractFileExt(before), afterExt = txt::ExtractFileExt(after);
+  const QString afterStem = Stem(after);
+  QList<HighlightRange> ranges = HighlightLineChanges(Stem(before), afterStem);
+  const auto stemLength = static_cast<int>(afterStem.size());
+  for (int i = 0; i < afterExt.size(); ++i) {
+    if (i < beforeExt.size() && beforeExt.at(i) == afterExt.at(i)) continue;
+    if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == stemLength + i)
+      ++ranges.last().length;
+    else
+      ranges.append({0, stemLength + i, 1});
+  }
+  return ranges;
+}
+
+void OnlineCallSpacing::WaitTurn(const std::function<void()>& pump, const std::function<bool()>& keepWaiting) {
+  if (!last_.isValid()) return;
+  while (last_.elapsed() < kSpacingMs) {
+    if (keepWaiting && !keepWaiting()) return;
+    QThread::msleep(20);
+    if (pump) pump();
+  }
+}
+
+namespace {
+
+QString CoverDownloadFailure(const QString& address, const Result& r) {
+  if (r.kind() == ErrorKind::Invalid)
+    return QString::fromUtf8("\u2022 The downloaded Cover Image is not a valid JPEG image (") + address + ").";
+  return QString::fromUtf8("\u2022 Error occured while trying to download Cover Image (") + address +
+         "): " + r.message();
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  struct stat sa {
+  }, sb{};
+  if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
+  if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Renames without replacing anything. A change of letter case alone on a
+// file system that ignores case (a memory card) finds "the target" there
+// already: it is the file itself, so the name goes through a temporary one.
+Result RenameKeepingOthers(const QString& from, const QString& to) {
+  Result r = RenameNoReplace(from, to);
+  if (r.ok() || r.kind() != ErrorKind::Exists) return r;
+  if (QString::compare(from, to, Qt::CaseInsensitive) != 0 || !SameFile(from, to)) return r;
+  const QString tmp = from + ".quillon-rename";
+  if (!RenameNoReplace(from, tmp).ok()) return r;
+  Result second = RenameNoReplace(tmp, to);
+  if (!second.ok()) (void)RenameNoReplace(tmp, from);
+  return second;
+}
+
+// A proposal is a name within the track's folder, never a path.
+bool IsPlainFileName(const QString& name) {
+  return !name.isEmpty() && !name.contains(u'/') && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+void Changed(SongRunContext& ctx, int row) {
+  if (ctx.hooks.rowChanged) ctx.hooks.rowChanged(row);
+}
+
+// Fills the proposal of a row (step one of each row of a run).
+void ProposeName(SongTitleRow& row, SongRunContext& ctx, bool spaced) {
+  QString year = txt::Trim(row.year);
+  QString url = txt::Trim(row.imageURL);
+  // Only rows that ask the service wait for their turn.
+  const bool asks = spaced && ctx.online.lookUp && NeedsLookUp(ctx.options, year);
+  if (asks) ctx.spacing.WaitTurn(ctx.hooks.pump);
+  row.after = CleanUpSongFileName(row.folder, row.before, url, year, ctx.options, ctx.rules, ctx.online);
+  if (asks) ctx.spacing.Mark();
+  if (ctx.options.GetReleaseYear) row.year = year;
+  if (ctx.options.GetCoverImageURL) row.imageURL = url;
+  row.hasCover = FileExists(row.CoverPath());
+}
+
+void DownloadMissingCover(SongTitleRow& row, SongRunContext& ctx) {
+  if (!ctx.options.DownloadCoverImages) return;
+  const QString track = row.Path();
+  const QString jpg = row.CoverPath();
+  if (!FileExists(track) || QFileInfo::exists(jpg)) return;
+  const QString address = txt::Trim(row.imageURL);
+  if (IsCoverAddress(address)) {
+    if (!ctx.online.downloadCover) return;
+    const Result r = ctx.online.downloadCover(address, jpg);
+    if (!r.ok()) ctx.log.Append(CoverDownloadFailure(address, r));
+    row.hasCover = FileExists(jpg);
+  } else if (!address.isEmpty()) {
+    ctx.log.Append(QString::fromUtf8("\u2022 Invalid Cover Image URL for Track: ") + track);
+  }
+}
+
+}  // namespace
+
+void RenameSongTitleRow(SongTitleRow& row, SongRunContext& ctx) {
+  if (row.after.isEmpty()) return;
+  if (row.after == row.before) {
+    row.after.clear();
+    return;
+  }
+  const QString oldPath = row.Path();
+  const QString oldCover = row.CoverPath();
+  const QString bullet = QString::fromUtf8("\u2022 ");
+  if (!IsPlainFileName(row.after)) {
+    ctx.log.Append(bullet + oldPath + ": Rename Failed - \"" + row.after + "\" is not a file name");
+    return;
+  }
+  const QString newPath = row.folder + row.after;
+  const Result r = RenameKeepingOthers(oldPath, newPath);
+  if (!r.ok()) {
+    ctx.log.Append(bullet + oldPath + ": Rename Failed - " + r.message());
+    return;
+  }
+  if (ctx.hooks.renamed) ctx.hooks.renamed(oldPath, newPath);
+  row.before = row.after;
+  row.after.clear();
+  if (FileExists(oldCover) && !SameFile(oldCover, row.CoverPath())) {
+    const Result c = RenameKeepingOthers(oldCover, row.CoverPath());
+    if (!c.ok()) ctx.log.Append(bullet + oldPath + ": Rename Failed for Cover Image - " + c.message());
+  }
+  row.hasCover = FileExists(row.CoverPath());
+  row.exists = FileExists(row.Path());
+}
+
+bool RunSongTitleCleanup(QList<SongTitleRow>& rows, bool simulate, SongRunContext& ctx) {
+  const auto n = static_cast<int>(rows.size());
+  for (int i = 0; i < n; ++i) {
+    if (ctx.hooks.step && !ctx.hooks.step(i, n)) return false;
+    SongTitleRow& row = rows[i];
+    if (txt::IsBlank(row.before)) continue;
+    if (row.exists) {
+      if (row.after.isEmpty()) ProposeName(row, ctx, true);
+      if (!simulate) RenameSongTitleRow(row, ctx);
+    }
+    DownloadMissingCover(row, ctx);
+    Changed(ctx, i);
+  }
+  return true;
+}
+
+bool RunSongTitleRenames(QList<SongTitleRow>& rows, SongRunContext& ctx) {
+  const auto n = static_cast<int>(rows.size());
+  for (int i = 0; i < n; ++i) {
+    if (ctx.hooks.step && !ctx.hooks.step(i, n)) return false;
+    if (rows[i].after.isEmpty()) continue;
+    RenameSongTitleRow(rows[i], ctx);
+    Changed(ctx, i);
+  }
+  return true;
+}
+
+void SimulateSongTitleRow(SongTitleRow& row, SongRunContext& ctx) { ProposeName(row, ctx, false); }
+
+std::optional<QString> AcceptReleaseYear(const QString& input) {
+  const QString t = txt::Trim(input);
+  if (t.isEmpty()) return QString();
+  bool ok = false;
+  const int y = t.toInt(&ok);
+  if (!ok || y < 1900 || y > QDate::currentDate().year()) return std::nullopt;
+  return QString::number(y);
+}

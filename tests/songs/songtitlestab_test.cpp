@@ -1,0 +1,207 @@
+// The "Song Titles / Covers" page driven as a user drives it: the grid from
+// the file list, a simulation and the renames after it, the grid's edits and
+// its popup menu.
+
+#include "songs/ui/songtitlestab.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "support/testsupport.h"
+
+namespace {
+
+// Offline options, so that no step of the page asks the network.
+constexpr const char* kOfflineIni =
+    "[General]\nAutoUpdate=0\nAutoIECheck=0\n"
+    "[SongTitleCleanUp]\nVerifySpelling=0\nGetReleaseYear=0\nGetCoverImageURL=0\nDownloadCoverImages=0\n";
+
+struct Page {
+  TempHome home;
+  std::unique_ptr<TSongTitlesTab> tab;
+  QString music;
+
+  explicit Page(const QStringList& tracks = {}) {
+    home.WriteFile("quillon.ini", kOfflineIni);
+    music = home.root() + "music/";
+    QDir().mkpath(music);
+    QStringList lines;
+    for (const QString& t : tracks) {
+      QFile::copy(FixturePath("tagging/silence.mp3"), music + t);
+      QFile::setPermissions(music + t, QFile::ReadOwner | QFile::WriteOwner);
+      lines << music + t;
+    }
+    AppState& app = home.app();
+    app.LoadRuleLists();
+    app.fileList->SetLines(lines);
+    app.BrowseVisitedSongTitles = true;
+    tab = std::make_unique<TSongTitlesTab>(app);
+    tab->LoadSettings();
+    tab->resize(700, 560);
+    tab->show();
+    tab->TabShown();
+  }
+  QString Cell(int row, int column) const {
+    const QTableWidgetItem* item = tab->sgSongTitles->item(row, column);
+    return item ? item->text() : QString();
+  }
+  bool Has(const QString& name) const { return QFileInfo::exists(music + name); }
+};
+
+}  // namespace
+
+TEST(SongTitlesTab, SimulationThenCleanUpRenamesTheProposedNames) {
+  Page p({"01 - band - rain.mp3", "Band - Sun.MP3"});
+  TSongTitlesTab& t = *p.tab;
+  ASSERT_EQ(t.sgSongTitles->rowCount(), 2);
+  EXPECT_EQ(t.lblSongTitleCnt->text(), "2");
+  EXPECT_EQ(p.Cell(0, scExists), kSongYes);
+  EXPECT_EQ(p.Cell(0, scBefore), "01 - band - rain.mp3");
+  EXPECT_EQ(p.Cell(0, scFolder), p.music);
+
+  ASSERT_TRUE(t.chkRunSimulation->isChecked());
+  ASSERT_TRUE(t.btnCleanUp->isEnabled());
+  t.btnCleanUp->click();
+  EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up simulation run completed successfully");
+  EXPECT_EQ(p.Cell(0, scAfter), "Band - Rain.MP3");
+  EXPECT_EQ(p.Cell(0, scChanged), QString::fromUtf8(kSongChangedMark));
+  EXPECT_EQ(p.Cell(1, scChanged), QString());
+  EXPECT_TRUE(t.SongTitleSimulationRunComplete);
+  EXPECT_TRUE(p.Has("01 - band - rain.mp3"));
+
+  // Unticking the simulation renames the proposals after the question.
+  t.chkRunSimulation->setChecked(false);
+  p.home.prompts.Queue(true);
+  t.btnCleanUp->click();
+  EXPECT_EQ(p.home.prompts.shown().at(p.home.prompts.shown().size() - 2).text, kSongStartQuestion);
+  EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up completed successfully");
+  EXPECT_TRUE(p.Has("Band - Rain.MP3"));
+  EXPECT_FALSE(p.Has("01 - band - rain.mp3"));
+  EXPECT_EQ(p.Cell(0, scBefore), "Band - Rain.MP3");
+  EXPECT_EQ(p.Cell(0, scAfter), QString());
+  EXPECT_FALSE(t.SongTitleSimulationRunComplete);
+  EXPECT_EQ(p.home.app().fileList->Lines(), QStringList({p.music + "Band - Rain.MP3", p.music + "Band - Sun.MP3"}));
+  EXPECT_EQ(t.btnCleanUp->text(), "Start Song Title Clean-up");
+  EXPECT_TRUE(t.btnCleanUp->isEnabled());
+  EXPECT_FALSE(p.home.app().flags.SongTitleCleanupRunning);
+}
+
+TEST(SongTitlesTab, AnEmptyListIsExplainedAndANoAnswerRenamesNothing) {
+  Page empty;
+  empty.tab->btnCleanUp->click();
+  EXPECT_EQ(empty.home.prompts.lastText(), kSongEmptyListMessage);
+  EXPECT_EQ(empty.Cell(0, scFolder), "Please browse");
+
+  Page p({"01 - band - rain.mp3"});
+  p.tab->chkRunSimulation->setChecked(false);
+  p.home.prompts.Queue(false);
+  p.tab->btnCleanUp->click();
+  EXPECT_EQ(p.home.prompts.lastText(), kSongStartQuestion);
+  EXPECT_TRUE(p.Has("01 - band - rain.mp3"));
+}
+
+TEST(SongTitlesTab, DoubleClickEditsTitleYearAndAddress) {
+  Page p({"01 - band - rain.mp3"});
+  TSongTitlesTab& t = *p.tab;
+  ScriptedPrompts& prompts = p.home.prompts;
+  t.sgSongTitles->setCurrentCell(0, 0);
+
+  auto edit = [&](int column, const QString& answer) {
+    t.SongTitleClickCol = column;
+    prompts.Queue(answer);
+    t.sgSongTitlesDblClick();
+  };
+  edit(scYear, "1987");
+  EXPECT_EQ(p.Cell(0, scYear), "1987");
+  edit(scYear, "1899");
+  edit(scYear, QString::number(QDate::currentDate().year() + 1));
+  EXPECT_EQ(p.Cell(0, scYear), "1987") << "years outside 1900 to this year are ignored";
+  EXPECT_EQ(prompts.shown().last().caption, "Release Year");
+
+  edit(scImgURL, "ftp://img.example/a.jpg");
+  EXPECT_EQ(prompts.lastText(), "Invalid URL for Cover Image.");
+  EXPECT_EQ(p.Cell(0, scImgURL), QString());
+  edit(scImgURL, "https://img.example/a.jpg");
+  EXPECT_EQ(p.Cell(0, scImgURL), "https://img.example/a.jpg");
+
+  // The title is only edited once there is a proposal.
+  const int asked = static_cast<int>(prompts.shown().size());
+  t.SongTitleClickCol = scAfter;
+  t.sgSongTitlesDblClick();
+  EXPECT_EQ(prompts.shown().size(), asked);
+  t.PerformCleanupSimulation1Click();
+  EXPECT_EQ(p.Cell(0, scAfter), "Band - Rain.MP3");
+  edit(scAfter, "01 - band - rain.mp3");
+  EXPECT_EQ(p.Cell(0, scChanged), QString()) << "a proposal equal to the name is no change";
+  EXPECT_TRUE(p.Has("01 - band - rain.mp3")) << "the single-row simulation renames nothing";
+}
+
+TEST(SongTitlesTab, PopupMenuShowsWhatTheSelectionAllows) {
+  Page p({"a.mp3", "b.mp3", "c.mp3"});
+  TSongTitlesTab& t = *p.tab;
+  QFile cover(p.music + "b.jpg");
+  ASSERT_TRUE(cover.open(QIODevice::WriteOnly));
+  cover.close();
+  auto visible = [&] {
+    QStringList names;
+    for (QAction* a : t.PopupMenu4->actions())
+      if (a->isVisible()) names << a->objectName();
+    return names;
+  };
+  t.sgSongTitles->selectRow(0);
+  t.PopupMenu4Popup();
+  EXPECT_EQ(visible(), QStringList({"PerformCleanupSimulation1"}));
+
+  QList<SongTitleRow> rows = t.Rows();
+  rows[1].imageURL = "https://img.example/b.jpg";
+  t.SetRows(rows);
+  t.sgSongTitles->selectRow(1);
+  t.PopupMenu4Popup();
+  EXPECT_EQ(visible(), QStringList({"PerformCleanupSimulation1", "OpenImageURLindefaultBrowser1",
+                                    "DownloadCoverImageandsavelocally1", "DeletelocalCoverImage1"}));
+
+  t.sgSongTitles->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, scBefore), true);
+  t.PopupMenu4Popup();
+  EXPECT_EQ(visible(),
+            QStringList({"UpdateReleaseYear1", "DownloadCoverImageandsavelocally1", "DeletelocalCoverImage1"}));
+
+  p.home.app().fileList->SetLines({});
+  t.PopupMenu4Popup();
+  EXPECT_EQ(visible(), QStringList());
+}
+
+TEST(SongTitlesTab, OptionRulesAndSavedSettings) {
+  Page p;
+  TSongTitlesTab& t = *p.tab;
+  t.chkSongTitleExtLower->setChecked(true);
+  EXPECT_FALSE(t.chkSongTitleExtUpper->isChecked());
+  t.chkSongTitleExtUpper->setChecked(true);
+  EXPECT_FALSE(t.chkSongTitleExtLower->isChecked());
+  t.chkSongTitlesTitleCase->setChecked(false);
+  EXPECT_FALSE(t.chkSongTitlesTitleCaseExceptions->isEnabled());
+  t.chkSongTitlesTitleCase->setChecked(true);
+  EXPECT_TRUE(t.chkSongTitlesTitleCaseExceptions->isEnabled());
+
+  t.chkSongTitlesMoveFeat->setChecked(false);
+  t.radSongTitleRelYearInDecade->setChecked(true);
+  t.btnSaveSongTitleSettings->click();
+  const SongTitleSettings s = p.home.app().settings.LoadSongTitles();
+  EXPECT_FALSE(s.MoveFeaturedArtists);
+  EXPECT_TRUE(s.ForceExtToUpperCase);
+  EXPECT_EQ(s.MoveTracksOption, MoveTracks::YearInDecade);
+  EXPECT_EQ(s, t.CurrentOptions());
+
+  // The page picture, for a look at it (QUILLON_SHOTS=<folder>).
+  const QString shots = qEnvironmentVariable("QUILLON_SHOTS");
+  if (!shots.isEmpty()) {
+    Page full({"01 - band - rain feat. anna.mp3", "band - sun.mp3", "Band - Wind.MP3"});
+    full.tab->btnCleanUp->click();
+    QDir().mkpath(shots);
+    full.tab->grab().save(shots + "/song-titles.png");
+  }
+}
