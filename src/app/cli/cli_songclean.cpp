@@ -1,0 +1,101 @@
+// quillon songs clean: the Song Titles / Covers tab's clean-up run on a list
+// of music files, printing "old -> new" per file.
+
+#include "app/cli/cli.h"
+#include "collection/playlists.h"
+#include "core/fileops.h"
+#include "core/textrules.h"
+#include "songs/songcleanup.h"
+
+namespace {
+
+const char* kCleanUsage =
+    "usage: quillon songs clean [--simulate] [--[no-]track-numbers] [--[no-]titlecase] [--[no-]titlecase-exceptions]\n"
+    "                           [--[no-]replace-rules] [--[no-]spaces] [--[no-]move-feat] [--[no-]verify] [--[no-]year]\n"
+    "                           [--[no-]cover-url] [--[no-]download-covers] [--ext upper|lower|keep]\n"
+    "                           (FILES... | --list FILE)\n"
+    "Cleans music file names as the Song Titles / Covers tab does and prints \"old -> new\" per file (with the\n"
+    "year and cover address a look-up found). --simulate only prints the new names. --no-track-numbers keeps\n"
+    "leading track numbers, --no-titlecase keeps the letter case, and so on; --verify, --year, --cover-url and\n"
+    "--download-covers ask the song database service. Options not given take the values saved by the tab.\n";
+
+int CleanUsage(CliContext& c, const QString& problem = {}) {
+  if (!problem.isEmpty()) c.err << "quillon songs clean: " << problem << "\n";
+  c.err << kCleanUsage;
+  return 2;
+}
+
+// "--name" ticks an option, "--no-name" unticks it.
+void TakeSwitch(CliArgs& a, const QString& name, bool& option) {
+  if (a.TakeFlag("--" + name)) option = true;
+  if (a.TakeFlag("--no-" + name)) option = false;
+}
+
+}  // namespace
+
+int RunSongsCleanCli(CliContext& c, const SongOnline& online) {
+  CliArgs a(c.args);
+  if (AsksForHelp(c.args)) {
+    c.out << kCleanUsage;
+    return 0;
+  }
+  SongCleanupOptions o = c.app.settings.LoadSongTitles();
+  const bool simulate = a.TakeFlag("--simulate");
+  TakeSwitch(a, "track-numbers", o.RemoveTrackNums);
+  TakeSwitch(a, "titlecase", o.ApplyTitleCase);
+  TakeSwitch(a, "titlecase-exceptions", o.ApplyTitleCaseExceptions);
+  TakeSwitch(a, "replace-rules", o.ApplyDefaultReplaceRules);
+  TakeSwitch(a, "spaces", o.RemoveSpaces);
+  TakeSwitch(a, "move-feat", o.MoveFeaturedArtists);
+  TakeSwitch(a, "verify", o.VerifySpelling);
+  TakeSwitch(a, "year", o.GetReleaseYear);
+  TakeSwitch(a, "cover-url", o.GetCoverImageURL);
+  TakeSwitch(a, "download-covers", o.DownloadCoverImages);
+  if (const auto ext = a.Take("--ext")) {
+    if (*ext != "upper" && *ext != "lower" && *ext != "keep") return CleanUsage(c, "--ext takes upper, lower or keep");
+    o.ForceExtToUpperCase = *ext == "upper";
+    o.ForceExtToLowerCase = *ext == "lower";
+  }
+  QStringList lines;
+  if (const auto list = a.Take("--list")) {
+    const collection::ListFileResult read = collection::ReadListFile(*list);
+    if (!read.ok) {
+      c.err << "quillon songs clean: cannot read " << *list << ": " << read.error << "\n";
+      return 1;
+    }
+    lines = read.lines;
+  }
+  if (const QString unknown = a.UnknownOption(); !unknown.isEmpty())
+    return CleanUsage(c, "unknown option " + unknown);
+  lines += a.rest();
+  if (txt::CountNonBlank(lines) == 0) return CleanUsage(c, "no files given");
+
+  QList<SongTitleRow> rows = BuildSongTitleGrid(lines);
+  bool missing = false;
+  for (const SongTitleRow& row : rows) {
+    if (row.exists) continue;
+    c.err << "quillon songs clean: no such file: " << row.Path() << "\n";
+    missing = true;
+  }
+
+  const PreparedRules rules(c.app.rules);
+  SongRunContext ctx{o, rules, online, c.app.batchLog, {}, {}};
+  c.app.batchLog.Clear();
+  // Each file's line once its row is done: the old path, and the new name
+  // proposed (simulation) or given (real run).
+  QList<SongTitleRow> before = rows;
+  ctx.hooks.rowChanged = [&](int r) {
+    const SongTitleRow& row = rows.at(r);
+    const SongTitleRow& old = before.at(r);
+    if (!old.exists) return;
+    // A real run shows the new name, or the one it could not give (the log says why).
+    const QString now = simulate || !row.after.isEmpty() ? row.after : row.before;
+    c.out << old.Path() << " -> " << old.folder + (now.isEmpty() ? old.before : now) << "\n";
+    if (!row.year.isEmpty() && row.year != old.year) c.out << "  year: " << row.year << "\n";
+    if (!row.imageURL.isEmpty() && row.imageURL != old.imageURL) c.out << "  cover: " << row.imageURL << "\n";
+    c.out.flush();
+  };
+  (void)RunSongTitleCleanup(rows, simulate, ctx);
+  for (const QString& line : c.app.batchLog.lines()) c.err << line << "\n";
+  return missing || !c.app.batchLog.isEmpty() ? 1 : 0;
+}
