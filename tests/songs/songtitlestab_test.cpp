@@ -10,7 +10,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include "support/testsupport.h"
 
@@ -139,6 +142,39 @@ TEST(SongTitlesTab, DoubleClickEditsTitleYearAndAddress) {
   edit(scAfter, "01 - band - rain.mp3");
   EXPECT_EQ(p.Cell(0, scChanged), QString()) << "a proposal equal to the name is no change";
   EXPECT_TRUE(p.Has("01 - band - rain.mp3")) << "the single-row simulation renames nothing";
+}
+
+TEST(SongTitlesTab, HintsAndTheCoverPreviewFollowTheMouse) {
+  Page p({"a.mp3", "b.mp3"});
+  TSongTitlesTab& t = *p.tab;
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(p.music + "a.jpg"));
+  t.SetRows(::BuildSongTitleGrid(p.home.app().fileList->Lines()));
+  QWidget preview;
+  QLabel* image = new QLabel(&preview);
+  image->resize(197, 197);
+  t.SetCoverPreview(&preview, image);
+
+  auto moveTo = [&](QWidget* on, const QPoint& at) {
+    QMouseEvent move(QEvent::MouseMove, at, on->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &move);
+  };
+  QTableWidget* grid = t.sgSongTitles;
+  auto cell = [&](int r, int c) { return grid->visualItemRect(grid->item(r, c)).center(); };
+  moveTo(grid->viewport(), cell(0, scImage));
+  EXPECT_TRUE(preview.isVisible());
+  EXPECT_FALSE(image->pixmap().isNull());
+  EXPECT_EQ(preview.pos(), grid->viewport()->mapToGlobal(cell(0, scImage)) + QPoint(-35, 35));
+  EXPECT_EQ(QToolTip::text(), "Local Cover Image does exist");
+  moveTo(grid->viewport(), cell(1, scImage));
+  EXPECT_EQ(QToolTip::text(), "Local Cover Image does not exist");
+  moveTo(grid->viewport(), cell(1, scBefore));
+  EXPECT_FALSE(preview.isVisible());
+  EXPECT_EQ(QToolTip::text(), "b.mp3");
+  QHeaderView* header = grid->horizontalHeader();
+  moveTo(header->viewport(), QPoint(header->sectionViewportPosition(scExists) + 5, 5));
+  EXPECT_EQ(QToolTip::text(), "Local File Exists");
 }
 
 TEST(SongTitlesTab, PopupMenuShowsWhatTheSelectionAllows) {

@@ -11,7 +11,8 @@ namespace {
 
 const char* kCleanUsage =
     "usage: quillon songs clean [--simulate] [--[no-]track-numbers] [--[no-]titlecase] [--[no-]titlecase-exceptions]\n"
-    "                           [--[no-]replace-rules] [--[no-]spaces] [--[no-]move-feat] [--[no-]verify] [--[no-]year]\n"
+    "                           [--[no-]replace-rules] [--[no-]spaces] [--[no-]move-feat] [--[no-]verify] "
+    "[--[no-]year]\n"
     "                           [--[no-]cover-url] [--[no-]download-covers] [--ext upper|lower|keep]\n"
     "                           (FILES... | --list FILE)\n"
     "Cleans music file names as the Song Titles / Covers tab does and prints \"old -> new\" per file (with the\n"
@@ -65,8 +66,7 @@ int RunSongsCleanCli(CliContext& c, const SongOnline& online) {
     }
     lines = read.lines;
   }
-  if (const QString unknown = a.UnknownOption(); !unknown.isEmpty())
-    return CleanUsage(c, "unknown option " + unknown);
+  if (const QString unknown = a.UnknownOption(); !unknown.isEmpty()) return CleanUsage(c, "unknown option " + unknown);
   lines += a.rest();
   if (txt::CountNonBlank(lines) == 0) return CleanUsage(c, "no files given");
 
