@@ -166,33 +166,34 @@ void TSongTitlesTab::BuildOptions() {
   g->addWidget(chkRunSimulation, 6, 0);
   bottom->addWidget(grpSongTitleOptions, 1);
 
-  auto* right = new QVBoxLayout;
   auto button = [this](const char* name, const QString& caption) {
     return Named(new QPushButton(caption, this), name);
   };
-  btnSongTitleCaseExc = button("btnSongTitleCaseExc", "Manage Titlecase Exception Rules");
-  btnSongTitleReplace = button("btnSongTitleReplace", "Manage Default Replace Rules");
-  btnSongTitleArtistExc = button("btnSongTitleArtistExc", "Manage Artists starting with numbers");
-  for (QPushButton* b : {btnSongTitleCaseExc, btnSongTitleReplace, btnSongTitleArtistExc}) right->addWidget(b);
   grpMoveTracks = Named(new QGroupBox(" Move Tracks into sub-folders ", this), "grpMoveTracks");
-  auto* m = new QGridLayout(grpMoveTracks);
-  m->setVerticalSpacing(2);
+  auto* m = new QVBoxLayout(grpMoveTracks);
+  m->setSpacing(2);
   radSongTitleRelYear = Named(new QRadioButton("Year", grpMoveTracks), "radSongTitleRelYear");
   radSongTitleRelDecade = Named(new QRadioButton("Decade", grpMoveTracks), "radSongTitleRelDecade");
   radSongTitleRelYearInDecade = Named(new QRadioButton("Year in Decade", grpMoveTracks), "radSongTitleRelYearInDecade");
   radSongTitleRelYear->setChecked(true);
   auto* moveGroup = new QButtonGroup(grpMoveTracks);
-  for (QRadioButton* r : {radSongTitleRelYear, radSongTitleRelDecade, radSongTitleRelYearInDecade})
-    moveGroup->addButton(r);
   btnSplitToFolders = Named(new QPushButton("Move Tracks into sub-folders", grpMoveTracks), "btnSplitToFolders");
-  m->addWidget(radSongTitleRelYear, 0, 0);
-  m->addWidget(radSongTitleRelDecade, 0, 1);
-  m->addWidget(radSongTitleRelYearInDecade, 1, 0, 1, 2);
-  m->addWidget(btnSplitToFolders, 2, 0, 1, 2);
-  right->addWidget(grpMoveTracks);
-  right->addStretch();
-  bottom->addLayout(right);
+  for (QRadioButton* r : {radSongTitleRelYear, radSongTitleRelDecade, radSongTitleRelYearInDecade}) {
+    moveGroup->addButton(r);
+    m->addWidget(r);
+  }
+  m->addStretch();
+  m->addWidget(btnSplitToFolders);
+  bottom->addWidget(grpMoveTracks);
   static_cast<QVBoxLayout*>(this->layout())->addLayout(bottom);
+
+  auto* rules = new QHBoxLayout;
+  btnSongTitleCaseExc = button("btnSongTitleCaseExc", "Manage Titlecase Exception Rules");
+  btnSongTitleReplace = button("btnSongTitleReplace", "Manage Default Replace Rules");
+  btnSongTitleArtistExc = button("btnSongTitleArtistExc", "Manage Artists starting with numbers");
+  for (QPushButton* b : {btnSongTitleCaseExc, btnSongTitleReplace, btnSongTitleArtistExc}) rules->addWidget(b);
+  rules->addStretch();
+  static_cast<QVBoxLayout*>(this->layout())->addLayout(rules);
 
   auto* last = new QHBoxLayout;
   lblSongTitleCnt = Named(new QLabel("0", this), "lblSongTitleCnt");
