@@ -9,6 +9,7 @@
 
 #include "core/fileops.h"
 #include "core/textrules.h"
+#include "songs/songlookup.h"
 
 QString SongTitleRow::CoverPath() const { return txt::ChangeFileExt(txt::Trim(folder) + txt::Trim(before), ".jpg"); }
 
@@ -89,12 +90,6 @@ bool NeedsLookUp(const SongCleanupOptions& o, const QString& year) {
   return o.VerifySpelling || (o.GetReleaseYear && txt::IsBlank(year)) || o.GetCoverImageURL || o.DownloadCoverImages;
 }
 
-bool IsCoverAddress(const QString& address) {
-  const QString a = txt::LowerAscii(txt::Trim(address));
-  const bool web = a.contains(QLatin1String("http://")) || a.contains(QLatin1String("https://"));
-  return web && (a.contains(QLatin1String(".jpg")) || a.contains(QLatin1String(".jpeg")));
-}
-
 QString MoveFeaturedArtist(const QString& name) {
   if (!txt::LowerAscii(name).contains(QLatin1String("feat.")) || !name.contains(QLatin1String(" - "))) return name;
   const qsizetype dash = name.indexOf(QLatin1String(" - "));
@@ -132,7 +127,7 @@ QString CleanUpSongFileName(const QString& folder, const QString& fileName, QStr
     // file name can.
     name.remove(u'/');
   }
-  if (o.DownloadCoverImages && !imageURL.isEmpty() && online.downloadCover && IsCoverAddress(imageURL)) {
+  if (o.DownloadCoverImages && !imageURL.isEmpty() && online.downloadCover && songs::IsCoverImageURL(imageURL)) {
     const QString track = folder + fileName;
     const QString jpg = txt::ChangeFileExt(track, ".jpg");
     // Failures are left to the run, which tries again and logs them.
@@ -174,13 +169,6 @@ void OnlineCallSpacing::WaitTurn(const std::function<void()>& pump, const std::f
 }
 
 namespace {
-
-QString CoverDownloadFailure(const QString& address, const Result& r) {
-  if (r.kind() == ErrorKind::Invalid)
-    return QString::fromUtf8("\u2022 The downloaded Cover Image is not a valid JPEG image (") + address + ").";
-  return QString::fromUtf8("\u2022 Error occured while trying to download Cover Image (") + address +
-         "): " + r.message();
-}
 
 bool SameFile(const QString& a, const QString& b) {
   struct stat sa {
@@ -233,10 +221,10 @@ void DownloadMissingCover(SongTitleRow& row, SongRunContext& ctx) {
   const QString jpg = row.CoverPath();
   if (!FileExists(track) || QFileInfo::exists(jpg)) return;
   const QString address = txt::Trim(row.imageURL);
-  if (IsCoverAddress(address)) {
+  if (songs::IsCoverImageURL(address)) {
     if (!ctx.online.downloadCover) return;
     const Result r = ctx.online.downloadCover(address, jpg);
-    if (!r.ok()) ctx.log.Append(CoverDownloadFailure(address, r));
+    if (!r.ok() && r.kind() != ErrorKind::Cancelled) ctx.log.Append(QString::fromUtf8("\u2022 ") + r.message());
     row.hasCover = FileExists(jpg);
   } else if (!address.isEmpty()) {
     ctx.log.Append(QString::fromUtf8("\u2022 Invalid Cover Image URL for Track: ") + track);

@@ -84,7 +84,8 @@ struct SongOnline {
   // Replaces artist and title of name by the service's spelling and sets the
   // cover address and the year found.
   std::function<void(QString& name, QString& imageURL, QString& year)> lookUp;
-  // Fetches the cover at address into jpgPath (only JPEG data is written).
+  // Fetches the cover at address into jpgPath (only JPEG data is written);
+  // a failure's message is the text of its log line.
   std::function<Result(const QString& address, const QString& jpgPath)> downloadCover;
 };
 
@@ -93,9 +94,6 @@ struct SongOnline {
 bool UsesOnlineOptions(const SongCleanupOptions& o);
 // Whether a clean-up of a song with this year asks the service.
 bool NeedsLookUp(const SongCleanupOptions& o, const QString& year);
-// A cover address the download accepts: a web address ("http://" or
-// "https://") of a ".jpg" or ".jpeg" picture, letters of either case.
-bool IsCoverAddress(const QString& address);
 
 // "Band - Song feat. Guest" -> "Band feat. Guest - Song".
 QString MoveFeaturedArtist(const QString& name);

@@ -264,8 +264,12 @@ TEST(SongCleanup, CoverDownloadsOfTheRunAndWhatTheyLog) {
   QStringList fetched;
   run.ctx.online.downloadCover = [&](const QString& address, const QString& jpg) -> Result {
     fetched << address;
-    if (address.contains("html")) return Result::Fail(ErrorKind::Invalid, "not a JPEG");
-    if (address.contains("down")) return Result::Fail(ErrorKind::Network, "Connection refused");
+    if (address.contains("html"))
+      return Result::Fail(ErrorKind::Invalid,
+                          "The downloaded Cover Image is not a valid JPEG image (" + address + ").");
+    if (address.contains("down"))
+      return Result::Fail(ErrorKind::Network,
+                          "Error occured while trying to download Cover Image (" + address + "): Connection refused");
     QFile f(jpg);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     return Result::Ok();

@@ -7,14 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
 
+#include "support/httpserver.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -29,8 +35,8 @@ struct Page {
   std::unique_ptr<TSongTitlesTab> tab;
   QString music;
 
-  explicit Page(const QStringList& tracks = {}) {
-    home.WriteFile("quillon.ini", kOfflineIni);
+  explicit Page(const QStringList& tracks = {}, const QByteArray& ini = kOfflineIni) {
+    home.WriteFile("quillon.ini", ini);
     music = home.root() + "music/";
     QDir().mkpath(music);
     QStringList lines;
@@ -92,6 +98,57 @@ TEST(SongTitlesTab, SimulationThenCleanUpRenamesTheProposedNames) {
   EXPECT_EQ(t.btnCleanUp->text(), "Start Song Title Clean-up");
   EXPECT_TRUE(t.btnCleanUp->isEnabled());
   EXPECT_FALSE(p.home.app().flags.SongTitleCleanupRunning);
+}
+
+// The service's answer for one release, and a cover picture to download.
+TEST(SongTitlesTab, OnlineRunTakesTheServicesSpellingYearAndCover) {
+  testsupport::HttpTestServer server;
+  const QJsonObject release{{"title", "ABBA - Waterloo"},
+                            {"thumb", server.Url("/R-90-1.jpg")},
+                            {"year", "1974"},
+                            {"type", "release"},
+                            {"id", 1}};
+  const QJsonObject answer{{"pagination", QJsonObject{{"page", 1}, {"urls", QJsonObject{}}}},
+                           {"results", QJsonArray{release}}};
+  server.ServeText("/database/search", QJsonDocument(answer).toJson(), "application/json");
+  QImage picture(20, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "JPG"));
+  server.ServeText("/R-1.jpg", jpeg, "image/jpeg");
+
+  // The connection check's page, so the start button is enabled.
+  server.ServeText("/home", "<html><head><title>Google</title></head><body></body></html>");
+
+  const QByteArray base = server.BaseUrl().toUtf8();
+  const QByteArray ini = "[General]\nAutoUpdate=0\nAutoIECheck=0\n[Services]\nImageSearch=" + base +
+                         "/home\nSongService=" + base +
+                         "/\n[SongTitleCleanUp]\nVerifySpelling=1\nGetReleaseYear=1\nGetCoverImageURL=1\n"
+                         "DownloadCoverImages=1\n";
+  Page p({"01 - abba - waterloo.mp3"}, ini);
+  TSongTitlesTab& t = *p.tab;
+  EXPECT_TRUE(p.home.app().web.Connected());
+  ASSERT_TRUE(t.btnCleanUp->isEnabled());
+  t.btnCleanUp->click();
+  EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up simulation run completed successfully");
+  EXPECT_EQ(p.Cell(0, scAfter), "ABBA - Waterloo.MP3");
+  EXPECT_EQ(p.Cell(0, scYear), "1974");
+  EXPECT_EQ(p.Cell(0, scImgURL), server.Url("/R-1.jpg"));
+  // Covers are fetched even in a simulation; the name waits for the real run.
+  EXPECT_EQ(p.Cell(0, scImage), kSongYes);
+  EXPECT_TRUE(p.Has("01 - abba - waterloo.jpg"));
+  const QByteArray cache = p.home.ReadFile("YearData.txt");
+  EXPECT_TRUE(cache.contains("ABBA - Waterloo|1974|" + server.Url("/R-1.jpg").toUtf8())) << cache.toStdString();
+
+  t.chkRunSimulation->setChecked(false);
+  p.home.prompts.Queue(true);
+  t.btnCleanUp->click();
+  EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up completed successfully");
+  EXPECT_TRUE(p.Has("ABBA - Waterloo.MP3"));
+  EXPECT_EQ(QFile(p.music + "ABBA - Waterloo.jpg").size(), jpeg.size());
+  EXPECT_EQ(server.CountRequests("/database/search"), 1) << "the real run renames the simulated proposal";
 }
 
 TEST(SongTitlesTab, AnEmptyListIsExplainedAndANoAnswerRenamesNothing) {

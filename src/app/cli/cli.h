@@ -8,7 +8,7 @@
 
 #include "app/appstate.h"
 
-struct SongOnline;
+class CliArgs;
 
 struct CliContext {
   AppState& app;
@@ -44,8 +44,8 @@ int RunFoldersCli(CliContext& c);  // folders rename ...
 int RunMoviesCli(CliContext& c);   // movies name|search|scrape|db ...
 int RunAboutCli(CliContext& c);    // about templates|render ...
 int RunSongsCli(CliContext& c);    // songs lookup|covers|move-years ...
-// songs clean ... (c.args after "clean"), with the online look-up and cover download given.
-int RunSongsCleanCli(CliContext& c, const SongOnline& online);
+// songs clean ...: the arguments after "clean".
+int RunSongsCleanCli(CliContext& c, CliArgs& a);
 
 // Small helpers for option parsing: "--name value" pairs and flags. A "--"
 // ends the options: every argument after it is positional, even "--x".

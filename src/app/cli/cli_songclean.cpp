@@ -1,11 +1,15 @@
 // quillon songs clean: the Song Titles / Covers tab's clean-up run on a list
 // of music files, printing "old -> new" per file.
 
+#include <QFileInfo>
+
 #include "app/cli/cli.h"
 #include "collection/playlists.h"
 #include "core/fileops.h"
 #include "core/textrules.h"
 #include "songs/songcleanup.h"
+#include "songs/songonline.h"
+#include "songs/yearcache.h"
 
 namespace {
 
@@ -15,10 +19,7 @@ const char* kCleanUsage =
     "[--[no-]year]\n"
     "                           [--[no-]cover-url] [--[no-]download-covers] [--ext upper|lower|keep]\n"
     "                           (FILES... | --list FILE)\n"
-    "Cleans music file names as the Song Titles / Covers tab does and prints \"old -> new\" per file (with the\n"
-    "year and cover address a look-up found). --simulate only prints the new names. --no-track-numbers keeps\n"
-    "leading track numbers, --no-titlecase keeps the letter case, and so on; --verify, --year, --cover-url and\n"
-    "--download-covers ask the song database service. Options not given take the values saved by the tab.\n";
+    "Options not given take the values saved by the song tab (quillon songs --help says more).\n";
 
 int CleanUsage(CliContext& c, const QString& problem = {}) {
   if (!problem.isEmpty()) c.err << "quillon songs clean: " << problem << "\n";
@@ -34,12 +35,7 @@ void TakeSwitch(CliArgs& a, const QString& name, bool& option) {
 
 }  // namespace
 
-int RunSongsCleanCli(CliContext& c, const SongOnline& online) {
-  CliArgs a(c.args);
-  if (AsksForHelp(c.args)) {
-    c.out << kCleanUsage;
-    return 0;
-  }
+int RunSongsCleanCli(CliContext& c, CliArgs& a) {
   SongCleanupOptions o = c.app.settings.LoadSongTitles();
   const bool simulate = a.TakeFlag("--simulate");
   TakeSwitch(a, "track-numbers", o.RemoveTrackNums);
@@ -70,7 +66,18 @@ int RunSongsCleanCli(CliContext& c, const SongOnline& online) {
   lines += a.rest();
   if (txt::CountNonBlank(lines) == 0) return CleanUsage(c, "no files given");
 
-  QList<SongTitleRow> rows = BuildSongTitleGrid(lines);
+  // Tracks are renamed in their own folders: each folder must be known.
+  for (QString& line : lines)
+    if (!txt::IsBlank(line)) line = QFileInfo(txt::Trim(line)).absoluteFilePath();
+  songs::YearCache cache(c.app.home.yearData());
+  if (const Result r = cache.Load(); !r) {
+    c.err << "quillon songs clean: " << r.message() << "\n";
+    return 1;
+  }
+  QList<SongTitleRow> rows = BuildSongTitleGrid(lines, [&cache](const QString& name, QString& year, QString& url) {
+    year = cache.ReadCachedYear(name);
+    url = cache.ReadCachedImageURL(name);
+  });
   bool missing = false;
   for (const SongTitleRow& row : rows) {
     if (row.exists) continue;
@@ -79,7 +86,9 @@ int RunSongsCleanCli(CliContext& c, const SongOnline& online) {
   }
 
   const PreparedRules rules(c.app.rules);
-  SongRunContext ctx{o, rules, online, c.app.batchLog, {}, {}};
+  SongCleanupOnline online(
+      c.app.services, c.app.web.timeoutMs, [&c] { return c.app.ShuttingDown; }, cache, o, c.app.batchLog);
+  SongRunContext ctx{o, rules, online.Hooks(), c.app.batchLog, {}, {}};
   c.app.batchLog.Clear();
   // Each file's line once its row is done: the old path, and the new name
   // proposed (simulation) or given (real run).

@@ -26,6 +26,14 @@ const char* kUsage =
     "       quillon songs move-years [--by year|decade|year-in-decade] (FILES... | --list FILE)\n"
     "           moves each track whose release year is in YearData.txt into a sub-folder\n"
     "           of its folder (1987, 1980 or 1980/1987), its cover with it\n"
+    "       quillon songs clean [--simulate] [--[no-]track-numbers] [--[no-]titlecase]\n"
+    "                           [--[no-]titlecase-exceptions] [--[no-]replace-rules] [--[no-]spaces]\n"
+    "                           [--[no-]move-feat] [--[no-]verify] [--[no-]year] [--[no-]cover-url]\n"
+    "                           [--[no-]download-covers] [--ext upper|lower|keep] (FILES... | --list FILE)\n"
+    "           cleans the tracks' names as the song tab does and prints \"old -> new\" per track,\n"
+    "           with the year and cover address a look-up found; --simulate renames nothing;\n"
+    "           --no-track-numbers keeps leading track numbers, --no-titlecase the letter case, ...;\n"
+    "           --verify, --year, --cover-url and --download-covers ask the song service\n"
     "Options not given take the values saved by the song tab.\n";
 
 int Usage(CliContext& c, const QString& problem = {}) {
@@ -222,6 +230,7 @@ const SongsCommand kSongsCommands[] = {
     {"lookup", LookUp},
     {"covers", Covers},
     {"move-years", MoveYears},
+    {"clean", RunSongsCleanCli},
 };
 
 }  // namespace

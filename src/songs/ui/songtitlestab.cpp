@@ -15,6 +15,8 @@
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
 #include "rules/ui/tfrmexceptions.h"
+#include "songs/songcovers.h"
+#include "songs/songonline.h"
 
 namespace {
 
@@ -423,7 +425,13 @@ void TSongTitlesTab::BuildSongTitleGrid() {
   auto* loading = new QTableWidgetItem("Loading...");
   sgSongTitles->setItem(0, scBefore, loading);
   QCoreApplication::processEvents();
-  SetRows(::BuildSongTitleGrid(app.fileList->Lines(), {}));
+  songs::YearCache cache(app.home.yearData());
+  const bool cached = LoadCache(cache);
+  SetRows(::BuildSongTitleGrid(app.fileList->Lines(), [&](const QString& name, QString& year, QString& url) {
+    if (!cached) return;
+    year = cache.ReadCachedYear(name);
+    url = cache.ReadCachedImageURL(name);
+  }));
   sgSongTitles->setToolTip(kGridHint);
 }
 
@@ -587,12 +595,24 @@ void TSongTitlesTab::sgSongTitlesDblClick() {
 
 // --- the run ---
 
-SongOnline TSongTitlesTab::Online() { return {}; }
+bool TSongTitlesTab::LoadCache(songs::YearCache& cache) {
+  const Result r = cache.Load();
+  if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
+  return r.ok();
+}
 
-void TSongTitlesTab::StoreRowInCache(const SongTitleRow& row) { (void)row; }
+// The entry of the song (its file name without extension) with the row's year and address.
+void TSongTitlesTab::StoreRowInCache(const SongTitleRow& row) {
+  songs::YearCache cache(app.home.yearData());
+  if (!LoadCache(cache)) return;
+  const QString name = txt::ChangeFileExt(row.before, QString());
+  if (const Result r = cache.WriteCacheEntry(songs::CacheKey(name), row.year, row.imageURL); !r)
+    app.prompts.Message(r.message(), {}, MsgKind::Error);
+}
 
-SongRunContext TSongTitlesTab::MakeRunContext(const SongCleanupOptions& options, const PreparedRules& rules) {
-  SongRunContext ctx{options, rules, Online(), app.batchLog, {}, {}};
+SongRunContext TSongTitlesTab::MakeRunContext(const SongCleanupOptions& options, const PreparedRules& rules,
+                                              const SongOnline& online) {
+  SongRunContext ctx{options, rules, online, app.batchLog, {}, {}};
   ctx.hooks.pump = [] { BusyJob::Pump(); };
   ctx.hooks.rowChanged = [this](int r) { ShowRow(r); };
   ctx.hooks.renamed = [this](const QString& from, const QString& to) { renames_.append({from, to}); };
@@ -630,8 +650,13 @@ void TSongTitlesTab::btnCleanUpClick() {
   const bool renamesOnly = SongTitleSimulationRunComplete;
   if (!options.RunSimulation && !app.prompts.Question(kSongStartQuestion, kSongStartCaption)) return;
 
+  songs::YearCache cache(app.home.yearData());
+  if (UsesOnlineOptions(options) && !LoadCache(cache)) return;
+  SongCleanupOnline online(
+      app.services, app.web.timeoutMs, [this] { return app.ShuttingDown || !app.flags.SongTitleCleanupRunning; }, cache,
+      options, app.batchLog);
   const PreparedRules rules(app.rules);
-  SongRunContext ctx = MakeRunContext(options, rules);
+  SongRunContext ctx = MakeRunContext(options, rules, online.Hooks());
   bool completed = false;
   {
     BusyJob job(app, btnCleanUp, app.flags.SongTitleCleanupRunning, kCleanUpCaptions,
@@ -670,12 +695,24 @@ void TSongTitlesTab::PerformCleanupSimulation1Click() {
     app.prompts.Message(kSongNoConnectionRow);
     return;
   }
+  songs::YearCache cache(app.home.yearData());
+  if (UsesOnlineOptions(options) && !LoadCache(cache)) return;
   DisableSongTitleControls();
+  app.batchLog.Clear();
+  SongCleanupOnline online(
+      app.services, app.web.timeoutMs, [this] { return app.ShuttingDown; }, cache, options, app.batchLog);
   const PreparedRules rules(app.rules);
-  SongRunContext ctx = MakeRunContext(options, rules);
+  SongRunContext ctx = MakeRunContext(options, rules, online.Hooks());
   SimulateSongTitleRow(rows_[r], ctx);
   ShowRow(r);
   EnableSongTitleControls();
+  // A look-up that failed says why.
+  if (!app.batchLog.isEmpty()) {
+    ReportOptions report;
+    report.showSuccess = false;
+    report.simulation = true;
+    ShowBatchReport(app.batchLog, app.prompts, BatchJob::SongTitleCleanup, report);
+  }
 }
 
 // --- popup menu ---
@@ -712,10 +749,92 @@ void TSongTitlesTab::OpenImageURLindefaultBrowser1Click() {
   EnableSongTitleControls();
 }
 
-void TSongTitlesTab::UpdateReleaseYear1Click() {}
+void TSongTitlesTab::UpdateReleaseYear1Click() {
+  const QList<int> selected = SelectedRows();
+  if (!app.fileList->ListHasItems() || selected.isEmpty()) return;
+  DisableSongTitleControls();
+  const auto answer = app.prompts.EditValue("Release Year", rows_.at(selected.first()).year, 4, 128);
+  const auto year = answer ? AcceptReleaseYear(*answer) : std::nullopt;
+  songs::YearCache cache(app.home.yearData());
+  if (year && LoadCache(cache)) {
+    Result r;
+    for (int row : selected) {
+      rows_[row].year = *year;
+      ShowRow(row);
+      const QString name = txt::ChangeFileExt(rows_.at(row).before, QString());
+      if (r.ok()) r = cache.SetEntry(songs::CacheKey(name), *year, rows_.at(row).imageURL);
+    }
+    if (r.ok()) r = cache.Save();
+    if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
+  }
+  EnableSongTitleControls();
+}
 
-void TSongTitlesTab::DownloadCoverImageandsavelocally1Click() {}
+void TSongTitlesTab::DownloadCoverImageandsavelocally1Click() {
+  const QList<int> selected = SelectedRows();
+  if (!app.fileList->ListHasItems() || selected.isEmpty()) return;
+  if (!app.web.Connected() && !CheckConnection(app.Web())) return;
+  DisableSongTitleControls();
+  app.batchLog.Clear();
+  web::Downloader downloader;
+  const songs::CoverDownloadContext context{app.web.timeoutMs, [this] { return app.ShuttingDown; }};
+  for (int r : selected) {
+    SongTitleRow& row = rows_[r];
+    const auto done = songs::DownloadTrackCover(downloader, row.Path(), txt::Trim(row.imageURL), app.batchLog, context);
+    if (done == songs::CoverOutcome::Cancelled) break;
+    row.hasCover = FileExists(row.CoverPath());
+    ShowRow(r);
+    QCoreApplication::processEvents();
+  }
+  EnableSongTitleControls();
+  ShowBatchReport(app.batchLog, app.prompts, BatchJob::DownloadCovers);
+}
 
-void TSongTitlesTab::DeletelocalCoverImage1Click() {}
+void TSongTitlesTab::DeletelocalCoverImage1Click() {
+  const QList<int> selected = SelectedRows();
+  if (!app.fileList->ListHasItems() || selected.isEmpty()) return;
+  if (!app.prompts.Question(
+          "Are you sure you want to DELETE all the locally saved Cover Images for the selected Tracks?",
+          "Delete Cover Images?"))
+    return;
+  DisableSongTitleControls();
+  app.batchLog.Clear();
+  for (int r : selected) {
+    SongTitleRow& row = rows_[r];
+    (void)songs::DeleteTrackCover(row.Path(), app.batchLog);
+    row.hasCover = FileExists(row.CoverPath());
+    ShowRow(r);
+  }
+  EnableSongTitleControls();
+  ShowBatchReport(app.batchLog, app.prompts, BatchJob::DeleteCovers);
+}
 
-void TSongTitlesTab::btnSplitToFoldersClick() {}
+void TSongTitlesTab::btnSplitToFoldersClick() {
+  if (!HasRows()) return;
+  if (!app.prompts.Question("Are you sure you want to move Tracks with Release Year information into sub-folders?",
+                            "Start Track move?"))
+    return;
+  MoveTracks by = CurrentOptions().MoveTracksOption;
+  if (by == MoveTracks::None) by = MoveTracks::ReleaseYear;
+  // The move has no button of its own to cancel it: no captions change.
+  BusyJob job(app, nullptr, app.flags.SongTitleCleanupRunning, kCleanUpCaptions,
+              [this](bool on) { on ? EnableSongTitleControls() : DisableSongTitleControls(); });
+  const auto n = static_cast<int>(rows_.size());
+  for (int r = 0; r < n; ++r) {
+    if (!job.Step(r + 1, n, lblSongTitleCnt)) break;
+    SongTitleRow& row = rows_[r];
+    const QString year = txt::Trim(row.year);
+    if (year.isEmpty()) continue;
+    const QString oldPath = row.Path();
+    const QString moved = songs::MoveTrackToYearFolder(row.folder, row.before, year, by, app.batchLog);
+    if (moved.isEmpty()) continue;
+    row.folder = moved;
+    row.hasCover = FileExists(row.CoverPath());
+    renames_.append({oldPath, row.Path()});
+    ShowRow(r);
+  }
+  ApplyRenamesToFileList();
+  ShowCount();
+  job.Finish();
+  ShowBatchReport(app.batchLog, app.prompts, BatchJob::MoveTracks);
+}

@@ -14,6 +14,7 @@
 
 #include "core/ui/tabpage.h"
 #include "songs/songcleanup.h"
+#include "songs/yearcache.h"
 
 class TSongTitlesTab : public TTabPage {
   Q_OBJECT
@@ -104,9 +105,11 @@ class TSongTitlesTab : public TTabPage {
   void GridMouseMove(const QPoint& pos, const QPoint& globalPos);
   void HeaderMouseMove(const QPoint& pos, const QPoint& globalPos);
   void HideCoverPreview();
-  // The online pieces of the clean-up, on the shared state.
-  SongOnline Online();
-  SongRunContext MakeRunContext(const SongCleanupOptions& options, const PreparedRules& rules);
+  SongRunContext MakeRunContext(const SongCleanupOptions& options, const PreparedRules& rules,
+                                const SongOnline& online);
+  // YearData.txt read for a job; a file that cannot be read is shown and
+  // false returned.
+  bool LoadCache(songs::YearCache& cache);
   // Writes the renames of a run into the file list, in one go.
   void ApplyRenamesToFileList();
   // The cache entry of a row after its year or address was edited.
