@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/cli/cli.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -332,4 +333,30 @@ TEST(SongCleanup, ReleaseYearInput) {
   EXPECT_EQ(AcceptReleaseYear(""), std::optional<QString>(QString()));
   for (const QString& bad : {QString("1899"), nextYear, QString("19a0")})
     EXPECT_EQ(AcceptReleaseYear(bad), std::nullopt) << bad;
+}
+
+TEST(SongsCleanCommand, RenamesAsTheTabDoesAndFailsWhenSomethingFailed) {
+  TempHome home;
+  home.WriteFile("quillon.ini",
+                 "[SongTitleCleanUp]\nVerifySpelling=0\nGetReleaseYear=0\nGetCoverImageURL=0\nDownloadCoverImages=0\n");
+  Music m;
+  const QString rain = m.Track("01 - band - rain.mp3");
+  m.Write("01 - band - rain.jpg", "cover");
+
+  EXPECT_EQ(RunCli({"songs", "clean", "--simulate", rain}), 0);
+  EXPECT_TRUE(m.Has("01 - band - rain.mp3"));
+  EXPECT_EQ(RunCli({"songs", "clean", "--no-titlecase", "--ext", "lower", rain}), 0);
+  EXPECT_TRUE(m.Has("band - rain.mp3"));
+  EXPECT_EQ(m.Read("band - rain.jpg"), "cover");
+
+  // A list with a track that is gone and one whose new name is taken.
+  const QString sun = m.Track("02 - band - sun.mp3");
+  m.Write("Band - Sun.MP3", "another track");
+  const QString list = m.Write("list.txt", (sun + "\n\n" + m.root() + "gone.mp3\n").toUtf8());
+  EXPECT_EQ(RunCli({"songs", "clean", "--list", list}), 1);
+  EXPECT_TRUE(m.Has("02 - band - sun.mp3"));
+  EXPECT_EQ(m.Read("Band - Sun.MP3"), "another track");
+
+  EXPECT_EQ(RunCli({"songs", "clean", "--ext", "sideways", sun}), 2);
+  EXPECT_EQ(RunCli({"songs", "clean"}), 2);
 }
