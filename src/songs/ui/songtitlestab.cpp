@@ -115,7 +115,7 @@ TSongTitlesTab::TSongTitlesTab(AppState& state, QWidget* parent) : TTabPage(stat
   QHeaderView* header = sgSongTitles->horizontalHeader();
   header->setMouseTracking(true);
   header->setStretchLastSection(true);
-  const int widths[] = {46, 46, 80, 130, 160, 160, 28};
+  const int widths[] = {46, 46, 80, 120, 150, 150, 28};  // Year still shows at the opening size
   for (int c = 0; c < 7; ++c) sgSongTitles->setColumnWidth(c, widths[c]);
   sgSongTitles->viewport()->installEventFilter(this);
   header->viewport()->installEventFilter(this);
