@@ -48,9 +48,9 @@ const Command kCommands[] = {
      Help::NoArguments},
     {"folders", RunFoldersCli, "folders rename [--simulate] ...            rename folders by the folder rules",
      Help::NoArguments},
-    {"movies", RunMoviesCli, "movies name|search|scrape|db ...           movie names, look-up, details, Mede8er.db",
+    {"movies", RunMoviesCli, "movies name|search|scrape|db|about|batch   movie look-up, details, About images, runs",
      Help::NoArguments},
-    {"songs", RunSongsCli, "songs lookup|covers|move-years ...          song look-up, covers, year folders",
+    {"songs", RunSongsCli, "songs clean|lookup|covers|move-years ...   song titles, look-up, covers, year folders",
      Help::NoArguments},
     {"about", RunAboutCli, "about templates|render ...                 About images of movies", Help::NoArguments},
 };
