@@ -56,6 +56,11 @@ class Prompts {
 
   virtual void SetClipboard(const QString& text) = 0;
   virtual QString Clipboard() = 0;
+
+  // How many messages and questions have been put to the user so far, for a
+  // command that fails when its work had something to say. Prompts that keep
+  // no count give 0.
+  virtual int DialogsShown() const { return 0; }
 };
 
 // Turns "Name|*.a;*.b|Other|*.*" into Qt's "Name (*.a *.b);;Other (*.*)".

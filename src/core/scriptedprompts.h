@@ -25,6 +25,7 @@ class ScriptedPrompts : public Prompts {
   void QueueAnswer(Answer a) { answers_.append(QVariant::fromValue(static_cast<int>(a))); }
 
   const QList<Shown>& shown() const { return shown_; }
+  int DialogsShown() const override { return int(shown_.size()); }
   QStringList texts() const;
   QString lastText() const { return shown_.isEmpty() ? QString() : shown_.last().text; }
   void ClearShown() { shown_.clear(); }

@@ -3,7 +3,6 @@
 #include "aboutimages/defaulttemplates.h"
 #include "app/cli/cli.h"
 #include "core/regularfile.h"
-#include "core/scriptedprompts.h"
 #include "core/textrules.h"
 #include "movies/aboutsave.h"
 #include "movies/detailfiles.h"
@@ -56,8 +55,7 @@ MovieNameContext NameContext(CliContext& c) {
 // The batch log's lines on stderr (messages the retrieval showed are already printed);
 // true when there was any problem.
 bool ReportProblems(CliContext& c, int shownBefore) {
-  bool any = false;
-  if (auto* scripted = dynamic_cast<ScriptedPrompts*>(&c.app.prompts)) any = scripted->shown().size() > shownBefore;
+  bool any = c.app.prompts.DialogsShown() > shownBefore;
   for (const QString& line : c.app.batchLog.lines()) {
     c.err << line << "\n";
     any = true;
@@ -65,10 +63,7 @@ bool ReportProblems(CliContext& c, int shownBefore) {
   return any;
 }
 
-int ShownCount(CliContext& c) {
-  auto* scripted = dynamic_cast<ScriptedPrompts*>(&c.app.prompts);
-  return scripted ? static_cast<int>(scripted->shown().size()) : 0;
-}
+int ShownCount(CliContext& c) { return c.app.prompts.DialogsShown(); }
 
 // A fetch the site refused or that was not allowed, said plainly.
 bool ReportStatus(CliContext& c, const RetrieveStatus& status, const QString& address) {
@@ -394,8 +389,7 @@ int RunBatch(CliContext& c, CliArgs& a) {
     c.out << row.about << "\t" << row.folder << "\t" << row.poster << "\t" << row.detail << "\t" << row.local << "\t"
           << row.path << "\n";
   bool failed = false;
-  if (auto* scripted = dynamic_cast<ScriptedPrompts*>(&c.app.prompts))
-    for (qsizetype i = shownBefore; i < scripted->shown().size(); ++i) failed = true;
+  if (c.app.prompts.DialogsShown() > shownBefore) failed = true;
   const MovieRunTexts texts = RunTexts(run);
   if (!c.app.batchLog.isEmpty()) {
     QString report = BuildBatchReport(c.app.batchLog.lines(), texts.job);

@@ -1,15 +1,5 @@
 #include "app/cli/cli.h"
-#include "core/scriptedprompts.h"
 #include "web/web.h"
-
-namespace {
-
-int ShownCount(Prompts& p) {
-  auto* s = dynamic_cast<ScriptedPrompts*>(&p);
-  return s ? static_cast<int>(s->shown().size()) : 0;
-}
-
-}  // namespace
 
 // quillon fetch URL [--batch]: the page's lines on stdout; failures as the window reports them.
 int RunFetchCli(CliContext& c) {
@@ -23,7 +13,7 @@ int RunFetchCli(CliContext& c) {
     c.err << "usage: quillon fetch URL [--batch]\n";
     return 2;
   }
-  const int shownBefore = ShownCount(c.app.prompts);
+  const int shownBefore = c.app.prompts.DialogsShown();
   c.app.batchLog.Clear();
   const QString url = args.rest().first();
   const QUrl address = QUrl::fromUserInput(url.trimmed());
@@ -49,7 +39,7 @@ int RunFetchCli(CliContext& c) {
   }
   for (const QString& line : results) c.out << line << "\n";
   c.out.flush();
-  bool failed = status.kind != RetrieveStatus::Ok || ShownCount(c.app.prompts) > shownBefore;
+  bool failed = status.kind != RetrieveStatus::Ok || c.app.prompts.DialogsShown() > shownBefore;
   if (!c.app.batchLog.isEmpty()) {
     for (const QString& line : c.app.batchLog.lines()) c.err << line << "\n";
     failed = true;
