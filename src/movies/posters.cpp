@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <functional>
 
 #include "aboutimages/aboutrender.h"
 #include "core/batchlog.h"
@@ -338,6 +339,30 @@ QString ImageCountText(int count) {
   return QString::number(count) + (count == 1 ? QStringLiteral(" Image") : QStringLiteral(" Images"));
 }
 
+// Loads the pictures a search found into the view one by one, each announced
+// by statusOf(its index). Unattended, the first picture that loads is taken;
+// otherwise the count of pictures ends the search.
+static void LoadFoundPictures(const PickerSearch& search, const QStringList& pictures, PickerView& view,
+                              const std::function<QString(int)>& statusOf) {
+  const int n = int(pictures.size());
+  view.SetProgress(0, n);
+  for (int i = 0; i < n && view.Searching(); ++i) {
+    view.SetStatus(statusOf(i));
+    LoadThumbnail(search, pictures[i], view);
+    view.SetProgress(i + 1, n);
+    if (search.useFirst && view.PictureCount() > 0) {
+      view.TakeFirst();
+      return;
+    }
+  }
+  if (search.useFirst) {
+    view.NoFirstResult();
+    return;
+  }
+  view.SetProgress(0, n);
+  view.SetStatus(ImageCountText(view.PictureCount()));
+}
+
 void ScrapePosters(const PickerSearch& search, const QString& imdbImageUrl, bool smaller, PickerView& view) {
   if (!txt::IsBlank(imdbImageUrl)) {
     view.SetProgress(0, 1);
@@ -374,22 +399,7 @@ void ScrapePosters(const PickerSearch& search, const QString& imdbImageUrl, bool
     return;
   }
   const bool more = view.PictureCount() > 0;
-  view.SetProgress(0, n);
-  for (int i = 0; i < n && view.Searching(); ++i) {
-    view.SetStatus(PosterProgressText(i, n, more));
-    LoadThumbnail(search, page.pictures[i], view);
-    view.SetProgress(i + 1, n);
-    if (search.useFirst && view.PictureCount() > 0) {
-      view.TakeFirst();
-      return;
-    }
-  }
-  if (search.useFirst) {
-    view.NoFirstResult();
-    return;
-  }
-  view.SetProgress(0, n);
-  view.SetStatus(ImageCountText(view.PictureCount()));
+  LoadFoundPictures(search, page.pictures, view, [n, more](int i) { return PosterProgressText(i, n, more); });
 }
 
 void ScrapeBackgrounds(const PickerSearch& search, PickerView& view) {
@@ -405,23 +415,10 @@ void ScrapeBackgrounds(const PickerSearch& search, PickerView& view) {
       view.SetStatus(QString::fromLatin1(kNoImagesFound));
     return;
   }
-  view.SetProgress(0, n);
-  for (int i = 0; i < n && view.Searching(); ++i) {
-    view.SetStatus(QStringLiteral("Loading image ") + QString::number(i + 1) + QStringLiteral(" of ") +
-                   QString::number(n) + QStringLiteral("..."));
-    LoadThumbnail(search, pictures[i], view);
-    view.SetProgress(i + 1, n);
-    if (search.useFirst && view.PictureCount() > 0) {
-      view.TakeFirst();
-      return;
-    }
-  }
-  if (search.useFirst) {
-    view.NoFirstResult();
-    return;
-  }
-  view.SetProgress(0, n);
-  view.SetStatus(ImageCountText(view.PictureCount()));
+  LoadFoundPictures(search, pictures, view, [n](int i) {
+    return QStringLiteral("Loading image ") + QString::number(i + 1) + QStringLiteral(" of ") + QString::number(n) +
+           QStringLiteral("...");
+  });
 }
 
 QImage FirstPoster(const PickerSearch& search, const QString& imdbImageUrl, bool smaller, bool connected) {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "collection/playlists.h"
+
 #include "core/scriptedprompts.h"
 #include "core/textrules.h"
 
@@ -94,6 +96,18 @@ class ConsolePrompts : public ScriptedPrompts {
 };
 
 }  // namespace
+
+std::optional<QStringList> TakeListOption(CliContext& c, CliArgs& a, const QString& command) {
+  const std::optional<QString> list = a.Take("--list");
+  if (!list) return QStringList();
+  const collection::ListFileResult read = collection::ReadListFile(*list);
+  if (!read.ok) {
+    c.err << "quillon" << (command.isEmpty() ? QString() : " " + command) << ": cannot read " << *list << ": "
+          << read.error << "\n";
+    return std::nullopt;
+  }
+  return read.lines;
+}
 
 QString CliContext::ReadStdin() const {
   QFile in;

@@ -67,6 +67,12 @@ class CliArgs {
   QStringList rest_;
 };
 
+// The lines of the --list FILE option, read like the Browse tab's lists (text
+// lists or playlists, any encoding mark); none without the option. A list that
+// cannot be read is reported as "quillon COMMAND: cannot read FILE: why" (or
+// "quillon: ..." without a command) and gives nothing.
+std::optional<QStringList> TakeListOption(CliContext& c, CliArgs& a, const QString& command);
+
 // True when the arguments ask for help ("--help" or "-h" before any "--").
 bool AsksForHelp(const QStringList& args);
 // Without XDG_RUNTIME_DIR (no desktop session), points it at a

@@ -7,6 +7,7 @@
 #include "aboutimages/defaulttemplates.h"
 #include "app/cli/cli.h"
 #include "core/textrules.h"
+#include "movies/aboutsave.h"
 #include "movies/detailfiles.h"
 #include "settings/inifile.h"
 
@@ -49,21 +50,7 @@ std::optional<AboutMovieText> ReadDetail(const QString& path, QString* error) {
     *error = path + ": not a movie detail file (it has no [MovieInfo] section)";
     return std::nullopt;
   }
-  const movies::MovieDetail d = movies::ReadDetailFile(path);
-  AboutMovieText m;
-  m.Title = d.Title;
-  m.Year = d.Year;
-  m.Runtime = d.Runtime;
-  m.Tagline = d.Tagline;
-  m.Rating = d.Rating;
-  m.Director = d.Director;
-  m.Writer = d.Writer;
-  m.Genre = d.Genre;
-  m.MPAA = d.MPAA;
-  m.ReleaseDate = d.ReleaseDate;
-  m.Plot = d.Plot;
-  m.Cast = d.Cast;
-  return m;
+  return movies::ToAboutMovieText(movies::ReadDetailFile(path));
 }
 
 int ListTemplates(CliContext& c) {

@@ -7,7 +7,6 @@
 
 #include "app/cli/cli.h"
 #include "collection/fileactions.h"
-#include "collection/playlists.h"
 #include "core/textrules.h"
 
 using namespace collection;
@@ -37,14 +36,9 @@ int Usage(CliContext& c, const char* usage, const QString& problem = {}) {
 
 // The lines to work on: those of --list FILE and the positional arguments.
 bool TakeLines(CliContext& c, CliArgs& a, const char* usage, QStringList& lines) {
-  if (auto list = a.Take("--list")) {
-    const ListFileResult read = ReadListFile(*list);
-    if (!read.ok) {
-      c.err << "quillon: cannot read " << *list << ": " << read.error << "\n";
-      return false;
-    }
-    lines = read.lines;
-  }
+  const std::optional<QStringList> listed = TakeListOption(c, a, QString());
+  if (!listed) return false;
+  lines = *listed;
   if (const QString unknown = a.UnknownOption(); !unknown.isEmpty()) {
     Usage(c, usage, "unknown option " + unknown);
     return false;

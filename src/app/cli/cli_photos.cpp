@@ -1,5 +1,4 @@
 #include "app/cli/cli.h"
-#include "collection/playlists.h"
 #include "core/scriptedprompts.h"
 #include "core/textrules.h"
 #include "photos/photojob.h"
@@ -27,15 +26,9 @@ int Usage(CliContext& c, const QString& problem = {}) {
 
 // The photos to work on: the positional arguments, or the lines of a list file.
 bool TakeFiles(CliContext& c, CliArgs& a, QStringList& files) {
-  if (auto list = a.Take("--list")) {
-    // Read like the Browse tab's lists: text lists or playlists, any encoding mark.
-    const collection::ListFileResult read = collection::ReadListFile(*list);
-    if (!read.ok) {
-      c.err << "quillon photos: cannot read " << *list << ": " << read.error << "\n";
-      return false;
-    }
-    files = read.lines;
-  }
+  const std::optional<QStringList> listed = TakeListOption(c, a, "photos");
+  if (!listed) return false;
+  files = *listed;
   if (const QString unknown = a.UnknownOption(); !unknown.isEmpty()) {
     Usage(c, "unknown option " + unknown);
     return false;

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "app/cli/cli.h"
-#include "collection/playlists.h"
 #include "core/fileops.h"
 #include "core/textrules.h"
 #include "songs/songcleanup.h"
@@ -53,15 +52,9 @@ int RunSongsCleanCli(CliContext& c, CliArgs& a) {
     o.ForceExtToUpperCase = *ext == "upper";
     o.ForceExtToLowerCase = *ext == "lower";
   }
-  QStringList lines;
-  if (const auto list = a.Take("--list")) {
-    const collection::ListFileResult read = collection::ReadListFile(*list);
-    if (!read.ok) {
-      c.err << "quillon songs clean: cannot read " << *list << ": " << read.error << "\n";
-      return 1;
-    }
-    lines = read.lines;
-  }
+  const std::optional<QStringList> listed = TakeListOption(c, a, "songs clean");
+  if (!listed) return 1;
+  QStringList lines = *listed;
   if (const QString unknown = a.UnknownOption(); !unknown.isEmpty()) return CleanUsage(c, "unknown option " + unknown);
   lines += a.rest();
   if (txt::CountNonBlank(lines) == 0) return CleanUsage(c, "no files given");

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "app/cli/cli.h"
-#include "collection/playlists.h"
 #include "core/scriptedprompts.h"
 #include "core/textrules.h"
 #include "songs/songcovers.h"
@@ -44,14 +43,9 @@ int Usage(CliContext& c, const QString& problem = {}) {
 
 // The tracks to work on: the positional arguments, or the lines of a list file.
 bool TakeFiles(CliContext& c, CliArgs& a, QStringList& files) {
-  if (auto list = a.Take("--list")) {
-    const collection::ListFileResult read = collection::ReadListFile(*list);
-    if (!read.ok) {
-      c.err << "quillon songs: cannot read " << *list << ": " << read.error << "\n";
-      return false;
-    }
-    files = read.lines;
-  }
+  const std::optional<QStringList> listed = TakeListOption(c, a, "songs");
+  if (!listed) return false;
+  files = *listed;
   if (const QString unknown = a.UnknownOption(); !unknown.isEmpty()) {
     Usage(c, "unknown option " + unknown);
     return false;

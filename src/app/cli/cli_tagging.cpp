@@ -1,7 +1,6 @@
 #include <QElapsedTimer>
 
 #include "app/cli/cli.h"
-#include "collection/playlists.h"
 #include "core/textrules.h"
 #include "tagging/tagjob.h"
 
@@ -92,16 +91,9 @@ int RunTagCli(CliContext& c) {
     return 0;
   }
 
-  QStringList lines;
-  if (const auto list = a.Take("--list")) {
-    // Read like the Browse tab's lists: text lists or playlists, any encoding mark.
-    const collection::ListFileResult read = collection::ReadListFile(*list);
-    if (!read.ok) {
-      c.err << "quillon tag: cannot read " << *list << ": " << read.error << "\n";
-      return 2;
-    }
-    lines = read.lines;
-  }
+  const std::optional<QStringList> listed = TakeListOption(c, a, "tag");
+  if (!listed) return 2;
+  QStringList lines = *listed;
   if (!a.UnknownOption().isEmpty()) {
     c.err << "quillon tag: unknown option " << a.UnknownOption() << " (see quillon tag --help)\n";
     return 2;
