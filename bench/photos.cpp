@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "imaging/imagehelpers.h"
-#include "photos/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 #include "photos/jpegsegments.h"
 #include "photos/photoexif.h"
 
@@ -30,14 +30,14 @@ QImage Photo(int w, int h) {
 
 const QByteArray& SourceJpeg() {
   static const QByteArray data = [] {
-    QByteArray jpeg = JpegEncode(Photo(6000, 4000), 92);
-    WriteMetadataTags(jpeg,
-                      {{"Exif.Image.Make", "Bench"},
-                       {"Exif.Photo.PixelXDimension", "6000"},
-                       {"Exif.Photo.PixelYDimension", "4000"},
-                       {"Xmp.dc.title", "bench"},
-                       {"Iptc.Application2.Caption", "bench"}},
-                      {}, "bench");
+    QByteArray jpeg = JpegEncode(Photo(6000, 4000), 92).value();
+    (void)WriteMetadataTags(jpeg,
+                            {{"Exif.Image.Make", "Bench"},
+                             {"Exif.Photo.PixelXDimension", "6000"},
+                             {"Exif.Photo.PixelYDimension", "4000"},
+                             {"Xmp.dc.title", "bench"},
+                             {"Iptc.Application2.Caption", "bench"}},
+                            {}, "bench");
     return jpeg;
   }();
   return data;
@@ -61,16 +61,16 @@ BENCHMARK(BM_DecodeScaled_6000x4000)->Unit(benchmark::kMillisecond);
 
 void BM_Encode_1620x1080_Q90(benchmark::State& state) {
   const QImage img = Photo(1620, 1080);
-  for (auto _ : state) benchmark::DoNotOptimize(JpegEncode(img, 90).size());
+  for (auto _ : state) benchmark::DoNotOptimize(JpegEncode(img, 90)->size());
 }
 BENCHMARK(BM_Encode_1620x1080_Q90)->Unit(benchmark::kMillisecond);
 
 void BM_MetadataCopyAndExifSize(benchmark::State& state) {
   const QByteArray& data = SourceJpeg();
-  const QByteArray fresh = JpegEncode(Photo(160, 120), 90);
+  const QByteArray fresh = JpegEncode(Photo(160, 120), 90).value();
   for (auto _ : state) {
     QByteArray out = InjectMetadataSegments(fresh, ExtractMetadataSegments(data).items);
-    SetExifPixelDimensions(out, 1620, 1080);
+    (void)SetExifPixelDimensions(out, 1620, 1080);
     benchmark::DoNotOptimize(out.size());
   }
 }
@@ -83,8 +83,8 @@ void BM_WholePipeline_6000x4000_to_1920x1080(benchmark::State& state) {
     JpegDecodeResult dec = JpegDecode(data, 1620, 1080);
     QImage dst(1620, 1080, QImage::Format_RGB888);
     SmoothResize(dec.image, dst);
-    QByteArray out = InjectMetadataSegments(JpegEncode(dst, 90), ExtractMetadataSegments(data).items);
-    SetExifPixelDimensions(out, 1620, 1080);
+    QByteArray out = InjectMetadataSegments(JpegEncode(dst, 90).value(), ExtractMetadataSegments(data).items);
+    (void)SetExifPixelDimensions(out, 1620, 1080);
     benchmark::DoNotOptimize(out.size());
   }
 }

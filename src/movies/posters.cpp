@@ -10,6 +10,7 @@
 #include "core/regularfile.h"
 #include "core/textrules.h"
 #include "imaging/imagehelpers.h"
+#include "imaging/jpegcodec.h"
 #include "web/downloader.h"
 
 namespace movies {
@@ -254,14 +255,14 @@ PictureDownload DownloadPicture(web::Downloader& downloader, const QString& addr
     result.outcome = PictureDownload::Empty;
     return result;
   }
-  web::JpegDecodeResult decoded = web::DecodeJpeg(got.data);
+  JpegDecodeResult decoded = JpegDecode(got.data);
   if (decoded.ok()) {
     result.outcome = PictureDownload::Ok;
     result.image = std::move(decoded.image);
-  } else if (decoded.error == web::JpegError::NotJpeg) {
+  } else if (decoded.error == JpegError::NotJpeg) {
     result.outcome = PictureDownload::NotJpeg;
   } else {
-    result.error = decoded.message;
+    result.error = DownloadedJpegError(decoded);
   }
   return result;
 }

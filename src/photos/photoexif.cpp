@@ -80,6 +80,11 @@ Exiv2::Image::AutoPtr OpenMemory(const QByteArray& jpeg) {
   return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), long(jpeg.size()));
 }
 
+// The metadata library's complaint about a JPEG it could not update.
+Result MetadataError(const std::exception& e) {
+  return Result::Fail(ErrorKind::Invalid, QString::fromLocal8Bit(e.what()).trimmed());
+}
+
 QByteArray ReadBack(Exiv2::Image& image) {
   Exiv2::BasicIo& io = image.io();
   if (io.open() != 0) throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, "memory");
@@ -200,8 +205,8 @@ ExifDimensions ReadExifPixelDimensions(const QByteArray& jpeg) {
   return res;
 }
 
-bool SetExifPixelDimensions(QByteArray& jpeg, int width, int height, QString* error) {
-  if (width > 0 && height > 0 && PatchExifDimensionsInPlace(jpeg, quint32(width), quint32(height))) return true;
+Result SetExifPixelDimensions(QByteArray& jpeg, int width, int height) {
+  if (width > 0 && height > 0 && PatchExifDimensionsInPlace(jpeg, quint32(width), quint32(height))) return {};
   SetUpLibrary();
   try {
     auto image = OpenMemory(jpeg);
@@ -213,7 +218,7 @@ bool SetExifPixelDimensions(QByteArray& jpeg, int width, int height, QString* er
     auto y = exif.findKey(ky);
     const bool sameX = x != exif.end() && x->toLong() == width;
     const bool sameY = y != exif.end() && y->toLong() == height;
-    if (sameX && sameY) return true;
+    if (sameX && sameY) return {};
     // Keep the XMP packet as it is instead of re-serialising it.
     image->writeXmpFromPacket(true);
     if (!sameX) {
@@ -230,15 +235,14 @@ bool SetExifPixelDimensions(QByteArray& jpeg, int width, int height, QString* er
     }
     image->writeMetadata();
     jpeg = ReadBack(*image);
-    return true;
+    return {};
   } catch (const std::exception& e) {
-    if (error) *error = QString::fromLocal8Bit(e.what()).trimmed();
-    return false;
+    return MetadataError(e);
   }
 }
 
-bool WriteMetadataTags(QByteArray& jpeg, const QList<QPair<QString, QString>>& tags, const QByteArray& icc,
-                       const QString& comment, QString* error) {
+Result WriteMetadataTags(QByteArray& jpeg, const QList<QPair<QString, QString>>& tags, const QByteArray& icc,
+                         const QString& comment) {
   SetUpLibrary();
   try {
     auto image = OpenMemory(jpeg);
@@ -260,10 +264,9 @@ bool WriteMetadataTags(QByteArray& jpeg, const QList<QPair<QString, QString>>& t
     if (!comment.isEmpty()) image->setComment(comment.toStdString());
     image->writeMetadata();
     jpeg = ReadBack(*image);
-    return true;
+    return {};
   } catch (const std::exception& e) {
-    if (error) *error = QString::fromLocal8Bit(e.what()).trimmed();
-    return false;
+    return MetadataError(e);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include "core/result.h"
+
 // EXIF access for the photo jobs. The metadata library stays behind these
 // functions; its exceptions end here.
 
@@ -19,7 +21,7 @@ ExifDateResult ReadExifDateTimeOriginal(const QString& path);
 
 // Sets the EXIF pixel dimensions (0xA002, 0xA003) of an in-memory JPEG to
 // width x height where they differ. Every other segment is carried over.
-bool SetExifPixelDimensions(QByteArray& jpeg, int width, int height, QString* error = nullptr);
+Result SetExifPixelDimensions(QByteArray& jpeg, int width, int height);
 
 struct ExifDimensions {
   bool ok = false;
@@ -34,8 +36,8 @@ ExifDimensions ReadExifPixelDimensions(const QByteArray& jpeg);
 // Writes metadata values into an in-memory JPEG: tags by their full key
 // ("Exif.Photo.DateTimeOriginal", "Xmp.dc.title", "Iptc.Application2.Caption"),
 // an ICC profile and a JPEG comment (each skipped when empty).
-bool WriteMetadataTags(QByteArray& jpeg, const QList<QPair<QString, QString>>& tags, const QByteArray& icc,
-                       const QString& comment, QString* error = nullptr);
+Result WriteMetadataTags(QByteArray& jpeg, const QList<QPair<QString, QString>>& tags, const QByteArray& icc,
+                         const QString& comment);
 
 // Sets the metadata library up for photos read on several threads at once.
 // Call it from the thread that starts them; later calls cost nothing.

@@ -19,8 +19,8 @@
 #include "core/prompts.h"
 #include "core/regularfile.h"
 #include "core/textrules.h"
+#include "imaging/jpegcodec.h"
 #include "imaging/resample.h"
-#include "photos/jpegcodec.h"
 #include "photos/jpegsegments.h"
 #include "photos/photoexif.h"
 
@@ -126,17 +126,16 @@ Result MakeResized(const SourcePhoto& photo, int wt, int ht, int quality, const 
   QImage dst(wt, ht, QImage::Format_RGB888);
   if (dst.isNull() || !imaging::ResampleLanczos3(dec.image, dst))
     return Failed(t, QStringLiteral("Not enough memory for a %1 x %2 picture").arg(wt).arg(ht));
-  QString err;
   // A grey photo stays grey, so that a grey colour profile still fits it.
-  QByteArray encoded = JpegEncode(dst, quality, &err, dec.grayscale);
-  if (encoded.isEmpty()) return Failed(t, err);
+  const ResultOr<QByteArray> encoded = JpegEncode(dst, quality, dec.grayscale);
+  if (!encoded) return Failed(t, encoded.message());
   QList<QByteArray> segments = photo.segments;
   // A CMYK photo is written as RGB: its profile describes CMYK data and
   // would make readers show wrong colours.
   if (dec.cmyk) segments.removeIf(IsIccChunk);
-  out = InjectMetadataSegments(encoded, segments);
+  out = InjectMetadataSegments(*encoded, segments);
   if (out.isEmpty()) return Failed(t, QStringLiteral("The metadata could not be added"));
-  if (!SetExifPixelDimensions(out, wt, ht, &err)) return Failed(t, err);
+  if (const Result r = SetExifPixelDimensions(out, wt, ht); !r) return Failed(t, r.message());
   return {};
 }
 
@@ -395,8 +394,7 @@ Result CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSe
   const ExifDimensions dims = ReadExifPixelDimensions(photo.data);
   if (dims.width != photo.width || dims.height != photo.height) {
     QByteArray data = photo.data;
-    QString err;
-    if (!SetExifPixelDimensions(data, photo.width, photo.height, &err)) return Failed(t, err);
+    if (const Result r = SetExifPixelDimensions(data, photo.width, photo.height); !r) return Failed(t, r.message());
     return WriteFile(thumb, data, t);
   }
   return {};

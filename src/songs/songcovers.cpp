@@ -5,6 +5,7 @@
 
 #include "core/fileops.h"
 #include "core/textrules.h"
+#include "imaging/jpegcodec.h"
 #include "songs/songlookup.h"
 
 namespace songs {
@@ -39,12 +40,12 @@ Result DownloadCoverImage(web::Downloader& downloader, const QString& address, c
   if (!got.ok) return Result::Fail(ErrorKind::Network, DownloadError(url, got.error));
 
   // Only a picture that decodes is kept; an error page or an empty answer is not a cover.
-  const web::JpegDecodeResult decoded = web::DecodeJpeg(got.data);
-  if (decoded.error == web::JpegError::NotJpeg || decoded.error == web::JpegError::Empty) {
+  const JpegDecodeResult decoded = JpegDecode(got.data);
+  if (decoded.error == JpegError::NotJpeg) {
     return Result::Fail(ErrorKind::Invalid,
                         QStringLiteral("The downloaded Cover Image is not a valid JPEG image (%1).").arg(url));
   }
-  if (!decoded.ok()) return Result::Fail(ErrorKind::Invalid, DownloadError(url, decoded.message));
+  if (!decoded.ok()) return Result::Fail(ErrorKind::Invalid, DownloadError(url, DownloadedJpegError(decoded)));
 
   if (Result written = WriteFileAtomically(jpgPath, got.data); !written) {
     return Result::Fail(written.kind(), DownloadError(url, jpgPath + QStringLiteral(": ") + written.message()),

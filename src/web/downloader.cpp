@@ -1,7 +1,5 @@
 #include "web/downloader.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QUrl>
 
 #include "core/textrules.h"
@@ -37,31 +35,6 @@ DownloadResult Downloader::Download(const QString& address, const QByteArray& us
       break;
   }
   return result;
-}
-
-JpegDecodeResult DecodeJpeg(const QByteArray& data) {
-  JpegDecodeResult r;
-  if (data.isEmpty()) {
-    r.error = JpegError::Empty;
-    r.message = QStringLiteral("No picture data");
-    return r;
-  }
-  // Every JPEG starts with the start-of-image marker.
-  if (data.size() < 3 || static_cast<uchar>(data[0]) != 0xFF || static_cast<uchar>(data[1]) != 0xD8) {
-    r.error = JpegError::NotJpeg;
-    r.message = QStringLiteral("The data is not a JPEG image");
-    return r;
-  }
-  QBuffer buffer;
-  buffer.setData(data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "jpeg");
-  if (!reader.read(&r.image) || r.image.isNull()) {
-    r.error = JpegError::Corrupt;
-    r.message = QStringLiteral("The JPEG image is damaged: ") + reader.errorString();
-    r.image = QImage();
-  }
-  return r;
 }
 
 }  // namespace web

@@ -5,7 +5,6 @@
 // nested one started from an event while waiting); CancelAll stops them all.
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <functional>
 
@@ -44,18 +43,5 @@ class Downloader {
   HttpClient client_;
   qint64 maxBytes_;
 };
-
-// Decoding downloaded pictures. A picture that is not a JPEG at all is told apart
-// from a damaged one, so callers can say "not a valid JPEG image".
-enum class JpegError { None, Empty, NotJpeg, Corrupt };
-
-struct JpegDecodeResult {
-  QImage image;
-  JpegError error = JpegError::None;
-  QString message;
-  bool ok() const { return error == JpegError::None; }
-};
-
-JpegDecodeResult DecodeJpeg(const QByteArray& data);
 
 }  // namespace web

@@ -74,8 +74,8 @@ QByteArray PhotoWithMetadata(int width, int height, const QDateTime& taken) {
       {"Iptc.Application2.Caption", "Boats in the harbour"},
   };
   if (taken.isValid()) tags.append({"Exif.Photo.DateTimeOriginal", taken.toString("yyyy:MM:dd hh:mm:ss")});
-  QString err;
-  if (!WriteMetadataTags(jpeg, tags, IccProfile(), "A test photo", &err)) qFatal("metadata: %s", qPrintable(err));
+  if (const Result r = WriteMetadataTags(jpeg, tags, IccProfile(), "A test photo"); !r)
+    qFatal("metadata: %s", qPrintable(r.message()));
   return jpeg;
 }
 

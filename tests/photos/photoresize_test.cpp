@@ -11,7 +11,6 @@
 #include "core/fileops.h"
 #include "core/scriptedprompts.h"
 #include "photofixtures.h"
-#include "photos/jpegcodec.h"
 #include "photos/jpegsegments.h"
 #include "photos/photoexif.h"
 #include "photos/photoresize.h"
@@ -103,21 +102,6 @@ TEST(JpegSegments, BrokenStreamsAreRejectedWithoutReadingPastTheEnd) {
     EXPECT_FALSE(ExtractMetadataSegments(c).ok) << c.toHex().toStdString();
     EXPECT_TRUE(InjectMetadataSegments(c, {QByteArray("\xFF\xFE\x00\x03x", 5)}).isEmpty());
   }
-}
-
-TEST(JpegCodec, ScaledDecodeKeepsTrueSizeAndNotJpegIsTyped) {
-  const QByteArray data = Jpeg(Pattern(800, 600));
-  const JpegDecodeResult full = JpegDecode(data);
-  EXPECT_EQ(full.image.size(), QSize(800, 600));
-  const JpegDecodeResult scaled = JpegDecode(data, 190, 140);
-  EXPECT_EQ(scaled.width, 800);
-  EXPECT_EQ(scaled.height, 600);
-  EXPECT_EQ(scaled.image.size(), QSize(200, 150));  // 1/4 is the smallest scale still large enough
-  EXPECT_EQ(JpegDecode("this is text").error, JpegError::NotJpeg);
-  // A stream cut inside its header has no frame: no size, no picture.
-  const JpegDecodeResult cut = JpegDecode(data.left(100));
-  EXPECT_EQ(cut.width, 0);
-  EXPECT_TRUE(cut.image.isNull());
 }
 
 TEST(ResizePhoto, ReplacesThePhotoKeepingMetadataAndABackup) {

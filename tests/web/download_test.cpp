@@ -1,4 +1,4 @@
-// The download component and the JPEG decoder of downloaded pictures.
+// The download component.
 
 #include <gtest/gtest.h>
 
@@ -93,27 +93,4 @@ TEST(Downloader, CancelAllStopsRunningDownloadsAndKeepWaitingStopsOne) {
   int polls = 0;
   got = d.Download(server.Url("/a.jpg"), {}, 10000, [&] { return ++polls < 3; });
   EXPECT_TRUE(got.cancelled);
-}
-
-TEST(JpegDecoder, TellsNotAJpegFromADamagedOne) {
-  const QByteArray jpeg = JpegBytes();
-  const web::JpegDecodeResult good = web::DecodeJpeg(jpeg);
-  ASSERT_TRUE(good.ok()) << good.message.toStdString();
-  EXPECT_EQ(good.image.size(), QSize(8, 6));
-
-  struct Case {
-    QByteArray data;
-    web::JpegError error;
-  } cases[] = {
-      {QByteArray(), web::JpegError::Empty},
-      {"<html><body>Not found</body></html>", web::JpegError::NotJpeg},
-      {QByteArray("\x89PNG\r\n\x1a\n", 8), web::JpegError::NotJpeg},
-      {jpeg.left(20), web::JpegError::Corrupt},
-  };
-  for (const Case& c : cases) {
-    const web::JpegDecodeResult r = web::DecodeJpeg(c.data);
-    EXPECT_EQ(r.error, c.error) << c.data.left(10).toHex().toStdString();
-    EXPECT_TRUE(r.image.isNull());
-    EXPECT_FALSE(r.message.isEmpty());
-  }
 }

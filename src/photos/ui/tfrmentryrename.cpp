@@ -12,8 +12,8 @@
 #include "core/fileops.h"
 #include "core/regularfile.h"
 #include "core/textrules.h"
+#include "imaging/jpegcodec.h"
 #include "photos/competitionentry.h"
-#include "photos/jpegcodec.h"
 #include "photos/photoexif.h"
 
 TfrmEntryRename::TfrmEntryRename(AppState& app, QWidget* parent) : QDialog(parent), app_(app) {

@@ -1,4 +1,4 @@
-#include "photos/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 
 #include <turbojpeg.h>
 
@@ -84,7 +84,15 @@ JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth, int minHeight)
   TjHandle h(tjInitDecompress());
   if (!h.h) return Unavailable();
   JpegDecodeResult res = Header(h.h, data);
-  if (res.error != JpegError::None || res.width < 1 || res.height < 1) return res;
+  if (res.error != JpegError::None) return res;
+  if (res.width < 1 || res.height < 1) {
+    // The stream ended, or held only tables, before any frame: there is no
+    // picture, and an empty one must not pass for a decoded one.
+    res.error = JpegError::Corrupt;
+    res.message =
+        tjGetErrorCode(h.h) == TJERR_WARNING ? TjError(h.h) : QStringLiteral("The JPEG data holds no picture");
+    return res;
+  }
 
   int outW = res.width, outH = res.height;
   if (minWidth > 0 && minHeight > 0) {
@@ -136,17 +144,16 @@ JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth, int minHeight)
   return res;
 }
 
-QByteArray JpegEncode(const QImage& image, int quality, QString* error, bool grayscale) {
-  if (image.isNull()) {
-    if (error) *error = QStringLiteral("No picture to encode");
-    return {};
-  }
+QString DownloadedJpegError(const JpegDecodeResult& decoded) {
+  if (decoded.error == JpegError::TooLarge) return decoded.message;
+  return QStringLiteral("The JPEG image is damaged: ") + decoded.message;
+}
+
+ResultOr<QByteArray> JpegEncode(const QImage& image, int quality, bool grayscale) {
+  if (image.isNull()) return Result::Fail(ErrorKind::Invalid, QStringLiteral("No picture to encode"));
   const QImage rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
   TjHandle h(tjInitCompress());
-  if (!h.h) {
-    if (error) *error = QStringLiteral("JPEG encoder unavailable");
-    return {};
-  }
+  if (!h.h) return Result::Fail(QStringLiteral("JPEG encoder unavailable"));
   quality = qBound(1, quality, 100);
   // Full chroma resolution at high qualities, as other tools do.
   const int subsamp = grayscale ? TJSAMP_GRAY : quality >= 90 ? TJSAMP_444 : TJSAMP_420;
@@ -154,9 +161,9 @@ QByteArray JpegEncode(const QImage& image, int quality, QString* error, bool gra
   unsigned long outSize = 0;
   if (tjCompress2(h.h, rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(), TJPF_RGB, &out, &outSize,
                   subsamp, quality, TJFLAG_ACCURATEDCT) != 0) {
-    if (error) *error = TjError(h.h);
+    const QString error = TjError(h.h);
     if (out) tjFree(out);
-    return {};
+    return Result::Fail(error);
   }
   QByteArray result(reinterpret_cast<const char*>(out), qsizetype(outSize));
   tjFree(out);
