@@ -75,8 +75,9 @@ void BM_WindowCleanup(benchmark::State& state) {
   tab.resize(727, 640);
   tab.show();
   tab.SetSourceLines(Titles(static_cast<int>(state.range(0))));
+  auto* allInOne = tab.findChild<QPushButton*>("Button13");
   for (auto _ : state) {
-    tab.Button13->click();
+    allInOne->click();
     QCoreApplication::processEvents();  // lets the rich-text list lay itself out and paint
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

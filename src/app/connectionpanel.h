@@ -28,12 +28,12 @@ class TConnectionPanel : public QWidget {
   // once; otherwise tmrIE runs the start-up checks a second later.
   void FinishStartUp(bool autoIECheck, bool autoUpd, std::function<void()> enableTabs);
 
+ private:
   QLabel* ledIntConn = nullptr;
   QLabel* lblUpdate = nullptr;
   QTimer* tmrIE = nullptr;
   QToolButton* jvCapButDonate = nullptr;
 
- private:
   void tmrIETimer();
   void ShowLamp();
 

@@ -56,7 +56,7 @@ int RunWindow(int argc, char** argv) {
   prompts.SetParent(&w);
   TfrmCoverImage cover;
   cover.hide();
-  w.tsSongTitles->SetCoverPreview(&cover, cover.imgCover);
+  w.SetCoverPreview(&cover, cover.Picture());
   w.show();
   // Qt has taken its own options out of the arguments; the rest are files.
   w.OpenFiles(a.arguments().mid(1));

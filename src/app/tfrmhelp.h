@@ -28,6 +28,13 @@ class TfrmHelp : public QDialog {
  public:
   TfrmHelp(AppState& state, QWidget* parent = nullptr);
 
+ public Q_SLOTS:
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
   // Must be true for the window to close (false while an update check runs).
   bool CloseOK = true;
 
@@ -49,13 +56,6 @@ class TfrmHelp : public QDialog {
   void Button2Click();
   void Label4Click();
 
- public Q_SLOTS:
-  void reject() override;
-
- protected:
-  void closeEvent(QCloseEvent* e) override;
-
- private:
   enum class Doc { Help, Readme };
   void OpenDocument(Doc doc);
   void SetControlsEnabled(bool on);

@@ -106,13 +106,11 @@ void TfrmMain::FormCreate() {
   setWindowTitle(QApplication::applicationName() + " " + app.AppVer);
 
   PageControl2->setCurrentIndex(0);
-  TabSheet5->PageControl1->setCurrentIndex(0);
   {
     const QSignalBlocker block(PageControl3);
     PageControl3->setCurrentIndex(0);
   }
-  TabSheet5->Memo1->clear();
-  TabSheet5->Memo2->clear();
+  TabSheet5->ClearTitles();
 
   // Working folders.
   const HomeFolder& home = app.home;
@@ -187,6 +185,8 @@ bool TfrmMain::OpenFiles(const QStringList& paths) {
   PageControl3->setCurrentIndex(int(collectionPages_.indexOf(tsBrowse)));
   return tsBrowse->OpenListFiles(paths);
 }
+
+void TfrmMain::SetCoverPreview(QWidget* window, QLabel* image) { tsSongTitles->SetCoverPreview(window, image); }
 
 void TfrmMain::PageControl3Change(int index) {
   QCoreApplication::processEvents();

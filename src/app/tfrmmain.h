@@ -2,6 +2,7 @@
 // The main window: the tab shell that composes one page widget per tool and
 // holds the shared state.
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QToolButton>
 
@@ -23,17 +24,28 @@ class TfrmMain : public QMainWindow {
  public:
   explicit TfrmMain(AppState& state, QWidget* parent = nullptr);
 
+  // Files given on the command line (a file manager's "Open with"): shown on
+  // the Browse tab as its list. False when a file could not be read.
+  bool OpenFiles(const QStringList& paths);
+  // The borderless cover preview window of the song-title grid and its picture.
+  void SetCoverPreview(QWidget* window, QLabel* image);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  AppState& app;
+
   // Start-up, in its fixed order; the constructor calls it.
   void FormCreate();
   // Reads the whole settings file and applies it to the tabs.
   void LoadSettings();
   // Empties CoversTemp of *.jpg.
   void ClearCoversTemp();
-  // Files given on the command line (a file manager's "Open with"): shown on
-  // the Browse tab as its list. False when a file could not be read.
-  bool OpenFiles(const QStringList& paths);
+  void PageControl3Change(int index);
+  void SpeedButton1Click();
+  void EnableTabs();
 
-  AppState& app;
   bool AutoUpd = true;
   bool AutoIECheck = true;
   bool ChkUpd = false;
@@ -50,13 +62,5 @@ class TfrmMain : public QMainWindow {
   TSongTitlesTab* tsSongTitles = nullptr;
   TAboutImagesTab* tsAboutImages = nullptr;
   TPhotosTab* tsPhotos = nullptr;
-
- protected:
-  void closeEvent(QCloseEvent* e) override;
-
- private:
-  void PageControl3Change(int index);
-  void SpeedButton1Click();
-  void EnableTabs();
   QList<TTabPage*> collectionPages_;  // in tab order
 };

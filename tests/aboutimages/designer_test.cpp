@@ -10,6 +10,7 @@
 #include "aboutimages/ui/tfrmaboutimage.h"
 #include "core/scriptedprompts.h"
 #include "settings/inifile.h"
+#include "support/child.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -287,8 +288,9 @@ TEST(AboutDesigner, SaveWritesTheTemplateAndMakesItCurrent) {
   Designer d("My Layout");
   TfrmAboutImage& f = *d.form;
   EXPECT_EQ(d.list->SelectedName(), "");  // not in the list yet
-  d.list->cmbAboutTemplates->addItem("My Layout");
-  d.list->cmbAboutTemplates->setCurrentIndex(d.list->cmbAboutTemplates->count() - 1);
+  auto* templates = Child<QComboBox>(*d.list, "cmbAboutTemplates");
+  templates->addItem("My Layout");
+  templates->setCurrentIndex(templates->count() - 1);
   d.Select(dfTagline);
   f.valX->setValue(77);
   f.btnUpdPos->click();
@@ -309,45 +311,46 @@ TEST(AboutTemplateList, NewSelectAndDelete) {
   ASSERT_TRUE(IniFile(home.path("quillon.ini")).WriteString("AboutImage", "AboutTemplate", "Not There"));
   TAboutTemplateList list(home.app());
   list.LoadSettings();
-  QComboBox* cmb = list.cmbAboutTemplates;
+  auto* del = Child<QPushButton>(list, "btnDelAboutImgTemplate");
+  QComboBox* cmb = Child<QComboBox>(list, "cmbAboutTemplates");
   EXPECT_EQ(cmb->itemText(0), "Default 16_9 Aspect Ratio");
   EXPECT_EQ(cmb->currentIndex(), -1);  // the defaults are in force
   EXPECT_TRUE(list.Current() == AboutImageTemplate());
 
   cmb->setCurrentIndex(cmb->findText("Mine"));
-  EXPECT_EQ(list.AboutTemplate, "Mine");
+  EXPECT_EQ(list.TemplateName(), "Mine");
   EXPECT_EQ(list.Current().BackGroundAspect, taAspect4_3);
 
   // New: cleaned and cut to 50 characters, selected, nothing written.
   home.prompts.Queue(QString("My:Tem/plate") + QString(60, 'x'));
-  list.btnNewAboutImgTemplate->click();
+  Child<QPushButton>(list, "btnNewAboutImgTemplate")->click();
   const QString name = "MyTemplate" + QString(40, 'x');
   EXPECT_EQ(cmb->currentText(), name);
-  EXPECT_EQ(list.AboutTemplate, name);
+  EXPECT_EQ(list.TemplateName(), name);
   EXPECT_EQ(list.Current().BackGroundAspect, taAspect4_3);  // a copy of the current one
   EXPECT_FALSE(QFileInfo::exists(TemplateFilePath(dir, name)));
 
   // Deleting an entry without a file removes it without a message.
   home.prompts.Queue(true);
-  list.btnDelAboutImgTemplate->click();
+  del->click();
   EXPECT_EQ(cmb->findText(name), -1);
   EXPECT_EQ(cmb->currentIndex(), 0);
   EXPECT_EQ(home.app().settings.LoadAboutImage().AboutTemplate, "Default 16_9 Aspect Ratio");
 
   // Default templates are protected.
   cmb->setCurrentIndex(cmb->findText(kWide));
-  list.btnDelAboutImgTemplate->click();
+  del->click();
   EXPECT_EQ(home.prompts.lastText(), "Default template(s) cannot be deleted!");
   EXPECT_TRUE(QFileInfo::exists(TemplateFilePath(dir, kWide)));
 
   // A file is deleted on Yes, kept on No.
   cmb->setCurrentIndex(cmb->findText("Mine"));
   home.prompts.Queue(false);
-  list.btnDelAboutImgTemplate->click();
+  del->click();
   EXPECT_EQ(home.prompts.lastText(), "Are you sure you want to Delete the template with name: Mine?");
   EXPECT_TRUE(QFileInfo::exists(TemplateFilePath(dir, "Mine")));
   home.prompts.Queue(true);
-  list.btnDelAboutImgTemplate->click();
+  del->click();
   EXPECT_FALSE(QFileInfo::exists(TemplateFilePath(dir, "Mine")));
   EXPECT_EQ(cmb->findText("Mine"), -1);
 }

@@ -8,14 +8,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "app/tfrmmain.h"
@@ -23,6 +27,7 @@
 #include "collection/ui/searchtab.h"
 #include "photos/ui/photostab.h"
 #include "rules/ui/tfrmexceptions.h"
+#include "support/child.h"
 #include "support/testsupport.h"
 #include "tagging/ui/tagtab.h"
 #include "titles/ui/titlertab.h"
@@ -96,18 +101,19 @@ struct Window {
   // Shows each page in turn and hands it to check (page, name).
   template <class F>
   void EachPage(F check) {
-    w->PageControl2->setCurrentIndex(0);
-    for (int i = 0; i < w->TabSheet5->PageControl1->count(); ++i) {
-      w->TabSheet5->PageControl1->setCurrentIndex(i);
+    Child<QTabWidget>(*w, "PageControl2")->setCurrentIndex(0);
+    for (int i = 0; i < Child<QTabWidget>(*w, "PageControl1")->count(); ++i) {
+      Child<QTabWidget>(*w, "PageControl1")->setCurrentIndex(i);
       QApplication::processEvents();
-      check(w->TabSheet5, "Titler step " + QString::number(i + 1));
+      check(Child<TTitlerTab>(*w, "TabSheet5"), "Titler step " + QString::number(i + 1));
     }
-    w->PageControl2->setCurrentIndex(1);
-    for (int i = 0; i < w->PageControl3->count(); ++i) {
-      w->PageControl3->setCurrentIndex(i);
+    Child<QTabWidget>(*w, "PageControl2")->setCurrentIndex(1);
+    for (int i = 0; i < Child<QTabWidget>(*w, "PageControl3")->count(); ++i) {
+      Child<QTabWidget>(*w, "PageControl3")->setCurrentIndex(i);
       QApplication::processEvents();
-      auto* area = qobject_cast<QScrollArea*>(w->PageControl3->widget(i));
-      check(area ? area->widget() : w->PageControl3->widget(i), w->PageControl3->tabText(i));
+      auto* area = qobject_cast<QScrollArea*>(Child<QTabWidget>(*w, "PageControl3")->widget(i));
+      check(area ? area->widget() : Child<QTabWidget>(*w, "PageControl3")->widget(i),
+            Child<QTabWidget>(*w, "PageControl3")->tabText(i));
     }
   }
 };
@@ -123,7 +129,7 @@ TEST(Layout, EveryPageShowsAllItsControlsAtTheOpeningSize) {
     ExpectNoScrolling(page, name);
   });
   // The file list is the page's main part.
-  const QPlainTextEdit* memo = win.w->tsBrowse->Memo3;
+  const QPlainTextEdit* memo = Child<QPlainTextEdit>(*win.w, "Memo3");
   EXPECT_GE(memo->viewport()->height() / memo->fontMetrics().lineSpacing(), 15);
 }
 
@@ -160,43 +166,44 @@ TEST(Layout, ListsGrowWithTheWindow) {
 TEST(Layout, ControlsStayPutAndHintsKeepTheirColours) {
   Window win;
   TfrmMain& w = *win.w;
-  w.PageControl2->setCurrentIndex(1);
+  Child<QTabWidget>(w, "PageControl2")->setCurrentIndex(1);
 
   // Photos: switching the resize mode does not move the buttons below it.
-  w.PageControl3->setCurrentWidget(w.PageControl3->widget(5));
+  Child<QTabWidget>(w, "PageControl3")->setCurrentWidget(Child<QTabWidget>(w, "PageControl3")->widget(5));
   QApplication::processEvents();
-  TPhotosTab* photos = w.tsPhotos;
-  const QPoint before = photos->btnResizePhotos->mapTo(&w, QPoint());
+  auto* photos = Child<TPhotosTab>(w, "tsPhotos");
+  auto* resize = Child<QPushButton>(photos, "btnResizePhotos");
+  const QPoint before = resize->mapTo(&w, QPoint());
   for (bool aspect : {true, false}) {
-    photos->chkResizeKeepAspect->setChecked(aspect);
-    photos->radResizePx->click();
+    Child<QCheckBox>(photos, "chkResizeKeepAspect")->setChecked(aspect);
+    Child<QRadioButton>(photos, "radResizePx")->click();
     QApplication::processEvents();
-    EXPECT_EQ(photos->btnResizePhotos->mapTo(&w, QPoint()), before) << "pixels, aspect " << aspect;
-    photos->radResizePerc->click();
+    EXPECT_EQ(resize->mapTo(&w, QPoint()), before) << "pixels, aspect " << aspect;
+    Child<QRadioButton>(photos, "radResizePerc")->click();
     QApplication::processEvents();
-    EXPECT_EQ(photos->btnResizePhotos->mapTo(&w, QPoint()), before) << "percent, aspect " << aspect;
+    EXPECT_EQ(resize->mapTo(&w, QPoint()), before) << "percent, aspect " << aspect;
   }
 
   // Search: the "no files" message is not a found file.
-  w.PageControl3->setCurrentIndex(2);
+  Child<QTabWidget>(w, "PageControl3")->setCurrentIndex(2);
   QApplication::processEvents();
-  EXPECT_TRUE(w.tsSearchCollection->Memo6->toPlainText().startsWith("No Files in list"));
-  EXPECT_EQ(w.tsSearchCollection->lblFilesFoundCnt->text(), "No of files: 0");
-  EXPECT_EQ(w.tsSearchCollection->lblFilesNotFoundCnt->text(), "No of files: 0");
+  EXPECT_TRUE(Child<QPlainTextEdit>(w, "Memo6")->toPlainText().startsWith("No Files in list"));
+  EXPECT_EQ(Child<QLabel>(w, "lblFilesFoundCnt")->text(), "No of files: 0");
+  EXPECT_EQ(Child<QLabel>(w, "lblFilesNotFoundCnt")->text(), "No of files: 0");
 
   // The titler's steps: whole captions at the window's font, every tab in view.
-  w.PageControl2->setCurrentIndex(0);
+  Child<QTabWidget>(w, "PageControl2")->setCurrentIndex(0);
   QApplication::processEvents();
-  const QTabBar* steps = w.TabSheet5->PageControl1->tabBar();
+  const QTabBar* steps = Child<QTabWidget>(w, "PageControl1")->tabBar();
   EXPECT_EQ(steps->font(), w.font());
-  EXPECT_EQ(w.TabSheet5->PageControl1->tabText(0), "Step 1 - Clean-up Titles");
+  EXPECT_EQ(Child<QTabWidget>(w, "PageControl1")->tabText(0), "Step 1 - Clean-up Titles");
   for (int i = 0; i < steps->count(); ++i) EXPECT_TRUE(steps->rect().contains(steps->tabRect(i))) << i;
   // "Step 2 -" over "Add / Remove / Replace": the tab holds the longer line.
   EXPECT_GT(steps->tabRect(1).width(), steps->fontMetrics().horizontalAdvance("Add / Remove / Replace"));
 
   // The lamp's colour applies to the lamp only, not to its hint.
-  EXPECT_TRUE(w.pnlIE->ledIntConn->styleSheet().trimmed().startsWith("#ledIntConn {"))
-      << w.pnlIE->ledIntConn->styleSheet().toStdString();
+  EXPECT_TRUE(Child<QLabel>(w, "ledIntConn")->styleSheet().trimmed().startsWith("#ledIntConn {"))
+      << Child<QLabel>(w, "ledIntConn")->styleSheet().toStdString();
 }
 
 TEST(Layout, RuleListManagerShowsManyRules) {
@@ -213,10 +220,10 @@ TEST(Layout, LongTextsDoNotWidenThePages) {
   Window win;
   TfrmMain& w = *win.w;
   const QString longName = QString("A Very Long Name ").repeated(12);
-  w.tsBrowse->SetLines({"/music/" + longName + "/" + longName + ".mp3"});
-  w.TabSheet5->SetSourceLines({longName + " - " + longName});
-  w.TabSheet5->RefreshReformatExample();
-  w.tsPhotos->edtFileName->setText(longName);
+  Child<TBrowseTab>(w, "tsBrowse")->SetLines({"/music/" + longName + "/" + longName + ".mp3"});
+  Child<TTitlerTab>(w, "TabSheet5")->SetSourceLines({longName + " - " + longName});
+  Child<TTitlerTab>(w, "TabSheet5")->RefreshReformatExample();
+  Child<QLineEdit>(w, "edtFileName")->setText(longName);
   win.EachPage([&](QWidget* page, const QString& name) {
     Shot(&w, "long " + name);
     ExpectNoScrolling(page, name);

@@ -2,12 +2,15 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "aboutimages/defaulttemplates.h"
 #include "app/tfrmmain.h"
 #include "core/ui/busyjob.h"
+#include "support/child.h"
 #include "support/testsupport.h"
 
 TEST(MainWindow, FirstStartInAnEmptyHomeFolder) {
@@ -30,23 +33,23 @@ TEST(MainWindow, FirstStartInAnEmptyHomeFolder) {
   // With both start-up checks off the tabs are usable at once; here the
   // defaults have them on, so start-up finishes through the connection panel.
   const QStringList checked = {"Connection status unknown", "Checking...", "Connected", "No Connection", "Error"};
-  EXPECT_TRUE(checked.contains(w.pnlIE->ledIntConn->toolTip())) << w.pnlIE->ledIntConn->toolTip();
+  EXPECT_TRUE(checked.contains(Child<QLabel>(w, "ledIntConn")->toolTip())) << Child<QLabel>(w, "ledIntConn")->toolTip();
 }
 
 TEST(MainWindow, TabsAndCaptions) {
   TempHome home;
   home.WriteFile("quillon.ini", "[General]\nAutoUpdate=0\nAutoIECheck=0\n");
   TfrmMain w(home.app());
-  EXPECT_TRUE(w.PageControl2->isEnabled());
-  EXPECT_TRUE(w.SpeedButton1->isEnabled());
-  EXPECT_EQ(w.pnlIE->lblUpdate->text(), "");
-  EXPECT_EQ(w.pnlIE->ledIntConn->toolTip(), "Connection status unknown");
-  EXPECT_EQ(w.PageControl2->tabText(0), "CD / DVD Track Titler");
-  EXPECT_EQ(w.PageControl2->tabText(1), "Collection operations");
+  EXPECT_TRUE(Child<QTabWidget>(w, "PageControl2")->isEnabled());
+  EXPECT_TRUE(Child<QToolButton>(w, "SpeedButton1")->isEnabled());
+  EXPECT_EQ(Child<QLabel>(w, "lblUpdate")->text(), "");
+  EXPECT_EQ(Child<QLabel>(w, "ledIntConn")->toolTip(), "Connection status unknown");
+  EXPECT_EQ(Child<QTabWidget>(w, "PageControl2")->tabText(0), "CD / DVD Track Titler");
+  EXPECT_EQ(Child<QTabWidget>(w, "PageControl2")->tabText(1), "Collection operations");
   const QStringList tabs{"Browse - Step 1",      "Tag MP3s",          "Search in collection",
                          "Song Titles / Covers", "\"About\" images ", "Photos"};
-  for (int i = 0; i < tabs.size(); ++i) EXPECT_EQ(w.PageControl3->tabText(i), tabs[i]);
-  EXPECT_EQ(w.SpeedButton1->toolTip(), "Help & About");
+  for (int i = 0; i < tabs.size(); ++i) EXPECT_EQ(Child<QTabWidget>(w, "PageControl3")->tabText(i), tabs[i]);
+  EXPECT_EQ(Child<QToolButton>(w, "SpeedButton1")->toolTip(), "Help & About");
 }
 
 TEST(MainWindow, SettingsDriveStartUp) {
@@ -66,23 +69,23 @@ TEST(MainWindow, TabChangesAreRefusedWhileAJobRuns) {
   home.WriteFile("quillon.ini", "[General]\nAutoUpdate=0\nAutoIECheck=0\n");
   TfrmMain w(home.app());
   w.show();
-  QTabBar* bar = w.PageControl3->tabBar();
+  QTabBar* bar = Child<QTabWidget>(w, "PageControl3")->tabBar();
   home.app().flags.PhotoActionRunning = true;
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
-  EXPECT_EQ(w.PageControl3->currentIndex(), 0);
-  QTabBar* top = w.PageControl2->tabBar();
+  EXPECT_EQ(Child<QTabWidget>(w, "PageControl3")->currentIndex(), 0);
+  QTabBar* top = Child<QTabWidget>(w, "PageControl2")->tabBar();
   QTest::mouseClick(top, Qt::LeftButton, {}, top->tabRect(0).center());
-  EXPECT_EQ(w.PageControl2->currentIndex(), 0);
+  EXPECT_EQ(Child<QTabWidget>(w, "PageControl2")->currentIndex(), 0);
   home.app().flags.PhotoActionRunning = false;
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
-  EXPECT_EQ(w.PageControl3->currentIndex(), 5);
+  EXPECT_EQ(Child<QTabWidget>(w, "PageControl3")->currentIndex(), 5);
 }
 
 TEST(MainWindow, SongTitleTabWithAnEmptyList) {
   TempHome home;
   home.WriteFile("quillon.ini", "[General]\nAutoUpdate=0\nAutoIECheck=0\n");
   TfrmMain w(home.app());
-  w.PageControl3->setCurrentIndex(3);
+  Child<QTabWidget>(w, "PageControl3")->setCurrentIndex(3);
   auto* grid = w.findChild<QTableWidget*>("sgSongTitles");
   ASSERT_TRUE(grid);
   EXPECT_EQ(grid->item(0, 3)->text(), "Please browse");

@@ -11,6 +11,7 @@
 #include "collection/ui/browsetab.h"
 #include "collection/ui/checkedcombobox.h"
 #include "rules/ui/tfrmexceptions.h"
+#include "support/child.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -34,109 +35,112 @@ struct BrowseFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(BrowseFixture, BrowseFillsListWritesSettingsAndOffersSummary) {
-  EXPECT_EQ(tab->cmbTypes->CheckedItems(), QStringList({"*.mp3"}));
+  EXPECT_EQ(Child<TCheckedComboBox>(*tab, "cmbTypes")->CheckedItems(), QStringList({"*.mp3"}));
   home.prompts.Queue(home.path("music"));  // folder dialog
   home.prompts.Queue(true);                // summary: copy
-  QTest::mouseClick(tab->btnBrowse, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*tab, "btnBrowse"), Qt::LeftButton);
 
   EXPECT_EQ(tab->Lines(), QStringList({home.path("music/a.mp3"), home.path("music/sub/b.mp3")}));
-  EXPECT_EQ(tab->lblFileCount->text(), "Items: 2");
-  EXPECT_EQ(tab->btnBrowse->text(), "&Browse for Files");
+  EXPECT_EQ(Child<QLabel>(*tab, "lblFileCount")->text(), "Items: 2");
+  EXPECT_EQ(Child<QPushButton>(*tab, "btnBrowse")->text(), "&Browse for Files");
   EXPECT_FALSE(home.app().flags.FileBrowseRunning);
   EXPECT_TRUE(home.app().BrowseVisitedAbout);
   EXPECT_EQ(Setting("LastBrowseDir"), home.path("music"));
-  EXPECT_EQ(tab->LastBrowseDir, home.path("music/"));
   const QString summary = home.prompts.Clipboard();
   EXPECT_TRUE(summary.startsWith("Search Summary:\n\nCreating list of folders...\nFolders found: 2\n"));
   EXPECT_TRUE(summary.endsWith("File Type: *.mp3\nFiles found: 2"));
-  EXPECT_TRUE(tab->Button19->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(*tab, "Button19")->isEnabled());
 
   // A second browse with "No" to the append question replaces the list.
-  tab->cmbTypes->SetChecked(0, false);
-  tab->cmbTypes->SetChecked(1, true);
-  tab->cmbTypes->SetText("*.wav");
+  auto* types = Child<TCheckedComboBox>(*tab, "cmbTypes");
+  types->SetChecked(0, false);
+  types->SetChecked(1, true);
+  types->SetText("*.wav");
+  home.prompts.ClearShown();
   home.prompts.Queue(home.path("music"));
   home.prompts.Queue(false);  // do not append
   home.prompts.Queue(false);  // summary: cancel
-  QTest::mouseClick(tab->btnBrowse, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*tab, "btnBrowse"), Qt::LeftButton);
+  // The folder dialog starts where the last browse went.
+  EXPECT_EQ(home.prompts.shown().first().text, home.path("music/"));
   EXPECT_EQ(tab->Lines(), QStringList({home.path("music/sub/c.wav")}));
   EXPECT_EQ(home.prompts.shown().at(home.prompts.shown().size() - 2).text,
             "Append search results to files already in list?");
 }
 
 TEST_F(BrowseFixture, BrowseRefusesWithoutTypesAndReportsEmptyResult) {
-  tab->cmbTypes->SetText("  ");
-  QTest::mouseClick(tab->btnBrowse, Qt::LeftButton);
+  Child<TCheckedComboBox>(*tab, "cmbTypes")->SetText("  ");
+  QTest::mouseClick(Child<QPushButton>(*tab, "btnBrowse"), Qt::LeftButton);
   EXPECT_EQ(home.prompts.lastText(), "Please select file type(s)");
 
-  tab->cmbTypes->SetChecked(0, false);
-  tab->cmbTypes->SetChecked(13, true);  // *.txt
-  tab->cmbTypes->SetText("*.txt");
+  Child<TCheckedComboBox>(*tab, "cmbTypes")->SetChecked(0, false);
+  Child<TCheckedComboBox>(*tab, "cmbTypes")->SetChecked(13, true);  // *.txt
+  Child<TCheckedComboBox>(*tab, "cmbTypes")->SetText("*.txt");
   home.prompts.Queue(home.path("music"));
-  QTest::mouseClick(tab->btnBrowse, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*tab, "btnBrowse"), Qt::LeftButton);
   EXPECT_EQ(home.prompts.lastText(), "No files of type(s): *.txt found.");
   EXPECT_TRUE(tab->Lines().join("").isEmpty());
-  EXPECT_FALSE(tab->Button15->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(*tab, "Button15")->isEnabled());
 }
 
 TEST_F(BrowseFixture, DisplayOptionsCycleAndDisable) {
-  tab->chkSwap->setChecked(true);
-  tab->chkHideExt->setChecked(true);
-  QTest::mouseClick(tab->chkNoFolders, Qt::LeftButton);  // checked: names only
-  EXPECT_EQ(tab->chkNoFolders->checkState(), Qt::Checked);
-  EXPECT_FALSE(tab->chkSwap->isEnabled());
-  EXPECT_FALSE(tab->chkSwap->isChecked());
-  EXPECT_TRUE(tab->chkHideExt->isEnabled());
-  QTest::mouseClick(tab->chkNoFolders, Qt::LeftButton);  // grayed: paths only
-  EXPECT_EQ(tab->chkNoFolders->text(), "Display Paths only");
-  EXPECT_FALSE(tab->chkHideExt->isEnabled());
-  EXPECT_FALSE(tab->chkHideExt->isChecked());
-  QTest::mouseClick(tab->chkNoFolders, Qt::LeftButton);
-  EXPECT_EQ(tab->chkNoFolders->checkState(), Qt::Unchecked);
-  EXPECT_EQ(tab->chkNoFolders->text(), "Display Filenames only - Hide Paths");
-  EXPECT_TRUE(tab->chkSwap->isEnabled());
+  Child<QCheckBox>(*tab, "chkSwap")->setChecked(true);
+  Child<QCheckBox>(*tab, "chkHideExt")->setChecked(true);
+  QTest::mouseClick(Child<QCheckBox>(*tab, "chkNoFolders"), Qt::LeftButton);  // checked: names only
+  EXPECT_EQ(Child<QCheckBox>(*tab, "chkNoFolders")->checkState(), Qt::Checked);
+  EXPECT_FALSE(Child<QCheckBox>(*tab, "chkSwap")->isEnabled());
+  EXPECT_FALSE(Child<QCheckBox>(*tab, "chkSwap")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*tab, "chkHideExt")->isEnabled());
+  QTest::mouseClick(Child<QCheckBox>(*tab, "chkNoFolders"), Qt::LeftButton);  // grayed: paths only
+  EXPECT_EQ(Child<QCheckBox>(*tab, "chkNoFolders")->text(), "Display Paths only");
+  EXPECT_FALSE(Child<QCheckBox>(*tab, "chkHideExt")->isEnabled());
+  EXPECT_FALSE(Child<QCheckBox>(*tab, "chkHideExt")->isChecked());
+  QTest::mouseClick(Child<QCheckBox>(*tab, "chkNoFolders"), Qt::LeftButton);
+  EXPECT_EQ(Child<QCheckBox>(*tab, "chkNoFolders")->checkState(), Qt::Unchecked);
+  EXPECT_EQ(Child<QCheckBox>(*tab, "chkNoFolders")->text(), "Display Filenames only - Hide Paths");
+  EXPECT_TRUE(Child<QCheckBox>(*tab, "chkSwap")->isEnabled());
 }
 
 TEST_F(BrowseFixture, OpenPlaylistAndEnablingRules) {
   const QString m3u = home.WriteFile("list.m3u", "#EXTM3U\n#EXTINF:1,x\n/music/a.mp3\n");
   home.prompts.Queue(m3u);
-  QTest::mouseClick(tab->btnOpenList, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*tab, "btnOpenList"), Qt::LeftButton);
   EXPECT_EQ(tab->Lines(), QStringList({"/music/a.mp3"}));
-  EXPECT_TRUE(tab->Button19->isEnabled());
-  EXPECT_TRUE(tab->Button35->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(*tab, "Button19")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(*tab, "Button35")->isEnabled());
 
   tab->SetLines({"", "bare-name.mp3"});  // no folder part
-  EXPECT_FALSE(tab->Button19->isEnabled());
-  EXPECT_TRUE(tab->Button15->isEnabled());
-  EXPECT_EQ(tab->lblFileCount->text(), "Items: 1");
+  EXPECT_FALSE(Child<QPushButton>(*tab, "Button19")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(*tab, "Button15")->isEnabled());
+  EXPECT_EQ(Child<QLabel>(*tab, "lblFileCount")->text(), "Items: 1");
   tab->SetLines({"/music/noext"});
-  EXPECT_FALSE(tab->Button21->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(*tab, "Button21")->isEnabled());
 
-  tab->rgMix->Button(0)->click();
-  EXPECT_FALSE(tab->rgAMLength->isEnabled());
-  tab->rgMix->Button(2)->click();
-  EXPECT_TRUE(tab->rgAMLength->isEnabled());
-  tab->rgMatch->Button(2)->click();
-  EXPECT_TRUE(tab->edtMatchRel->isEnabled());
+  Child<TRadioGroup>(*tab, "rgMix")->Button(0)->click();
+  EXPECT_FALSE(Child<TRadioGroup>(*tab, "rgAMLength")->isEnabled());
+  Child<TRadioGroup>(*tab, "rgMix")->Button(2)->click();
+  EXPECT_TRUE(Child<TRadioGroup>(*tab, "rgAMLength")->isEnabled());
+  Child<TRadioGroup>(*tab, "rgMatch")->Button(2)->click();
+  EXPECT_TRUE(Child<QLineEdit>(*tab, "edtMatchRel")->isEnabled());
 }
 
 TEST_F(BrowseFixture, AddTypeAndDuplicateRemovalThreshold) {
   home.prompts.Queue(QString("*.FLAC"));
   home.prompts.Queue(true);
-  QTest::mouseClick(tab->Button14, Qt::LeftButton);
-  EXPECT_EQ(tab->cmbTypes->Items().last(), "*.flac");
-  EXPECT_TRUE(tab->cmbTypes->Checked(14));
-  EXPECT_EQ(tab->cmbTypes->Text(), "*.mp3,*.flac");
+  QTest::mouseClick(Child<QPushButton>(*tab, "Button14"), Qt::LeftButton);
+  EXPECT_EQ(Child<TCheckedComboBox>(*tab, "cmbTypes")->Items().last(), "*.flac");
+  EXPECT_TRUE(Child<TCheckedComboBox>(*tab, "cmbTypes")->Checked(14));
+  EXPECT_EQ(Child<TCheckedComboBox>(*tab, "cmbTypes")->Text(), "*.mp3,*.flac");
   EXPECT_EQ(home.app().settings.LoadSearchTypes().size(), 15);
 
   home.prompts.Queue(QString("mp3"));
-  QTest::mouseClick(tab->Button14, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*tab, "Button14"), Qt::LeftButton);
   EXPECT_EQ(home.prompts.lastText(), "The file type: \"*.mp3\" is already in the list and cannot be added again.");
 
   tab->SetLines({"/a/Song.mp3", "/b/song.MP3"});
-  tab->edtMatchRel->setText("abc");
-  QTest::mouseClick(tab->Button21, Qt::LeftButton);
-  EXPECT_EQ(tab->edtMatchRel->text(), "85");
+  Child<QLineEdit>(*tab, "edtMatchRel")->setText("abc");
+  QTest::mouseClick(Child<QPushButton>(*tab, "Button21"), Qt::LeftButton);
+  EXPECT_EQ(Child<QLineEdit>(*tab, "edtMatchRel")->text(), "85");
   EXPECT_EQ(Setting("Relevance"), "85");
   EXPECT_EQ(tab->Lines(), QStringList({"/b/song.MP3"}));
 }
@@ -144,25 +148,25 @@ TEST_F(BrowseFixture, AddTypeAndDuplicateRemovalThreshold) {
 TEST_F(BrowseFixture, DeleteActionAndExportWithOverwriteQuestion) {
   const QString a = home.path("music/a.mp3");
   tab->SetLines({a, home.path("music/missing.mp3")});
-  tab->radDeleteFiles->setChecked(true);
+  Child<QRadioButton>(*tab, "radDeleteFiles")->setChecked(true);
   home.prompts.Queue(true);  // confirm
   home.prompts.Queue(true);  // copy error report
-  QTest::mouseClick(tab->btnExecAction, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*tab, "btnExecAction"), Qt::LeftButton);
   EXPECT_FALSE(QFile::exists(a));
   EXPECT_EQ(tab->Lines(), QStringList({home.path("music/missing.mp3")}));
   EXPECT_EQ(home.prompts.Clipboard(),
             "Execute Action errors:\n\n• File: " + home.path("music/missing.mp3") + " does not exist!\n");
-  EXPECT_EQ(tab->btnExecAction->text(), "Execute Action");
-  EXPECT_TRUE(tab->pb4->isHidden());
+  EXPECT_EQ(Child<QPushButton>(*tab, "btnExecAction")->text(), "Execute Action");
+  EXPECT_TRUE(Child<QProgressBar>(*tab, "pb4")->isHidden());
 
   const QString out = home.WriteFile("out/FileList.txt", "old");
   home.prompts.Queue(out);
   home.prompts.Queue(false);  // keep the existing file
-  QTest::mouseClick(tab->Button18, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*tab, "Button18"), Qt::LeftButton);
   EXPECT_EQ(home.ReadFile("out/FileList.txt"), "old");
   home.prompts.Queue(out);
   home.prompts.Queue(true);
-  QTest::mouseClick(tab->Button18, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*tab, "Button18"), Qt::LeftButton);
   EXPECT_EQ(home.ReadFile("out/FileList.txt"), (home.path("music/missing.mp3") + "\n").toUtf8());
 }
 
@@ -183,16 +187,17 @@ TEST_F(BrowseFixture, BulkFolderRenamingThroughTheRuleWindow) {
       return;
     }
     poll.stop();
-    EXPECT_TRUE(w->BitBtn2->isVisible());
-    QTest::mouseClick(w->BitBtn2, Qt::LeftButton);  // simulate is ticked
-    simulateStaysOn = w->BitBtn2->isEnabled();
-    w->chkSimulate->setChecked(false);
-    QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
-    realTurnsOff = !w->BitBtn2->isEnabled();
+    auto* start = Child<QPushButton>(w, "BitBtn2");
+    EXPECT_TRUE(start->isVisible());
+    QTest::mouseClick(start, Qt::LeftButton);  // simulate is ticked
+    simulateStaysOn = start->isEnabled();
+    Child<QCheckBox>(w, "chkSimulate")->setChecked(false);
+    QTest::mouseClick(start, Qt::LeftButton);
+    realTurnsOff = !start->isEnabled();
     w->close();
   });
   poll.start(10);
-  QTest::mouseClick(tab->Button35, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*tab, "Button35"), Qt::LeftButton);
   EXPECT_TRUE(simulateStaysOn);
   EXPECT_TRUE(realTurnsOff);
   const QStringList texts = home.prompts.texts();
@@ -203,7 +208,7 @@ TEST_F(BrowseFixture, BulkFolderRenamingThroughTheRuleWindow) {
   EXPECT_EQ(tab->Lines(), QStringList({home.path("music/Hits/a.mp3")}));
   EXPECT_TRUE(QFile::exists(home.path("music/Hits/a.mp3")));
   EXPECT_FALSE(home.app().flags.FileBrowseRunning);
-  EXPECT_TRUE(tab->Button35->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(*tab, "Button35")->isEnabled());
 }
 
 // The list opens over the box, so the release of the opening click lands on an

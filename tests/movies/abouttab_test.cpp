@@ -16,6 +16,7 @@
 
 #include "aboutimages/ui/abouttemplatelist.h"
 #include "moviepages.h"
+#include "support/child.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
 
@@ -75,61 +76,63 @@ TEST(AboutTabDetail, SearchChooseAndSave) {
   t.server.ServeText("/find", SavedMoviePage("imdb-search/find_archer_2021-08_findList-result_text.html").toUtf8());
   t.server.ServeText("/title/tt1486217/", SavedMoviePage("imdb-title/tt1486217_2022-03_react-nextdata.html").toUtf8());
   TAboutImagesTab& tab = *t.tab;
-  tab.PageControl4->setCurrentIndex(1);
+  Child<QTabWidget>(tab, "PageControl4")->setCurrentIndex(1);
 
   // The two search fields empty each other; Search follows the typed text.
-  QTest::keyClicks(tab.edtIMDBID, "123");
-  QTest::keyClicks(tab.edtSearch, "archer");
-  EXPECT_TRUE(tab.edtIMDBID->text().isEmpty());
-  EXPECT_TRUE(tab.btnSearchMovie->isEnabled());
+  QTest::keyClicks(Child<QLineEdit>(tab, "edtIMDBID"), "123");
+  QTest::keyClicks(Child<QLineEdit>(tab, "edtSearch"), "archer");
+  EXPECT_TRUE(Child<QLineEdit>(tab, "edtIMDBID")->text().isEmpty());
+  EXPECT_TRUE(Child<QPushButton>(tab, "btnSearchMovie")->isEnabled());
 
-  QTest::keyClick(tab.edtSearch, Qt::Key_Return);  // Enter searches
-  ASSERT_GT(tab.cmbMovieResults->count(), 2);
-  EXPECT_EQ(tab.cmbMovieResults->itemText(0), kSkipThisMovie);
+  QTest::keyClick(Child<QLineEdit>(tab, "edtSearch"), Qt::Key_Return);  // Enter searches
+  ASSERT_GT(Child<QComboBox>(tab, "cmbMovieResults")->count(), 2);
+  EXPECT_EQ(Child<QComboBox>(tab, "cmbMovieResults")->itemText(0), kSkipThisMovie);
   EXPECT_EQ(t.server.Requests().last().query, "s=tt&q=archer");
 
   // Opening the list selects "SKIP THIS MOVIE"; choosing it only re-enables the page.
-  tab.cmbMovieResultsDropDown();
-  EXPECT_EQ(tab.cmbMovieResults->currentIndex(), 0);
-  tab.lblCurrFile->setText("/films/x.avi");
-  emit tab.cmbMovieResults->activated(0);
-  EXPECT_TRUE(tab.lblCurrFile->text().isEmpty());
+  auto* results = Child<QComboBox>(tab, "cmbMovieResults");
+  results->showPopup();
+  results->hidePopup();
+  EXPECT_EQ(results->currentIndex(), 0);
+  Child<QLabel>(tab, "lblCurrFile")->setText("/films/x.avi");
+  emit Child<QComboBox>(tab, "cmbMovieResults")->activated(0);
+  EXPECT_TRUE(Child<QLabel>(tab, "lblCurrFile")->text().isEmpty());
   EXPECT_TRUE(t.prompts().shown().isEmpty());
 
   // A real choice asks for the output folder and writes everything there.
   const QString out = t.home.path("out");
   QDir().mkpath(out);
   t.prompts().Queue(out);
-  tab.cmbMovieResults->setCurrentIndex(1);
-  emit tab.cmbMovieResults->activated(1);
-  EXPECT_EQ(tab.edtTitle->text(), "Archer");
-  EXPECT_EQ(tab.lblImdbID->text(), "1486217");
-  EXPECT_EQ(tab.lblPosterSize->text(), "300X450");  // fitted into 300 x 500
+  Child<QComboBox>(tab, "cmbMovieResults")->setCurrentIndex(1);
+  emit Child<QComboBox>(tab, "cmbMovieResults")->activated(1);
+  EXPECT_EQ(Child<QLineEdit>(tab, "edtTitle")->text(), "Archer");
+  EXPECT_EQ(Child<QLabel>(tab, "lblImdbID")->text(), "1486217");
+  EXPECT_EQ(Child<QLabel>(tab, "lblPosterSize")->text(), "300X450");  // fitted into 300 x 500
   EXPECT_TRUE(QFile::exists(out + "/Archer (2009) (TV Series).jpg"));
   EXPECT_TRUE(QFile::exists(out + "/Folder.jpg"));
   EXPECT_TRUE(QFile::exists(t.home.path("MovieDetail/Archer.txt")));
   EXPECT_EQ(t.home.app().settings.LoadGeneral().LastAboutImgDir, out);
-  EXPECT_TRUE(tab.btnCreateAboutImage->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(tab, "btnCreateAboutImage")->isEnabled());
   Shot(&tab, "about-detail");
 
   // The identifier label points at the title page.
   QEvent enter(QEvent::Enter);
-  QApplication::sendEvent(tab.lblImdbID, &enter);
-  EXPECT_EQ(tab.lblImdbID->toolTip(), t.server.BaseUrl() + "/title/tt1486217/");
+  QApplication::sendEvent(Child<QLabel>(tab, "lblImdbID"), &enter);
+  EXPECT_EQ(Child<QLabel>(tab, "lblImdbID")->toolTip(), t.server.BaseUrl() + "/title/tt1486217/");
 
   // "Re-create Image" draws the edited record again; a folder that is gone is refused.
-  tab.edtTitle->setText("Archer Edited");
+  Child<QLineEdit>(tab, "edtTitle")->setText("Archer Edited");
   t.prompts().Queue(t.home.path("gone"));
-  tab.btnCreateAboutImage->click();
+  Child<QPushButton>(tab, "btnCreateAboutImage")->click();
   EXPECT_EQ(t.prompts().lastText(), "The Output Directory does not exist");
   t.prompts().Queue(QVariant());  // cancelled: only the local detail files
-  tab.btnCreateAboutImage->click();
+  Child<QPushButton>(tab, "btnCreateAboutImage")->click();
   EXPECT_TRUE(t.home.ReadFile("MovieDetail/Archer.txt").contains("Title=Archer Edited"));
 
   // Without a connection nothing is fetched.
   t.home.app().web.SetLamp(Lamp::Red, "No Connection");
   const int requests = static_cast<int>(t.server.Requests().size());
-  tab.btnSearchMovieClick();
+  Child<QPushButton>(tab, "btnSearchMovie")->click();
   EXPECT_EQ(t.prompts().lastText(), "There seems to be a problem with the internet connection.");
   EXPECT_EQ(t.server.Requests().size(), requests);
 }
@@ -143,28 +146,28 @@ TEST(AboutTabBatch, MovieListOptionsAndRecreateRun) {
   const QString bare = t.home.WriteFile("films/Bare.avi", "m");
   t.home.app().fileList->SetLines({movie, bare, "/nowhere/Gone.avi"});
   tab.TabShown();
-  ASSERT_EQ(tab.sgImages->rowCount(), 3);
-  EXPECT_EQ(tab.sgImages->item(0, 2)->text(), " Yes");
-  EXPECT_EQ(tab.sgImages->item(2, 4)->text(), "  No");
-  EXPECT_EQ(tab.lblCnt->text(), "3");
-  EXPECT_TRUE(tab.btnRecreateBulkImages->isEnabled());
-  EXPECT_TRUE(tab.btnCleanupFileNames->isEnabled());
-  EXPECT_EQ(tab.lblSampleAboutFilename->text(), "About Image: Tomorrow Never Dies (2004).jpg");
+  ASSERT_EQ(Child<QTableWidget>(tab, "sgImages")->rowCount(), 3);
+  EXPECT_EQ(Child<QTableWidget>(tab, "sgImages")->item(0, 2)->text(), " Yes");
+  EXPECT_EQ(Child<QTableWidget>(tab, "sgImages")->item(2, 4)->text(), "  No");
+  EXPECT_EQ(Child<QLabel>(tab, "lblCnt")->text(), "3");
+  EXPECT_TRUE(Child<QPushButton>(tab, "btnRecreateBulkImages")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(tab, "btnCleanupFileNames")->isEnabled());
+  EXPECT_EQ(Child<QLabel>(tab, "lblSampleAboutFilename")->text(), "About Image: Tomorrow Never Dies (2004).jpg");
   Shot(&tab, "about-settings");
 
   // The options rule each other.
-  tab.chkRenameSource->click();
-  EXPECT_TRUE(tab.chkCreateFolderEqualToMovieName->isEnabled());
-  EXPECT_EQ(tab.lblSampleMovieFilename->text(), "Movie: Tomorrow Never Dies (2004).avi");
-  tab.chkUseMovieName->click();
-  EXPECT_EQ(tab.lblSampleAboutFilename->text(), "About Image: About.jpg");
-  EXPECT_TRUE(tab.edtAboutFName->isEnabled());
+  Child<QCheckBox>(tab, "chkRenameSource")->click();
+  EXPECT_TRUE(Child<QCheckBox>(tab, "chkCreateFolderEqualToMovieName")->isEnabled());
+  EXPECT_EQ(Child<QLabel>(tab, "lblSampleMovieFilename")->text(), "Movie: Tomorrow Never Dies (2004).avi");
+  Child<QCheckBox>(tab, "chkUseMovieName")->click();
+  EXPECT_EQ(Child<QLabel>(tab, "lblSampleAboutFilename")->text(), "About Image: About.jpg");
+  EXPECT_TRUE(Child<QLineEdit>(tab, "edtAboutFName")->isEnabled());
 
   // The re-create run: confirmation, per-row log, report.
   t.prompts().Queue(true);   // "Re-create About images?"
   t.prompts().Queue(false);  // the report: do not copy
-  tab.btnRecreateBulkImages->click();
-  EXPECT_EQ(tab.btnRecreateBulkImages->text(), RunTexts(MovieRun::Recreate).idle);
+  Child<QPushButton>(tab, "btnRecreateBulkImages")->click();
+  EXPECT_EQ(Child<QPushButton>(tab, "btnRecreateBulkImages")->text(), RunTexts(MovieRun::Recreate).idle);
   EXPECT_TRUE(QFile::exists(t.home.path("films/About.jpg")));
   const QString report = t.prompts().lastText();
   EXPECT_TRUE(report.startsWith("2 Error(s) occured while re-creating images")) << report.toStdString();
@@ -174,9 +177,9 @@ TEST(AboutTabBatch, MovieListOptionsAndRecreateRun) {
   EXPECT_FALSE(t.home.app().flags.RecreateImagesLocalDataRunning);
 
   // Double-clicking the count label shows the dummy buttons.
-  EXPECT_FALSE(tab.btnCreateDummies->isVisible());
-  QTest::mouseDClick(tab.lblCnt, Qt::LeftButton);
-  EXPECT_TRUE(tab.btnCreateDummies->isVisible());
+  EXPECT_FALSE(Child<QPushButton>(tab, "btnCreateDummies")->isVisible());
+  QTest::mouseDClick(Child<QLabel>(tab, "lblCnt"), Qt::LeftButton);
+  EXPECT_TRUE(Child<QPushButton>(tab, "btnCreateDummies")->isVisible());
 }
 
 TEST(AboutTabBatch, MovieMenuFollowsTheClickedRowAndRenamesWithTheMovie) {
@@ -188,27 +191,28 @@ TEST(AboutTabBatch, MovieMenuFollowsTheClickedRowAndRenamesWithTheMovie) {
   t.home.app().fileList->SetLines({"/nowhere/Gone.avi", movie, other});
   tab.TabShown();
   auto openMenuAt = [&](int row) {
-    tab.sgImagesContextMenu(tab.sgImages->visualItemRect(tab.sgImages->item(row, 5)).center());
-    tab.PopupMenu2->hide();
+    auto* grid = Child<QTableWidget>(tab, "sgImages");
+    emit grid->customContextMenuRequested(grid->visualItemRect(grid->item(row, 5)).center());
+    Child<QMenu>(tab, "PopupMenu2")->hide();
   };
   openMenuAt(0);
-  EXPECT_FALSE(tab.mnuRenameFile->isEnabled());
+  EXPECT_FALSE(Child<QAction>(tab, "mnuRenameFile")->isEnabled());
   openMenuAt(1);
-  EXPECT_TRUE(tab.mnuRenameFile->isEnabled());
+  EXPECT_TRUE(Child<QAction>(tab, "mnuRenameFile")->isEnabled());
 
   t.prompts().Queue(QString("New"));
   t.prompts().Queue(true);  // rename the movie
   t.prompts().Queue(true);  // and its associated files
-  tab.RenameMovieFileClick();
+  Child<QAction>(tab, "mnuRenameFile")->trigger();
   EXPECT_EQ(t.prompts().lastText(), "Associated file rename completed successfully");
   EXPECT_EQ(t.home.ReadFile("films/Old/New.jpg"), "about");
   EXPECT_FALSE(QFile::exists(t.home.path("films/Old/Old.jpg")));
-  EXPECT_EQ(tab.sgImages->item(1, 5)->text(), t.home.path("films/Old/New.avi"));
+  EXPECT_EQ(Child<QTableWidget>(tab, "sgImages")->item(1, 5)->text(), t.home.path("films/Old/New.avi"));
 
   // Renaming the folder moves every movie of it.
   t.prompts().Queue(QString("Renamed"));
   t.prompts().Queue(true);
-  tab.RenameParentDirClick();
+  Child<QAction>(tab, "mnuRenameParent")->trigger();
   EXPECT_EQ(t.prompts().lastText(), "Rename completed successfully");
   EXPECT_EQ(t.home.app().fileList->Lines(), QStringList({"/nowhere/Gone.avi", t.home.path("films/Renamed/New.avi"),
                                                          t.home.path("films/Renamed/Other.avi")}));

@@ -11,6 +11,7 @@
 
 #include "movies/ui/tfrmimages.h"
 #include "movies/ui/tfrmquads.h"
+#include "support/child.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
 
@@ -112,30 +113,30 @@ TEST(PosterWindow, SearchFillsTheGridAndAChoiceGoesToTheMovie) {
   form.show();
   EXPECT_EQ(form.windowTitle(), "Searching for Posters - Harbour Lights");
   EXPECT_EQ(form.width(), 722);
-  EXPECT_FALSE(form.btnSelect->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(form, "btnSelect")->isEnabled());
 
-  QTest::mouseClick(form.btnSearch, Qt::LeftButton);
-  ASSERT_EQ(form.Panels.size(), 3);
+  QTest::mouseClick(Child<QPushButton>(form, "btnSearch"), Qt::LeftButton);
+  ASSERT_EQ(form.PictureCount(), 3);
   EXPECT_EQ(form.windowTitle(), "Select Poster - Harbour Lights");
-  EXPECT_EQ(form.lblImages->text(), "3 Images");
-  EXPECT_EQ(form.btnSearch->text(), "Search for Posters");
-  EXPECT_EQ(form.btnSearch->toolTip(), "Search for Posters on the Internet");
-  EXPECT_EQ(form.Labels[0]->text(), "Dimensions: 300X450");
-  EXPECT_EQ(form.Panels[2]->geometry(), QRect(2 * 168 + 8, 8, 160, 260));
-  EXPECT_EQ(PictureOf(form.Panels[0])->toolTip(), "Double-click Image to use as Poster");
+  EXPECT_EQ(Child<QLabel>(form, "lblImages")->text(), "3 Images");
+  EXPECT_EQ(Child<QPushButton>(form, "btnSearch")->text(), "Search for Posters");
+  EXPECT_EQ(Child<QPushButton>(form, "btnSearch")->toolTip(), "Search for Posters on the Internet");
+  EXPECT_EQ(Child<QLabel>(form, "Label1")->text(), "Dimensions: 300X450");
+  EXPECT_EQ(Child<QFrame>(form, "Panel3")->geometry(), QRect(2 * 168 + 8, 8, 160, 260));
+  EXPECT_EQ(PictureOf(Child<QFrame>(form, "Panel1"))->toolTip(), "Double-click Image to use as Poster");
   EXPECT_TRUE(p.prompts().shown().isEmpty());
 
-  QTest::mouseClick(PictureOf(form.Panels[1]), Qt::LeftButton);
-  EXPECT_EQ(PanelColour(form.Panels[1]), QColor(kSelectedPanel));
-  EXPECT_EQ(PanelColour(form.Panels[0]), QColor(Qt::white));
-  ASSERT_TRUE(form.btnSelect->isEnabled());
+  QTest::mouseClick(PictureOf(Child<QFrame>(form, "Panel2")), Qt::LeftButton);
+  EXPECT_EQ(PanelColour(Child<QFrame>(form, "Panel2")), QColor(kSelectedPanel));
+  EXPECT_EQ(PanelColour(Child<QFrame>(form, "Panel1")), QColor(Qt::white));
+  ASSERT_TRUE(Child<QPushButton>(form, "btnSelect")->isEnabled());
   Shot(form, "poster-window");
-  QTest::mouseClick(form.btnSelect, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(form, "btnSelect"), Qt::LeftButton);
   EXPECT_EQ(form.Chosen().size(), QSize(200, 300));
-  EXPECT_EQ(form.btnCancel->text(), "Close");
+  EXPECT_EQ(Child<QPushButton>(form, "btnCancel")->text(), "Close");
   EXPECT_TRUE(form.isVisible());  // the window stays open for another choice
 
-  QTest::mouseDClick(PictureOf(form.Panels[2]), Qt::LeftButton);
+  QTest::mouseDClick(PictureOf(Child<QFrame>(form, "Panel3")), Qt::LeftButton);
   EXPECT_EQ(form.Chosen().size(), QSize(220, 330));
   EXPECT_EQ(handedOver.size(), 2);
   EXPECT_EQ(PictureSizeText(form.Chosen()), "220X330");
@@ -151,17 +152,17 @@ TEST(PosterWindow, CancelSearchStopsTheRunningDownloadAndKeepsTheLoadedPosters) 
   form.show();
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (form.PictureCount() == 1 && form.btnSearch->text() == "Cancel Search") {
+    if (form.PictureCount() == 1 && Child<QPushButton>(form, "btnSearch")->text() == "Cancel Search") {
       watch.stop();
-      QTest::mouseClick(form.btnSearch, Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(form, "btnSearch"), Qt::LeftButton);
     }
   });
   watch.start(20);
-  QTest::mouseClick(form.btnSearch, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(form, "btnSearch"), Qt::LeftButton);
   EXPECT_EQ(form.PictureCount(), 1);
-  EXPECT_EQ(form.lblImages->text(), "1 Image");
-  EXPECT_EQ(form.btnSearch->text(), "Search for Posters");
-  EXPECT_TRUE(form.btnSearch->isEnabled());
+  EXPECT_EQ(Child<QLabel>(form, "lblImages")->text(), "1 Image");
+  EXPECT_EQ(Child<QPushButton>(form, "btnSearch")->text(), "Search for Posters");
+  EXPECT_TRUE(Child<QPushButton>(form, "btnSearch")->isEnabled());
   EXPECT_TRUE(p.prompts().shown().isEmpty());
 }
 
@@ -173,28 +174,28 @@ TEST(PosterWindow, PostersFromAnAddressOrAFile) {
   for (const char* answer : {"http://", "www.example.com/x.jpg"}) p.prompts().Queue(QString(answer));
   p.prompts().Queue(p.server.Url("/page.jpg"));
   p.prompts().Queue(p.server.Url("/big.jpg"));
-  for (int i = 0; i < 4; ++i) QTest::mouseClick(form.btnURL, Qt::LeftButton);
+  for (int i = 0; i < 4; ++i) QTest::mouseClick(Child<QPushButton>(form, "btnURL"), Qt::LeftButton);
   EXPECT_EQ(p.prompts().texts(), QStringList({"Image URL:", kUrlEmpty, "Image URL:", kUrlInvalid,
                                               "Image URL:", kImageNotJpeg, "Image URL:"}));
   ASSERT_EQ(form.PictureCount(), 1);
-  EXPECT_EQ(form.Images[0].size(), QSize(300, 500));
-  EXPECT_EQ(form.lblImages->text(), "1 Image");
-  EXPECT_EQ(form.btnURL->text(), "Load Poster from URL");
+  EXPECT_EQ(Child<QLabel>(form, "Label1")->text(), "Dimensions: 300X500");
+  EXPECT_EQ(Child<QLabel>(form, "lblImages")->text(), "1 Image");
+  EXPECT_EQ(Child<QPushButton>(form, "btnURL")->text(), "Load Poster from URL");
 
   p.prompts().Queue(p.home.WriteFile("poster.gif", Jpeg(10, 10)));
   p.prompts().Queue(p.home.WriteFile("poster.jpg", Jpeg(1000, 600)));
   p.prompts().ClearShown();
-  QTest::mouseClick(form.btnLoad, Qt::LeftButton);
-  QTest::mouseClick(form.btnLoad, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(form, "btnLoad"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(form, "btnLoad"), Qt::LeftButton);
   EXPECT_EQ(Messages(p.prompts()), QStringList({kOnlyPictureTypes}));
   ASSERT_EQ(form.PictureCount(), 2);
-  EXPECT_EQ(form.Images[1].size(), QSize(300, 180));
-  EXPECT_EQ(form.Panels[1]->geometry().topLeft(), QPoint(176, 8));
+  EXPECT_EQ(Child<QLabel>(form, "Label2")->text(), "Dimensions: 300X180");
+  EXPECT_EQ(Child<QFrame>(form, "Panel2")->geometry().topLeft(), QPoint(176, 8));
 
   p.app().web.SetLamp(Lamp::Red, kHintNoConnection);
   p.prompts().ClearShown();
-  QTest::mouseClick(form.btnURL, Qt::LeftButton);
-  QTest::mouseClick(form.btnSearch, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(form, "btnURL"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(form, "btnSearch"), Qt::LeftButton);
   EXPECT_EQ(p.prompts().texts(), QStringList({kNoConnectionText, kNoConnectionText}));
 }
 
@@ -231,31 +232,31 @@ TEST(BackgroundWindow, SearchPreviewAndChoice) {
   BackgroundPickRequest request = p.Background();
   TfrmQuads form(p.app(), request);
   form.show();
-  EXPECT_EQ(form.lblCurrent->text(), "Current Background: 1920x1080");
-  EXPECT_TRUE(form.radCrop->isChecked());
-  EXPECT_FALSE(form.btnLoadPoster->isEnabled());  // no poster yet
+  EXPECT_EQ(Child<QLabel>(form, "lblCurrent")->text(), "Current Background: 1920x1080");
+  EXPECT_TRUE(Child<QRadioButton>(form, "radCrop")->isChecked());
+  EXPECT_FALSE(Child<QPushButton>(form, "btnLoadPoster")->isEnabled());  // no poster yet
   EXPECT_EQ(form.width(), 706);
 
-  QTest::mouseClick(form.btnSearch, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(form, "btnSearch"), Qt::LeftButton);
   ASSERT_EQ(form.PictureCount(), 2);
   EXPECT_EQ(form.windowTitle(), "Select Background - Harbour Lights");
-  EXPECT_EQ(form.Panels[1]->geometry(), QRect(328 + 8, 8, 320, 254));
-  EXPECT_EQ(form.Labels[1]->text(), "Dimensions: 1000X500");
-  EXPECT_FALSE(form.rgCropStretch->isEnabled());
+  EXPECT_EQ(Child<QFrame>(form, "Panel2")->geometry(), QRect(328 + 8, 8, 320, 254));
+  EXPECT_EQ(Child<QLabel>(form, "Label2")->text(), "Dimensions: 1000X500");
+  EXPECT_FALSE(Child<QGroupBox>(form, "rgCropStretch")->isEnabled());
 
-  QTest::mouseClick(PictureOf(form.Panels[1]), Qt::LeftButton);
-  EXPECT_TRUE(form.rgCropStretch->isEnabled());
-  form.radStretch->setChecked(true);
+  QTest::mouseClick(PictureOf(Child<QFrame>(form, "Panel2")), Qt::LeftButton);
+  EXPECT_TRUE(Child<QGroupBox>(form, "rgCropStretch")->isEnabled());
+  Child<QRadioButton>(form, "radStretch")->setChecked(true);
   Shot(form, "background-window");
-  QTest::mouseDClick(PictureOf(form.Panels[1]), Qt::LeftButton);
+  QTest::mouseDClick(PictureOf(Child<QFrame>(form, "Panel2")), Qt::LeftButton);
   ASSERT_EQ(p.opened.size(), 1);
   const QString preview = p.opened[0].toLocalFile();
   EXPECT_TRUE(preview.startsWith(p.app().home.coversTemp())) << preview;
   EXPECT_EQ(QImage(preview).size(), QSize(1920, 1080));
 
-  QTest::mouseClick(form.btnSelect, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(form, "btnSelect"), Qt::LeftButton);
   EXPECT_EQ(form.Chosen().size(), QSize(1000, 500));
-  EXPECT_EQ(form.btnCancel->text(), "Close");
+  EXPECT_EQ(Child<QPushButton>(form, "btnCancel")->text(), "Close");
   EXPECT_FALSE(form.CropChosen());
 }
 
@@ -282,8 +283,8 @@ TEST(BackgroundWindow, UnattendedFallsBackToThePoster) {
 
   // The poster can also be offered by hand.
   TfrmQuads form(p.app(), request);
-  ASSERT_TRUE(form.btnLoadPoster->isEnabled());
-  QTest::mouseClick(form.btnLoadPoster, Qt::LeftButton);
+  ASSERT_TRUE(Child<QPushButton>(form, "btnLoadPoster")->isEnabled());
+  QTest::mouseClick(Child<QPushButton>(form, "btnLoadPoster"), Qt::LeftButton);
   EXPECT_EQ(form.PictureCount(), 1);
 }
 
@@ -316,9 +317,9 @@ TEST(PosterWindow, WheelScrollsByTenPixelsALine) {
   QImage poster(200, 300, QImage::Format_RGB32);
   poster.fill(Qt::darkGreen);
   for (int i = 0; i < 16; ++i) form.AddPicture(poster);  // four rows, more than the box shows
-  QScrollBar* bar = form.ScrollBox1->verticalScrollBar();
+  QScrollBar* bar = Child<QScrollArea>(form, "ScrollBox1")->verticalScrollBar();
   bar->setValue(0);
-  QWidget* viewport = form.ScrollBox1->viewport();
+  QWidget* viewport = Child<QScrollArea>(form, "ScrollBox1")->viewport();
   auto wheel = [&](int delta) {
     QWheelEvent e(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);

@@ -9,6 +9,7 @@
 #include "photofixtures.h"
 #include "photos/ui/photostab.h"
 #include "photos/ui/tfrmentryrename.h"
+#include "support/child.h"
 #include "support/testsupport.h"
 
 using namespace photofix;
@@ -22,18 +23,18 @@ TEST(PhotosTab, RenameJobUpdatesListReportsAndSavesSettings) {
   TPhotosTab tab(app);
   tab.LoadSettings();
   tab.TabShown();
-  EXPECT_EQ(tab.lblPhotoCnt->text(), "No. of files: 2");
-  tab.edtFileName->setText("Trip ");
-  tab.valStart->setValue(7);
-  EXPECT_EQ(tab.Label83->text(), "TRIP 0007.JPG");
+  EXPECT_EQ(Child<QLabel>(tab, "lblPhotoCnt")->text(), "No. of files: 2");
+  Child<QLineEdit>(tab, "edtFileName")->setText("Trip ");
+  Child<QSpinBox>(tab, "valStart")->setValue(7);
+  EXPECT_EQ(Child<QLabel>(tab, "Label83")->text(), "TRIP 0007.JPG");
 
-  QTest::mouseClick(tab.btnRenamePhotos, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(tab, "btnRenamePhotos"), Qt::LeftButton);
   EXPECT_EQ(app.fileList->Lines(), (QStringList{home.path("P/TRIP 0008.JPG"), "", home.path("P/TRIP 0007.JPG")}));
   EXPECT_EQ(home.prompts.lastText(), "Photo renaming completed successfully");
-  EXPECT_EQ(tab.btnRenamePhotos->text(), "&Start Renaming");
+  EXPECT_EQ(Child<QPushButton>(tab, "btnRenamePhotos")->text(), "&Start Renaming");
   EXPECT_FALSE(app.flags.PhotoActionRunning);
-  EXPECT_TRUE(tab.btnUpdateCase->isEnabled());
-  EXPECT_EQ(tab.lblPhotoCnt->text(), "No. of files: 2");
+  EXPECT_TRUE(Child<QPushButton>(tab, "btnUpdateCase")->isEnabled());
+  EXPECT_EQ(Child<QLabel>(tab, "lblPhotoCnt")->text(), "No. of files: 2");
   EXPECT_EQ(app.settings.LoadPhotos().StartValue, 7);
   EXPECT_EQ(app.settings.LoadPhotos().DefaultName, "Trip ");
 }
@@ -50,18 +51,18 @@ TEST(PhotosTab, StopClickEndsTheJobWithoutTheSuccessMessage) {
   QTimer poll;
   poll.setInterval(0);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (tab.btnResizePhotos->text() != "&Stop Resizing") return;
+    if (Child<QPushButton>(tab, "btnResizePhotos")->text() != "&Stop Resizing") return;
     poll.stop();
-    EXPECT_TRUE(tab.btnResizePhotos->isEnabled());
-    EXPECT_FALSE(tab.btnCreateThumbs->isEnabled());
-    tab.btnResizePhotos->click();
-    EXPECT_EQ(tab.btnResizePhotos->text(), "Stopping Resize");
+    EXPECT_TRUE(Child<QPushButton>(tab, "btnResizePhotos")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(tab, "btnCreateThumbs")->isEnabled());
+    Child<QPushButton>(tab, "btnResizePhotos")->click();
+    EXPECT_EQ(Child<QPushButton>(tab, "btnResizePhotos")->text(), "Stopping Resize");
   });
   poll.start();
-  tab.btnResizePhotos->click();
+  Child<QPushButton>(tab, "btnResizePhotos")->click();
   EXPECT_EQ(home.ReadFile("a.jpg"), photo);
   EXPECT_TRUE(home.prompts.texts().isEmpty()) << home.prompts.texts().join("|").toStdString();
-  EXPECT_EQ(tab.btnResizePhotos->text(), "&Resize Photos");
+  EXPECT_EQ(Child<QPushButton>(tab, "btnResizePhotos")->text(), "&Resize Photos");
   EXPECT_FALSE(app.flags.PhotoActionRunning);
 }
 
@@ -70,29 +71,29 @@ TEST(PhotosTab, ResizeOptionsKeepEachModesValues) {
   TPhotosTab tab(home.app());
   tab.LoadSettings();
   tab.show();
-  EXPECT_EQ(tab.lblResizeWidth->text(), "Width & Height:");
-  EXPECT_FALSE(tab.valResizeHeight->isVisible());
-  EXPECT_EQ(tab.valResizeWidth->value(), 50);
+  EXPECT_EQ(Child<QLabel>(tab, "lblResizeWidth")->text(), "Width & Height:");
+  EXPECT_FALSE(Child<QDoubleSpinBox>(tab, "valResizeHeight")->isVisible());
+  EXPECT_EQ(Child<QDoubleSpinBox>(tab, "valResizeWidth")->value(), 50);
 
-  tab.radResizePx->setChecked(true);
-  EXPECT_EQ(tab.lblResizeWidth->text(), "Max Width:");
-  EXPECT_TRUE(tab.valResizeHeight->isVisible());
-  EXPECT_EQ(tab.valResizeWidth->value(), 1920);
-  tab.valResizeWidth->setValue(800);
-  tab.radResizePerc->setChecked(true);
-  EXPECT_EQ(tab.valResizeWidth->value(), 50);
-  tab.chkResizeKeepAspect->setChecked(false);
-  EXPECT_EQ(tab.lblResizeWidth->text(), "Width:");
-  tab.radResizePx->setChecked(true);
-  EXPECT_EQ(tab.valResizeWidth->value(), 800);
-  EXPECT_EQ(tab.lblResizeWUnit->text(), "px");
+  Child<QRadioButton>(tab, "radResizePx")->setChecked(true);
+  EXPECT_EQ(Child<QLabel>(tab, "lblResizeWidth")->text(), "Max Width:");
+  EXPECT_TRUE(Child<QDoubleSpinBox>(tab, "valResizeHeight")->isVisible());
+  EXPECT_EQ(Child<QDoubleSpinBox>(tab, "valResizeWidth")->value(), 1920);
+  Child<QDoubleSpinBox>(tab, "valResizeWidth")->setValue(800);
+  Child<QRadioButton>(tab, "radResizePerc")->setChecked(true);
+  EXPECT_EQ(Child<QDoubleSpinBox>(tab, "valResizeWidth")->value(), 50);
+  Child<QCheckBox>(tab, "chkResizeKeepAspect")->setChecked(false);
+  EXPECT_EQ(Child<QLabel>(tab, "lblResizeWidth")->text(), "Width:");
+  Child<QRadioButton>(tab, "radResizePx")->setChecked(true);
+  EXPECT_EQ(Child<QDoubleSpinBox>(tab, "valResizeWidth")->value(), 800);
+  EXPECT_EQ(Child<QLabel>(tab, "lblResizeWUnit")->text(), "px");
 
-  tab.chkThumbAddText->setChecked(false);
-  EXPECT_FALSE(tab.edtThumbText->isEnabled());
-  tab.chkThumbAddText->setChecked(true);
-  EXPECT_TRUE(tab.radThumbBefore->isEnabled());
+  Child<QCheckBox>(tab, "chkThumbAddText")->setChecked(false);
+  EXPECT_FALSE(Child<QLineEdit>(tab, "edtThumbText")->isEnabled());
+  Child<QCheckBox>(tab, "chkThumbAddText")->setChecked(true);
+  EXPECT_TRUE(Child<QRadioButton>(tab, "radThumbBefore")->isEnabled());
 
-  tab.btnSavePhotoSettings->click();
+  Child<QPushButton>(tab, "btnSavePhotoSettings")->click();
   const PhotoSettings s = home.app().settings.LoadPhotos();
   EXPECT_EQ(s.ResizePercPx, ResizeUnit::Pixels);
   EXPECT_EQ(s.LastResizeWPx, 800);
@@ -108,10 +109,10 @@ TEST(PhotosTab, ThumbnailChecksFocusTheField) {
   tab.show();
   QApplication::setActiveWindow(&tab);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&tab));
-  tab.edtThumbFolder->setText(" ");
-  tab.btnCreateThumbs->click();
+  Child<QLineEdit>(tab, "edtThumbFolder")->setText(" ");
+  Child<QPushButton>(tab, "btnCreateThumbs")->click();
   EXPECT_EQ(home.prompts.lastText(), "Please specify a name for the Sub-folder or de-select the option.");
-  EXPECT_EQ(QApplication::focusWidget(), tab.edtThumbFolder);
+  EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(tab, "edtThumbFolder"));
   EXPECT_FALSE(QFile::exists(home.path("Backup")));
 }
 
@@ -123,11 +124,11 @@ TEST(PhotosTab, ThumbnailFieldsFollowStoredBoxesAfterStartUp) {
   TfrmMain w(home.app());
   auto* tab = w.findChild<TPhotosTab*>();
   ASSERT_NE(tab, nullptr);
-  ASSERT_TRUE(tab->chkThumbAddText->isChecked());
-  EXPECT_TRUE(tab->edtThumbText->isEnabledTo(&w));
-  EXPECT_TRUE(tab->radThumbAfter->isEnabledTo(&w));
-  ASSERT_FALSE(tab->chkThumbAddFolder->isChecked());
-  EXPECT_FALSE(tab->edtThumbFolder->isEnabledTo(&w));
+  ASSERT_TRUE(Child<QCheckBox>(*tab, "chkThumbAddText")->isChecked());
+  EXPECT_TRUE(Child<QLineEdit>(*tab, "edtThumbText")->isEnabledTo(&w));
+  EXPECT_TRUE(Child<QRadioButton>(*tab, "radThumbAfter")->isEnabledTo(&w));
+  ASSERT_FALSE(Child<QCheckBox>(*tab, "chkThumbAddFolder")->isChecked());
+  EXPECT_FALSE(Child<QLineEdit>(*tab, "edtThumbFolder")->isEnabledTo(&w));
 }
 
 TEST(EntryRename, ProposedNameDimensionsAndRename) {
@@ -136,58 +137,58 @@ TEST(EntryRename, ProposedNameDimensionsAndRename) {
   const QString small = home.WriteFile("in/small.jpg", Jpeg(Pattern(1600, 900)));
   const QString exact = home.WriteFile("in/exact.jpg", Jpeg(Pattern(1920, 1080)));
   TfrmEntryRename dlg(home.app());
-  dlg.cmbCategory->setCurrentText("Set");
-  EXPECT_TRUE(dlg.cmbCategory->toolTip().startsWith("Images entered must clearly portray"));
-  dlg.valImageNum->setText("2");
-  dlg.edtSurname->setText(" Doe ");
-  dlg.edtName->setText("Jane");
-  dlg.valPhotoName->setText("Red Door");
-  EXPECT_EQ(dlg.edtProposedTitle->text(), "s2-doe jane-red door.jpg");
+  Child<QComboBox>(dlg, "cmbCategory")->setCurrentText("Set");
+  EXPECT_TRUE(Child<QComboBox>(dlg, "cmbCategory")->toolTip().startsWith("Images entered must clearly portray"));
+  Child<QLineEdit>(dlg, "valImageNum")->setText("2");
+  Child<QLineEdit>(dlg, "edtSurname")->setText(" Doe ");
+  Child<QLineEdit>(dlg, "edtName")->setText("Jane");
+  Child<QLineEdit>(dlg, "valPhotoName")->setText("Red Door");
+  EXPECT_EQ(Child<QLineEdit>(dlg, "edtProposedTitle")->text(), "s2-doe jane-red door.jpg");
 
   // Typing is limited to the club's title characters and image numbers 1 and 2.
   auto accepts = [](QLineEdit* e, QString text) {
     int pos = 0;
     return e->validator()->validate(text, pos) == QValidator::Acceptable;
   };
-  EXPECT_TRUE(accepts(dlg.valPhotoName, QString::fromUtf8("Red Door [ü] (2)~|_")));
-  EXPECT_FALSE(accepts(dlg.valPhotoName, "a/b"));
-  EXPECT_FALSE(accepts(dlg.valPhotoName, "why?"));
-  EXPECT_TRUE(accepts(dlg.valImageNum, "2"));
-  EXPECT_FALSE(accepts(dlg.valImageNum, "3"));
+  EXPECT_TRUE(accepts(Child<QLineEdit>(dlg, "valPhotoName"), QString::fromUtf8("Red Door [ü] (2)~|_")));
+  EXPECT_FALSE(accepts(Child<QLineEdit>(dlg, "valPhotoName"), "a/b"));
+  EXPECT_FALSE(accepts(Child<QLineEdit>(dlg, "valPhotoName"), "why?"));
+  EXPECT_TRUE(accepts(Child<QLineEdit>(dlg, "valImageNum"), "2"));
+  EXPECT_FALSE(accepts(Child<QLineEdit>(dlg, "valImageNum"), "3"));
 
   dlg.OpenPhoto(big);
-  EXPECT_FALSE(dlg.cmdRenamePhoto->isEnabled());
-  EXPECT_EQ(dlg.lblWidth->text(), "2000");
-  EXPECT_TRUE(dlg.lblWidth->toolTip().startsWith("The Width of the photo is larger"));
-  EXPECT_TRUE(dlg.lblHeight->toolTip().isEmpty());
+  EXPECT_FALSE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
+  EXPECT_EQ(Child<QLabel>(dlg, "lblWidth")->text(), "2000");
+  EXPECT_TRUE(Child<QLabel>(dlg, "lblWidth")->toolTip().startsWith("The Width of the photo is larger"));
+  EXPECT_TRUE(Child<QLabel>(dlg, "lblHeight")->toolTip().isEmpty());
 
   dlg.OpenPhoto(exact);
-  EXPECT_TRUE(dlg.cmdRenamePhoto->isEnabled());
-  EXPECT_TRUE(dlg.lblWidth->styleSheet().isEmpty());
-  EXPECT_TRUE(dlg.lblHeight->styleSheet().isEmpty());
+  EXPECT_TRUE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(dlg, "lblWidth")->styleSheet().isEmpty());
+  EXPECT_TRUE(Child<QLabel>(dlg, "lblHeight")->styleSheet().isEmpty());
 
   dlg.OpenPhoto(small);
-  EXPECT_TRUE(dlg.cmdRenamePhoto->isEnabled());
-  EXPECT_TRUE(dlg.lblWidth->styleSheet().contains("red"));
-  EXPECT_TRUE(dlg.lblHeight->styleSheet().contains("red"));
+  EXPECT_TRUE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(dlg, "lblWidth")->styleSheet().contains("red"));
+  EXPECT_TRUE(Child<QLabel>(dlg, "lblHeight")->styleSheet().contains("red"));
 
-  dlg.valPhotoName->setText("");
-  dlg.cmdRenamePhoto->click();
+  Child<QLineEdit>(dlg, "valPhotoName")->setText("");
+  Child<QPushButton>(dlg, "cmdRenamePhoto")->click();
   EXPECT_EQ(home.prompts.lastText(), "Please enter a title for the photo.");
-  dlg.valPhotoName->setText("Red Door");
-  dlg.cmdRenamePhoto->click();
+  Child<QLineEdit>(dlg, "valPhotoName")->setText("Red Door");
+  Child<QPushButton>(dlg, "cmdRenamePhoto")->click();
   EXPECT_TRUE(QFile::exists(home.path("in/s2-doe jane-red door.jpg")));
   EXPECT_FALSE(QFile::exists(small));
-  EXPECT_EQ(dlg.lblOpenedPhoto->text(), "Renamed photo: s2-doe jane-red door.jpg");
-  EXPECT_FALSE(dlg.cmdRenamePhoto->isEnabled());
+  EXPECT_EQ(Child<QLabel>(dlg, "lblOpenedPhoto")->text(), "Renamed photo: s2-doe jane-red door.jpg");
+  EXPECT_FALSE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
   const PhotoSettings s = home.app().settings.LoadPhotos();
   EXPECT_EQ(s.KelvoClubLastSurname, "Doe");
   EXPECT_EQ(s.KelvoClubLastPhotoDir, home.path("in/"));
 
   // A name clash is reported, never overwritten.
   dlg.OpenPhoto(exact);
-  dlg.edtProposedTitle->setText("big.jpg");
-  dlg.cmdRenamePhoto->click();
+  Child<QLineEdit>(dlg, "edtProposedTitle")->setText("big.jpg");
+  Child<QPushButton>(dlg, "cmdRenamePhoto")->click();
   EXPECT_EQ(home.prompts.lastText(), "Rename failed with error: File exists");
   EXPECT_TRUE(QFile::exists(exact));
 }
@@ -201,9 +202,9 @@ TEST(PhotosTab, CaseChangeReportListsFailuresAndCopiesThem) {
   app.fileList->SetLines({clash, fine});
   TPhotosTab tab(app);
   tab.LoadSettings();
-  tab.radPhotoLower->setChecked(true);
+  Child<QRadioButton>(tab, "radPhotoLower")->setChecked(true);
   home.prompts.Queue(true);  // OK: copy the report
-  tab.btnUpdateCase->click();
+  Child<QPushButton>(tab, "btnUpdateCase")->click();
   ASSERT_FALSE(home.prompts.shown().isEmpty());
   const auto& report = home.prompts.shown().last();
   EXPECT_EQ(report.caption, "Photo file name case change results");

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 #include "rules/rulelists.h"
 #include "rules/ui/tfrmexceptions.h"
+#include "support/child.h"
 #include "support/testsupport.h"
 
 TEST(RuleLists, BuiltInDefaultsHaveTheirSizesAndOrders) {
@@ -101,53 +104,57 @@ TEST_F(RuleManagerWindow, CaptionsAndArtistLayoutPerMode) {
   for (const auto& [mode, caption] : modes) {
     TfrmExceptions w(app(), mode);
     EXPECT_EQ(w.windowTitle(), caption);
-    EXPECT_EQ(w.GroupBox1->title(), caption);
+    EXPECT_EQ(Child<QGroupBox>(w, "GroupBox1")->title(), caption);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // A screenful of rules, each of the built-in ones on a line of its own.
-    const QFontMetrics fm = w.Memo1->fontMetrics();
-    EXPECT_GE(w.Memo1->viewport()->height() / fm.lineSpacing(), 20) << caption;
-    const int room = w.Memo1->viewport()->width() - 2 * int(w.Memo1->document()->documentMargin());
+    const QFontMetrics fm = Child<QPlainTextEdit>(w, "Memo1")->fontMetrics();
+    EXPECT_GE(Child<QPlainTextEdit>(w, "Memo1")->viewport()->height() / fm.lineSpacing(), 20) << caption;
+    const int room = Child<QPlainTextEdit>(w, "Memo1")->viewport()->width() -
+                     2 * int(Child<QPlainTextEdit>(w, "Memo1")->document()->documentMargin());
     for (const QString& rule : app().rules.List(mode).items())
       EXPECT_LE(fm.horizontalAdvance(rule), room) << caption << ": " << rule.toStdString();
-    EXPECT_EQ(w.BitBtn2->isVisibleTo(&w), mode == elFolderReplacements);
-    EXPECT_EQ(w.chkSimulate->isVisibleTo(&w), mode == elFolderReplacements);
-    EXPECT_EQ(w.edtSearch->isVisibleTo(&w), mode != elArtistExceptions);
-    EXPECT_EQ(w.Memo1->toPlainText().split('\n').size(), app().rules.List(mode).count());
+    EXPECT_EQ(Child<QPushButton>(w, "BitBtn2")->isVisibleTo(&w), mode == elFolderReplacements);
+    EXPECT_EQ(Child<QCheckBox>(w, "chkSimulate")->isVisibleTo(&w), mode == elFolderReplacements);
+    EXPECT_EQ(Child<QLineEdit>(w, "edtSearch")->isVisibleTo(&w), mode != elArtistExceptions);
+    EXPECT_EQ(Child<QPlainTextEdit>(w, "Memo1")->toPlainText().split('\n').size(), app().rules.List(mode).count());
     // Every caption fits its button, and the buttons stay clear of the list.
-    for (QPushButton* b : {w.BitBtn3, w.BitBtn4, w.Button1, w.BitBtn1, w.BitBtn2}) {
+    for (QPushButton* b :
+         {Child<QPushButton>(w, "BitBtn3"), Child<QPushButton>(w, "BitBtn4"), Child<QPushButton>(w, "Button1"),
+          Child<QPushButton>(w, "BitBtn1"), Child<QPushButton>(w, "BitBtn2")}) {
       if (!b->isVisibleTo(&w)) continue;
       EXPECT_LE(b->sizeHint().width(), b->width()) << caption << ": " << b->text().toStdString();
-      if (b->parentWidget() == w.GroupBox1) {
-        EXPECT_FALSE(b->geometry().intersects(w.Memo1->geometry())) << caption;
+      if (b->parentWidget() == Child<QGroupBox>(w, "GroupBox1")) {
+        EXPECT_FALSE(b->geometry().intersects(Child<QPlainTextEdit>(w, "Memo1")->geometry())) << caption;
       }
     }
   }
   TfrmExceptions artist(app(), elArtistExceptions);
   artist.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&artist));
-  EXPECT_EQ(artist.BitBtn3->text(), "Add Artist Name starting with a Number");
-  EXPECT_EQ(artist.BitBtn4->toolTip(), "Remove Artist Name starting with a Number from list");
-  EXPECT_GE(artist.BitBtn3->width(), 233);
-  EXPECT_EQ(artist.BitBtn4->geometry(),
-            QRect(artist.BitBtn3->x(), artist.BitBtn4->y(), artist.BitBtn3->width(), artist.BitBtn4->height()));
+  EXPECT_EQ(Child<QPushButton>(artist, "BitBtn3")->text(), "Add Artist Name starting with a Number");
+  EXPECT_EQ(Child<QPushButton>(artist, "BitBtn4")->toolTip(), "Remove Artist Name starting with a Number from list");
+  EXPECT_GE(Child<QPushButton>(artist, "BitBtn3")->width(), 233);
+  EXPECT_EQ(Child<QPushButton>(artist, "BitBtn4")->geometry(),
+            QRect(Child<QPushButton>(artist, "BitBtn3")->x(), Child<QPushButton>(artist, "BitBtn4")->y(),
+                  Child<QPushButton>(artist, "BitBtn3")->width(), Child<QPushButton>(artist, "BitBtn4")->height()));
 }
 
 TEST_F(RuleManagerWindow, AddAsksAboutAnEmptyReplacementAndSavesAtOnce) {
   TfrmExceptions w(app(), elAlbumReplacements);
-  w.BitBtn3->click();  // nothing entered
+  Child<QPushButton>(w, "BitBtn3")->click();  // nothing entered
   EXPECT_EQ(home.prompts.lastText(), "Please enter text to search for");
 
-  w.edtSearch->setText("Deluxe Edition");
+  Child<QLineEdit>(w, "edtSearch")->setText("Deluxe Edition");
   home.prompts.Queue(false);  // "No" keeps the list as it was
-  w.BitBtn3->click();
+  Child<QPushButton>(w, "BitBtn3")->click();
   EXPECT_EQ(home.prompts.lastText(), "No \"Replace with\" text was entered. Is this correct?");
   EXPECT_EQ(app().rules.AlbumRep.count(), 2);
 
   home.prompts.Queue(true);
-  w.BitBtn3->click();
+  Child<QPushButton>(w, "BitBtn3")->click();
   EXPECT_EQ(app().rules.AlbumRep.items().first(), "Deluxe Edition|");  // longest find first
-  EXPECT_TRUE(w.Memo1->toPlainText().startsWith("Deluxe Edition|"));
+  EXPECT_TRUE(Child<QPlainTextEdit>(w, "Memo1")->toPlainText().startsWith("Deluxe Edition|"));
   Settings s(HomeFolder(home.root()));
   RuleLists stored;
   RuleCounts counts;
@@ -157,52 +164,56 @@ TEST_F(RuleManagerWindow, AddAsksAboutAnEmptyReplacementAndSavesAtOnce) {
 
 TEST_F(RuleManagerWindow, RemoveAsksForDefaultsAndNeedsTheExactEntry) {
   TfrmExceptions w(app(), elTitleCaseExceptions);
-  w.edtSearch->setText("dj");
-  w.edtReplace->setText("DJ");
-  w.BitBtn4->click();  // differs from "Dj|DJ" in case only
+  Child<QLineEdit>(w, "edtSearch")->setText("dj");
+  Child<QLineEdit>(w, "edtReplace")->setText("DJ");
+  Child<QPushButton>(w, "BitBtn4")->click();  // differs from "Dj|DJ" in case only
   EXPECT_EQ(home.prompts.lastText(),
             "The text entered to search for and to replace text with, could not be found in the list.  Please note: "
             "Blank spaces are incorporated.");
 
-  w.edtSearch->setText("Dj");
+  Child<QLineEdit>(w, "edtSearch")->setText("Dj");
   home.prompts.Queue(false);
-  w.BitBtn4->click();
+  Child<QPushButton>(w, "BitBtn4")->click();
   EXPECT_EQ(home.prompts.shown().last().caption, "Remove default entry?");
   EXPECT_NE(app().rules.TCExc.IndexOf("Dj|DJ"), -1);
   home.prompts.Queue(true);
-  w.BitBtn4->click();
+  Child<QPushButton>(w, "BitBtn4")->click();
   EXPECT_EQ(app().rules.TCExc.IndexOf("Dj|DJ"), -1);
   EXPECT_EQ(app().rules.TCExc.count(), 108);
 
   home.prompts.Queue(true);
-  w.Button1->click();  // restore defaults
+  Child<QPushButton>(w, "Button1")->click();  // restore defaults
   EXPECT_EQ(app().rules.TCExc.items(), DefaultRules(elTitleCaseExceptions));
 }
 
 TEST_F(RuleManagerWindow, ArtistNamesKeepTheirBlanks) {
   TfrmExceptions w(app(), elArtistExceptions);
-  w.edtReplace->setText("4 Tet  ");
-  w.BitBtn3->click();
+  Child<QLineEdit>(w, "edtReplace")->setText("4 Tet  ");
+  Child<QPushButton>(w, "BitBtn3")->click();
   EXPECT_NE(app().rules.ArtistExc.items().indexOf("4 Tet  "), -1);
-  w.edtReplace->setText("4 Tet");
-  w.BitBtn4->click();
+  Child<QLineEdit>(w, "edtReplace")->setText("4 Tet");
+  Child<QPushButton>(w, "BitBtn4")->click();
   EXPECT_EQ(home.prompts.lastText(),
             "The entered Artist Name could not be found in the list.  Please note: Blank spaces are incorporated.");
-  w.edtReplace->setText("4 Tet  ");
-  w.BitBtn4->click();
+  Child<QLineEdit>(w, "edtReplace")->setText("4 Tet  ");
+  Child<QPushButton>(w, "BitBtn4")->click();
   EXPECT_EQ(app().rules.ArtistExc.items().indexOf("4 Tet  "), -1);
 }
 
 TEST_F(RuleManagerWindow, DoubleClickCopiesTheRuleUnderTheCaret) {
   TfrmExceptions w(app(), elReplacements);
-  const QString text = w.Memo1->toPlainText();
+  auto* memo = Child<QPlainTextEdit>(w, "Memo1");
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const QString text = memo->toPlainText();
   const int at = static_cast<int>(text.indexOf("Dr |Dr. ")) + 1;
-  QTextCursor c = w.Memo1->textCursor();
+  QTextCursor c = memo->textCursor();
   c.setPosition(at);
-  w.Memo1->setTextCursor(c);
-  w.Memo1DblClick();
-  EXPECT_EQ(w.edtSearch->text(), "Dr ");
-  EXPECT_EQ(w.edtReplace->text(), "Dr. ");
+  memo->setTextCursor(c);
+  memo->ensureCursorVisible();
+  QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, memo->cursorRect().center());
+  EXPECT_EQ(Child<QLineEdit>(w, "edtSearch")->text(), "Dr ");
+  EXPECT_EQ(Child<QLineEdit>(w, "edtReplace")->text(), "Dr. ");
 }
 
 // Adding a whole list at once gives exactly what adding entry by entry gives.

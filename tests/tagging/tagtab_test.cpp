@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 
 #include "rules/ui/tfrmexceptions.h"
+#include "support/child.h"
 #include "support/testsupport.h"
 #include "tagging/tagfile.h"
 #include "tagging/ui/tagtab.h"
@@ -24,37 +25,38 @@ TEST(TagTab, SampleAndStartButtonFollowTheList) {
   TTagTab tab(home.app());
   tab.LoadSettings();
   tab.TabShown();
-  EXPECT_FALSE(tab.btnStart->isEnabled());
-  EXPECT_EQ(tab.Memo4->toPlainText(),
+  EXPECT_FALSE(Child<QPushButton>(tab, "btnStart")->isEnabled());
+  EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo4")->toPlainText(),
             "No MP3s in list - please browse or open a list containing MP3 files using the first tab.");
 
   home.app().fileList->SetLines({"", "/m/notes.txt", "/music/Lanterns - Blue Harbor/CD1/Lanterns - Let It Rain.mp3"});
   tab.TabShown();
-  EXPECT_TRUE(tab.btnStart->isEnabled());
-  EXPECT_EQ(tab.Memo4->toPlainText(), "");
-  EXPECT_EQ(tab.lblEx->text(), "Lanterns - Let It Rain.mp3");
-  EXPECT_EQ(tab.txtArtist->text(), "Lanterns");
-  EXPECT_EQ(tab.txtTitle->text(), "Let It Rain");
-  EXPECT_EQ(tab.txtAlbum->text(), "Blue Harbor");
+  EXPECT_TRUE(Child<QPushButton>(tab, "btnStart")->isEnabled());
+  EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo4")->toPlainText(), "");
+  EXPECT_EQ(Child<QLabel>(tab, "lblEx")->text(), "Lanterns - Let It Rain.mp3");
+  EXPECT_EQ(Child<QLineEdit>(tab, "txtArtist")->text(), "Lanterns");
+  EXPECT_EQ(Child<QLineEdit>(tab, "txtTitle")->text(), "Let It Rain");
+  EXPECT_EQ(Child<QLineEdit>(tab, "txtAlbum")->text(), "Blue Harbor");
 
   // Typing a format and ticking a default re-compute the sample.
-  tab.txtFormat->clear();
-  QTest::keyClicks(tab.txtFormat, "%T% - %A%");
-  EXPECT_EQ(tab.txtTitle->text(), "Lanterns");
-  tab.txtDefComment->setText("Mine");
-  QTest::mouseClick(tab.chkDefComment, Qt::LeftButton);
-  EXPECT_EQ(tab.txtComment->text(), "Mine");
+  Child<QLineEdit>(tab, "txtFormat")->clear();
+  QTest::keyClicks(Child<QLineEdit>(tab, "txtFormat"), "%T% - %A%");
+  EXPECT_EQ(Child<QLineEdit>(tab, "txtTitle")->text(), "Lanterns");
+  Child<QLineEdit>(tab, "txtDefComment")->setText("Mine");
+  QTest::mouseClick(Child<QCheckBox>(tab, "chkDefComment"), Qt::LeftButton);
+  EXPECT_EQ(Child<QLineEdit>(tab, "txtComment")->text(), "Mine");
   // Without the folder album its two options and the rules button are off.
-  QTest::mouseClick(tab.chkFolderForAlbum, Qt::LeftButton);
-  EXPECT_EQ(tab.txtAlbum->text(), "");
-  EXPECT_FALSE(tab.chkStripArtist->isEnabled());
-  EXPECT_FALSE(tab.btnAlbumReplacements->isEnabled());
+  QTest::mouseClick(Child<QCheckBox>(tab, "chkFolderForAlbum"), Qt::LeftButton);
+  EXPECT_EQ(Child<QLineEdit>(tab, "txtAlbum")->text(), "");
+  EXPECT_FALSE(Child<QCheckBox>(tab, "chkStripArtist")->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(tab, "btnAlbumReplacements")->isEnabled());
 
-  for (QCheckBox* c : {tab.chkV1, tab.chkV2, tab.chkClearID3v1Info, tab.chkClearID3v2Info})
+  for (QCheckBox* c : {Child<QCheckBox>(tab, "chkV1"), Child<QCheckBox>(tab, "chkV2"),
+                       Child<QCheckBox>(tab, "chkClearID3v1Info"), Child<QCheckBox>(tab, "chkClearID3v2Info")})
     QTest::mouseClick(c, Qt::LeftButton);
-  EXPECT_FALSE(tab.btnStart->isEnabled());
-  QTest::mouseClick(tab.chkClearID3v2Info, Qt::LeftButton);
-  EXPECT_TRUE(tab.btnStart->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(tab, "btnStart")->isEnabled());
+  QTest::mouseClick(Child<QCheckBox>(tab, "chkClearID3v2Info"), Qt::LeftButton);
+  EXPECT_TRUE(Child<QPushButton>(tab, "btnStart")->isEnabled());
 }
 
 TEST(TagTab, SavesFormatAndDefaults) {
@@ -62,20 +64,20 @@ TEST(TagTab, SavesFormatAndDefaults) {
   {
     TTagTab tab(home.app());
     tab.LoadSettings();
-    tab.txtFormat->setText("%N% - %T%");
-    tab.chkStripArtist->setChecked(false);
-    QTest::mouseClick(tab.btnSave, Qt::LeftButton);
-    tab.txtDefAlbum->setText("Best Of");
-    QTest::mouseClick(tab.btnSaveDefaults, Qt::LeftButton);
+    Child<QLineEdit>(tab, "txtFormat")->setText("%N% - %T%");
+    Child<QCheckBox>(tab, "chkStripArtist")->setChecked(false);
+    QTest::mouseClick(Child<QPushButton>(tab, "btnSave"), Qt::LeftButton);
+    Child<QLineEdit>(tab, "txtDefAlbum")->setText("Best Of");
+    QTest::mouseClick(Child<QPushButton>(tab, "btnSaveDefaults"), Qt::LeftButton);
   }
   TTagTab again(home.app());
   again.LoadSettings();
-  EXPECT_EQ(again.txtFormat->text(), "%N% - %T%");
-  EXPECT_FALSE(again.chkStripArtist->isChecked());
-  EXPECT_TRUE(again.chkFolderForAlbum->isChecked());
-  EXPECT_EQ(again.txtDefAlbum->text(), "Best Of");
-  EXPECT_TRUE(again.chkDefAlbum->isChecked());
-  EXPECT_FALSE(again.chkDefArtist->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(again, "txtFormat")->text(), "%N% - %T%");
+  EXPECT_FALSE(Child<QCheckBox>(again, "chkStripArtist")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(again, "chkFolderForAlbum")->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(again, "txtDefAlbum")->text(), "Best Of");
+  EXPECT_TRUE(Child<QCheckBox>(again, "chkDefAlbum")->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(again, "chkDefArtist")->isChecked());
 }
 
 TEST(TagTab, JobLogsEveryFileAndCounts) {
@@ -88,19 +90,19 @@ TEST(TagTab, JobLogsEveryFileAndCounts) {
   TTagTab tab(home.app());
   tab.LoadSettings();
   tab.TabShown();
-  QTest::mouseClick(tab.btnStart, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(tab, "btnStart"), Qt::LeftButton);
 
-  EXPECT_EQ(tab.Memo4->toPlainText(),
+  EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo4")->toPlainText(),
             "OK - " + mp3 + "\nOK - " + txt + "\nFail - \"" + gone + "\" - File does not exist");
-  EXPECT_EQ(tab.lblResultFileCnt->text(), "No. of files: 3 of 4");
-  EXPECT_EQ(tab.lblFailedTags->text(), "No. of tags failed: 1");
-  EXPECT_EQ(tab.lblDuration->text(), "Duration: 0 Seconds");
-  EXPECT_EQ(tab.btnStart->text(), "&Start Tagging");
-  EXPECT_EQ(tab.btnStart->toolTip(), "Start tagging process");
+  EXPECT_EQ(Child<QLabel>(tab, "lblResultFileCnt")->text(), "No. of files: 3 of 4");
+  EXPECT_EQ(Child<QLabel>(tab, "lblFailedTags")->text(), "No. of tags failed: 1");
+  EXPECT_EQ(Child<QLabel>(tab, "lblDuration")->text(), "Duration: 0 Seconds");
+  EXPECT_EQ(Child<QPushButton>(tab, "btnStart")->text(), "&Start Tagging");
+  EXPECT_EQ(Child<QPushButton>(tab, "btnStart")->toolTip(), "Start tagging process");
   EXPECT_TRUE(home.app().flags.StopTagging);
-  EXPECT_TRUE(tab.txtFormat->isEnabled());
-  EXPECT_TRUE(tab.chkStripArtist->isEnabled());
-  EXPECT_EQ(tab.pb1->value(), 0);
+  EXPECT_TRUE(Child<QLineEdit>(tab, "txtFormat")->isEnabled());
+  EXPECT_TRUE(Child<QCheckBox>(tab, "chkStripArtist")->isEnabled());
+  EXPECT_EQ(Child<QProgressBar>(tab, "pb1")->value(), 0);
 
   EXPECT_EQ(ReadId3v2(mp3).album, "Blue Harbor");
   EXPECT_EQ(ReadId3v1(mp3).title, "Let It Rain");
@@ -118,18 +120,18 @@ TEST(TagTab, StopClickEndsTheJob) {
   bool busyWhileRunning = false;
   // The job pumps events before its first file: the click lands there.
   QTimer::singleShot(0, &tab, [&] {
-    busyWhileRunning = !tab.txtFormat->isEnabled() && !home.app().flags.StopTagging;
-    QTest::mouseClick(tab.btnStart, Qt::LeftButton);
-    captionWhileStopping = tab.btnStart->text();
+    busyWhileRunning = !Child<QLineEdit>(tab, "txtFormat")->isEnabled() && !home.app().flags.StopTagging;
+    QTest::mouseClick(Child<QPushButton>(tab, "btnStart"), Qt::LeftButton);
+    captionWhileStopping = Child<QPushButton>(tab, "btnStart")->text();
   });
-  QTest::mouseClick(tab.btnStart, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(tab, "btnStart"), Qt::LeftButton);
 
   EXPECT_TRUE(busyWhileRunning);
   EXPECT_EQ(captionWhileStopping, "Stopping Tag");
-  EXPECT_EQ(tab.Memo4->toPlainText(), "");
-  EXPECT_EQ(tab.lblResultFileCnt->text(), "No. of files: 0 of 2");
-  EXPECT_EQ(tab.btnStart->text(), "&Start Tagging");
-  EXPECT_TRUE(tab.btnStart->isEnabled());
+  EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo4")->toPlainText(), "");
+  EXPECT_EQ(Child<QLabel>(tab, "lblResultFileCnt")->text(), "No. of files: 0 of 2");
+  EXPECT_EQ(Child<QPushButton>(tab, "btnStart")->text(), "&Start Tagging");
+  EXPECT_TRUE(Child<QPushButton>(tab, "btnStart")->isEnabled());
   EXPECT_FALSE(ReadId3v2(mp3).present);
 }
 
@@ -144,21 +146,21 @@ TEST(TagTab, AlbumRulesManagerChangesTheSample) {
   TTagTab tab(home.app());
   tab.LoadSettings();
   tab.TabShown();
-  EXPECT_EQ(tab.txtAlbum->text(), "Hits Of The Year");  // the default rule "Various - |"
+  EXPECT_EQ(Child<QLineEdit>(tab, "txtAlbum")->text(), "Hits Of The Year");  // the default rule "Various - |"
 
   QString caption;
   QTimer::singleShot(0, &tab, [&] {
     auto* w = qobject_cast<TfrmExceptions*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
     caption = w->windowTitle();
-    w->edtSearch->setText("Hits Of The Year");
-    w->edtReplace->setText("Best Hits");
-    w->BitBtn3Click();
+    Child<QLineEdit>(w, "edtSearch")->setText("Hits Of The Year");
+    Child<QLineEdit>(w, "edtReplace")->setText("Best Hits");
+    Child<QPushButton>(w, "BitBtn3")->click();  // add
     w->close();
   });
-  QTest::mouseClick(tab.btnAlbumReplacements, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(tab, "btnAlbumReplacements"), Qt::LeftButton);
   EXPECT_EQ(caption, "Album Replacement Rules");
-  EXPECT_EQ(tab.txtAlbum->text(), "Best Hits");
+  EXPECT_EQ(Child<QLineEdit>(tab, "txtAlbum")->text(), "Best Hits");
   // Longest find text first.
   EXPECT_EQ(home.app().rules.AlbumRep.items().front(), "Hits Of The Year|Best Hits");
 }
@@ -177,10 +179,10 @@ TEST(TagTab, AlbumOptionsEnabledAfterStartUp) {
   TfrmMain w(home.app());
   auto* tab = w.findChild<TTagTab*>("tsTagMP3s");
   ASSERT_NE(tab, nullptr);
-  ASSERT_TRUE(tab->chkFolderForAlbum->isChecked());
-  EXPECT_TRUE(tab->chkStripArtist->isEnabledTo(&w));
-  EXPECT_TRUE(tab->chkAlbumReplacements->isEnabledTo(&w));
-  EXPECT_TRUE(tab->btnAlbumReplacements->isEnabledTo(&w));
+  ASSERT_TRUE(Child<QCheckBox>(*tab, "chkFolderForAlbum")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*tab, "chkStripArtist")->isEnabledTo(&w));
+  EXPECT_TRUE(Child<QCheckBox>(*tab, "chkAlbumReplacements")->isEnabledTo(&w));
+  EXPECT_TRUE(Child<QPushButton>(*tab, "btnAlbumReplacements")->isEnabledTo(&w));
 }
 
 // In the main window the job also locks the Browse tab's list controls.
@@ -190,20 +192,20 @@ TEST(TagTab, JobInMainWindowLocksTheFileList) {
   const QString mp3 = home.WriteFile("music/Lanterns - Rain.mp3", Fixture());
   TfrmMain w(home.app());
   home.app().fileList->SetLines({mp3});
-  w.PageControl2->setCurrentIndex(1);
-  w.PageControl3->setCurrentIndex(1);  // "Tag MP3s"
+  Child<TPageControl>(w, "PageControl2")->setCurrentIndex(1);
+  Child<TPageControl>(w, "PageControl3")->setCurrentIndex(1);  // "Tag MP3s"
   auto* tab = w.findChild<TTagTab*>("tsTagMP3s");
   ASSERT_NE(tab, nullptr);
   auto* group = w.findChild<QWidget*>("GroupBox9");
   ASSERT_NE(group, nullptr);
-  EXPECT_EQ(tab->lblEx->text(), "Lanterns - Rain.mp3");
+  EXPECT_EQ(Child<QLabel>(*tab, "lblEx")->text(), "Lanterns - Rain.mp3");
 
   bool lockedWhileRunning = false;
   QTimer::singleShot(0, tab, [&] { lockedWhileRunning = !group->isEnabled(); });
-  QTest::mouseClick(tab->btnStart, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*tab, "btnStart"), Qt::LeftButton);
   EXPECT_TRUE(lockedWhileRunning);
   EXPECT_TRUE(group->isEnabled());
-  EXPECT_EQ(tab->Memo4->toPlainText(), "OK - " + mp3);
+  EXPECT_EQ(Child<QPlainTextEdit>(*tab, "Memo4")->toPlainText(), "OK - " + mp3);
   if (qEnvironmentVariableIsSet("QUILLON_GRAB")) w.grab().save(qEnvironmentVariable("QUILLON_GRAB"));
 }
 

@@ -8,9 +8,12 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <functional>
 
 #include "core/fileops.h"
+#include "core/homefolder.h"
 #include "core/ui/radiogroup.h"
+#include "support/child.h"
 #include "support/testsupport.h"
 #include "titles/ui/titlertab.h"
 
@@ -27,8 +30,8 @@ class TitlerTab : public ::testing::Test {
   // The red bold characters of Modified, in brackets.
   QString MarkedModified() const {
     QString out;
-    for (QTextBlock b = tab->Memo2->document()->begin(); b.isValid(); b = b.next()) {
-      if (b != tab->Memo2->document()->begin()) out += '\n';
+    for (QTextBlock b = Child<QTextEdit>(*tab, "Memo2")->document()->begin(); b.isValid(); b = b.next()) {
+      if (b != Child<QTextEdit>(*tab, "Memo2")->document()->begin()) out += '\n';
       for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
         const bool red = f.charFormat().foreground().color() == Qt::red && f.charFormat().fontWeight() == QFont::Bold;
@@ -47,58 +50,60 @@ class TitlerTab : public ::testing::Test {
 TEST_F(TitlerTab, EmptySourceWarnsOnceAndLeavesModified) {
   tab->SetModifiedLines({"keep"});
   tab->SetSourceLines({"", "  "});
-  for (QPushButton* b : {tab->Button13, tab->Button7, tab->cmdReplace, tab->Button1, tab->Button39, tab->Button9}) {
+  for (QPushButton* b : {Child<QPushButton>(*tab, "Button13"), Child<QPushButton>(*tab, "Button7"),
+                         Child<QPushButton>(*tab, "cmdReplace"), Child<QPushButton>(*tab, "Button1"),
+                         Child<QPushButton>(*tab, "Button39"), Child<QPushButton>(*tab, "Button9")}) {
     home.prompts.ClearShown();
     Click(b);
     EXPECT_EQ(home.prompts.texts(), QStringList{"There are no titles in the Source list"})
         << b->objectName().toStdString();
     EXPECT_EQ(tab->ModifiedLines(), QStringList{"keep"});
-    EXPECT_TRUE(tab->Button13->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(*tab, "Button13")->isEnabled());
   }
 }
 
 TEST_F(TitlerTab, AllInOneCleanupKeepsSourceAndMarksChanges) {
   tab->SetSourceLines({"01 - dj  night: mix", "", "02. rain featuring anna"});
-  Click(tab->Button13);
+  Click(Child<QPushButton>(*tab, "Button13"));
   EXPECT_EQ(tab->SourceLines(), (QStringList{"01 - dj  night: mix", "", "02. rain featuring anna"}));
   EXPECT_EQ(MarkedModified(), "[DJ] [N]ight [M]ix\n\n[R]ain [feat.] [A]nna");
-  EXPECT_EQ(tab->lblCountLeft->text(), "Count: 2");
-  EXPECT_EQ(tab->lblCountRight->text(), "Count: 3");
+  EXPECT_EQ(Child<QLabel>(*tab, "lblCountLeft")->text(), "Count: 2");
+  EXPECT_EQ(Child<QLabel>(*tab, "lblCountRight")->text(), "Count: 3");
 }
 
 TEST_F(TitlerTab, SingleOperationsAndMovingBack) {
   tab->SetSourceLines({" 3. Song ", "", "4 - Other (Live)"});
-  Click(tab->Button3);
+  Click(Child<QPushButton>(*tab, "Button3"));
   EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Song", "", "Other (Live)"}));
-  Click(tab->Button2);
+  Click(Child<QPushButton>(*tab, "Button2"));
   EXPECT_EQ(tab->SourceLines(), (QStringList{"Song", "", "Other (Live)"}));
   EXPECT_TRUE(tab->ModifiedLines().isEmpty());
-  Click(tab->Button2);  // nothing to move back: Source stays
+  Click(Child<QPushButton>(*tab, "Button2"));  // nothing to move back: Source stays
   EXPECT_EQ(tab->SourceLines(), (QStringList{"Song", "", "Other (Live)"}));
 
-  Click(tab->Button39);  // blank lines disappear
+  Click(Child<QPushButton>(*tab, "Button39"));  // blank lines disappear
   EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Song", "Other"}));
-  tab->edtOld->setText("song");
-  tab->edtNew->setText("Tune");
-  tab->chkRepIgnCase->setChecked(true);
-  Click(tab->cmdReplace);  // blank lines stay
+  Child<QLineEdit>(*tab, "edtOld")->setText("song");
+  Child<QLineEdit>(*tab, "edtNew")->setText("Tune");
+  Child<QCheckBox>(*tab, "chkRepIgnCase")->setChecked(true);
+  Click(Child<QPushButton>(*tab, "cmdReplace"));  // blank lines stay
   EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Tune", "", "Other (Live)"}));
-  tab->edtAddText->setText("Band - ");
-  Click(tab->Button1);
+  Child<QLineEdit>(*tab, "edtAddText")->setText("Band - ");
+  Click(Child<QPushButton>(*tab, "Button1"));
   EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Band - Song", "Band - Other (Live)"}));
 }
 
 TEST_F(TitlerTab, ReformatWritesItsSettingsAndShowsExamples) {
   tab->SetSourceLines({"Rain - Band", "Sun - Other"});
-  tab->PageControl1->setCurrentIndex(2);
-  EXPECT_EQ(tab->Label41->text(), "Example: Band - Rain");
-  tab->chkUpperArtist->click();
-  EXPECT_EQ(tab->Label41->text(), "Example: BAND - Rain");
-  tab->chkLowerArtist->click();  // ticking lower unticks upper
-  EXPECT_FALSE(tab->chkUpperArtist->isChecked());
-  EXPECT_EQ(tab->Label41->text(), "Example: band - Rain");
-  tab->edtNewFormat->setText("%T% by %A%");
-  Click(tab->Button9);
+  Child<QTabWidget>(*tab, "PageControl1")->setCurrentIndex(2);
+  EXPECT_EQ(Child<QLabel>(*tab, "Label41")->text(), "Example: Band - Rain");
+  Child<QCheckBox>(*tab, "chkUpperArtist")->click();
+  EXPECT_EQ(Child<QLabel>(*tab, "Label41")->text(), "Example: BAND - Rain");
+  Child<QCheckBox>(*tab, "chkLowerArtist")->click();  // ticking lower unticks upper
+  EXPECT_FALSE(Child<QCheckBox>(*tab, "chkUpperArtist")->isChecked());
+  EXPECT_EQ(Child<QLabel>(*tab, "Label41")->text(), "Example: band - Rain");
+  Child<QLineEdit>(*tab, "edtNewFormat")->setText("%T% by %A%");
+  Click(Child<QPushButton>(*tab, "Button9"));
   EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Rain by band", "Sun by other"}));
   const GeneralSettings s = home.app().settings.LoadGeneral();
   EXPECT_EQ(s.NewFormat, "%T% by %A%");
@@ -109,66 +114,89 @@ TEST_F(TitlerTab, ReformatWritesItsSettingsAndShowsExamples) {
 TEST_F(TitlerTab, SaveAsksBeforeOverwritingAndOpenLoads) {
   const QString path = home.WriteFile("TrackInfo/list.txt", "old\n");
   tab->SetSourceLines({"A", "", "B"});
-  EXPECT_TRUE(tab->btnSaveTracks->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(*tab, "btnSaveTracks")->isEnabled());
   home.prompts.Queue(path);
   home.prompts.Queue(false);
-  Click(tab->btnSaveTracks);
+  Click(Child<QPushButton>(*tab, "btnSaveTracks"));
   EXPECT_EQ(home.prompts.shown().last().text,
             "A file with the same name already exists. Do you want to overwrite the existing file?");
   EXPECT_EQ(home.ReadFile("TrackInfo/list.txt"), "old\n");
   home.prompts.Queue(path);
   home.prompts.Queue(true);
-  Click(tab->btnSaveTracks);
+  Click(Child<QPushButton>(*tab, "btnSaveTracks"));
   EXPECT_EQ(home.ReadFile("TrackInfo/list.txt"), "A\n\nB\n");
 
   tab->SetSourceLines({});
-  EXPECT_FALSE(tab->btnSaveTracks->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(*tab, "btnSaveTracks")->isEnabled());
   home.WriteFile("TrackInfo/latin.txt", "Caf\xe9\r\nNext");
   home.prompts.Queue(home.path("TrackInfo/latin.txt"));
-  Click(tab->Button24);
+  Click(Child<QPushButton>(*tab, "Button24"));
   EXPECT_EQ(tab->SourceLines(), (QStringList{QString::fromUtf8("Café"), "Next"}));
 }
 
 TEST_F(TitlerTab, CtrlASelectsAllWithoutTyping) {
   tab->SetSourceLines({"one", "two"});
-  QTest::keyClick(tab->Memo1, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(tab->Memo1->textCursor().selectedText(), QString("one") + QChar(0x2029) + "two");
+  QTest::keyClick(Child<QPlainTextEdit>(*tab, "Memo1"), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Child<QPlainTextEdit>(*tab, "Memo1")->textCursor().selectedText(), QString("one") + QChar(0x2029) + "two");
   EXPECT_EQ(tab->SourceLines(), (QStringList{"one", "two"}));
 }
 
-TEST_F(TitlerTab, DiscOptionsAndRenameThroughTheWindow) {
-  EXPECT_FALSE(tab->chkPCMWAV->isEnabled());
-  tab->rgDVDDecrypt->Button(1)->click();
-  EXPECT_TRUE(tab->chkPCMWAV->isEnabled());
-  tab->DisableTitlerControls();
-  EXPECT_FALSE(tab->chkPCMWAV->isEnabled());
-  EXPECT_FALSE(tab->GroupBox4->isEnabled());
-  tab->EnableTitlerControls();
-  EXPECT_TRUE(tab->chkPCMWAV->isEnabled());
+// Scripted prompts that also run a check while the folder dialog is open,
+// when the window shows its busy state.
+class WatchedFolderPrompts : public ScriptedPrompts {
+ public:
+  std::function<void()> whileOpen;
+  QString ChooseFolder(const QString& title, const QString& initialDir) override {
+    if (whileOpen) whileOpen();
+    return ScriptedPrompts::ChooseFolder(title, initialDir);
+  }
+};
 
+TEST_F(TitlerTab, ControlsAreOffWhileAnActionRunsAndThePcmBoxFollowsTheLayout) {
+  WatchedFolderPrompts prompts;
+  AppState app(HomeFolder(home.root()), prompts);
+  TTitlerTab titler(app);
+  titler.LoadSettings();
+  auto* pcm = Child<QCheckBox>(titler, "chkPCMWAV");
+  EXPECT_FALSE(pcm->isEnabled());
+  Child<TRadioGroup>(titler, "rgDVDDecrypt")->Button(1)->click();
+  EXPECT_TRUE(pcm->isEnabled());
+  bool checked = false;
+  prompts.whileOpen = [&] {
+    EXPECT_FALSE(pcm->isEnabled());
+    EXPECT_FALSE(Child<QGroupBox>(titler, "GroupBox4")->isEnabled());
+    checked = true;
+  };
+  Child<QPushButton>(titler, "Button10")->click();  // Browse, cancelled
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(pcm->isEnabled());
+  EXPECT_TRUE(Child<QGroupBox>(titler, "GroupBox4")->isEnabled());
+}
+
+TEST_F(TitlerTab, DiscOptionsAndRenameThroughTheWindow) {
   // Update Configuration without the program: its message only.
-  Click(tab->Button22);
+  Click(Child<QPushButton>(*tab, "Button22"));
   EXPECT_EQ(home.prompts.lastText(), "It seems that DVD Decrypter is not installed on this machine.");
 
   const QString dir = home.path("cd/");
   for (int n = 1; n <= 3; ++n) home.WriteFile(QString("cd/Track %1.wav").arg(n), QByteArray::number(n));
   home.prompts.Queue(dir);
-  Click(tab->Button10);
-  EXPECT_EQ(tab->radCD_DVD->ItemIndex(), 3);
+  Click(Child<QPushButton>(*tab, "Button10"));
+  EXPECT_EQ(Child<TRadioGroup>(*tab, "radCD_DVD")->ItemIndex(), 3);
   EXPECT_EQ(home.app().settings.LoadGeneral().LastDir, dir);
 
   tab->SetSourceLines({"One", "Two", "One"});
   home.prompts.ClearShown();
-  Click(tab->Button11);
+  Click(Child<QPushButton>(*tab, "Button11"));
   EXPECT_TRUE(home.prompts.lastText().startsWith("There is 1 duplicate title"));
   tab->SetSourceLines({"One", "", "Two", "Three"});
-  tab->edtLocation->setText("   ");
+  Child<QLineEdit>(*tab, "edtLocation")->setText("   ");
   home.prompts.ClearShown();
-  Click(tab->Button11);
+  Click(Child<QPushButton>(*tab, "Button11"));
   EXPECT_EQ(home.prompts.texts(), QStringList{"Please select the location of the files to be renamed"});
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
-  tab->edtLocation->setText(dir);
-  Click(tab->Button11);
+  Child<QLineEdit>(*tab, "edtLocation")->setText(dir);
+  Click(Child<QPushButton>(*tab, "Button11"));
   EXPECT_EQ(home.ReadFile("cd/Two.wav"), "2");
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
 }
@@ -179,10 +207,10 @@ TEST_F(TitlerTab, RenameReportsWhatTheTidyUpMovedToTheTrash) {
   const QString dir = home.path("dvd/");
   home.WriteFile("dvd/VTS_01_CHAPTER_01_1.VOB", "1");
   home.WriteFile("dvd/my notes.txt", "notes");
-  tab->edtLocation->setText(dir);
-  tab->radCD_DVD->SetItemIndex(0);
+  Child<QLineEdit>(*tab, "edtLocation")->setText(dir);
+  Child<TRadioGroup>(*tab, "radCD_DVD")->SetItemIndex(0);
   tab->SetSourceLines({"One"});
-  Click(tab->Button11);
+  Click(Child<QPushButton>(*tab, "Button11"));
   EXPECT_EQ(home.prompts.lastText(), "The following file was moved to the trash:\n\r\n\r" + dir +
                                          "my notes.txt\n\r\n\rThey can be restored from the desktop's trash.");
   EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"One.VOB"});
@@ -194,18 +222,20 @@ TEST_F(TitlerTab, HintsFollowTheMouseAndRuleButtonsOpenTheManager) {
   tab->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
   tab->SetSourceLines({"first", "a much longer second title"});
-  QTextCursor c(tab->Memo1->document()->findBlockByNumber(1));
-  const QPoint over = tab->Memo1->cursorRect(c).center();
-  QMouseEvent move(QEvent::MouseMove, over, tab->Memo1->viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(tab->Memo1->viewport(), &move);
-  EXPECT_EQ(tab->Memo1->toolTip(), "a much longer second title");
-  QApplication::sendEvent(tab->Memo2->viewport(), &move);  // nothing in Modified: its own hint
-  EXPECT_EQ(tab->Memo2->toolTip(), "Modified titles after performed action");
+  QTextCursor c(Child<QPlainTextEdit>(*tab, "Memo1")->document()->findBlockByNumber(1));
+  const QPoint over = Child<QPlainTextEdit>(*tab, "Memo1")->cursorRect(c).center();
+  QMouseEvent move(QEvent::MouseMove, over, Child<QPlainTextEdit>(*tab, "Memo1")->viewport()->mapToGlobal(over),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Child<QPlainTextEdit>(*tab, "Memo1")->viewport(), &move);
+  EXPECT_EQ(Child<QPlainTextEdit>(*tab, "Memo1")->toolTip(), "a much longer second title");
+  QApplication::sendEvent(Child<QTextEdit>(*tab, "Memo2")->viewport(), &move);  // nothing in Modified: its own hint
+  EXPECT_EQ(Child<QTextEdit>(*tab, "Memo2")->toolTip(), "Modified titles after performed action");
 
   QList<TExceptionList> opened;
   tab->ManageRules = [&](TExceptionList l) { opened << l; };
-  for (QPushButton* b : {tab->Button8, tab->Button33, tab->Button38}) Click(b);
+  for (QPushButton* b : {Child<QPushButton>(*tab, "Button8"), Child<QPushButton>(*tab, "Button33"),
+                         Child<QPushButton>(*tab, "Button38")})
+    Click(b);
   EXPECT_EQ(opened, (QList<TExceptionList>{elTitleCaseExceptions, elReplacements, elArtistExceptions}));
 }
 
@@ -215,11 +245,11 @@ namespace {
 // window's own font (long captions wrap).
 TEST_F(TitlerTab, RenameLayoutCaptionsFitTheWindowWidth) {
   tab->resize(711, 600);  // the tab's share of the 727 pixel wide window
-  tab->PageControl1->setCurrentIndex(4);
+  Child<QTabWidget>(*tab, "PageControl1")->setCurrentIndex(4);
   tab->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
   for (int i = 0; i < 4; ++i) {
-    const QRadioButton* b = tab->radCD_DVD->Button(i);
+    const QRadioButton* b = Child<TRadioGroup>(*tab, "radCD_DVD")->Button(i);
     EXPECT_LE(b->minimumSizeHint().width(), b->width()) << b->text().toStdString();
     EXPECT_GE(b->height(), b->heightForWidth(b->width())) << b->text().toStdString();
     EXPECT_EQ(b->font(), tab->font());

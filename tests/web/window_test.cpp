@@ -8,13 +8,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/connectionpanel.h"
 #include "app/tfrmhelp.h"
 #include "app/tfrmmain.h"
 #include "settings/inifile.h"
+#include "support/child.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
 #include "web/web.h"
@@ -35,15 +38,15 @@ TEST(ConnectionPanel, BothStartupOptionsOffEnablesAtOnce) {
   TempHome home;
   AppState& app = home.app();
   TConnectionPanel panel(app);
-  EXPECT_EQ(panel.lblUpdate->text(), "Starting up...");
-  EXPECT_EQ(panel.ledIntConn->toolTip(), "Connection status unknown");
+  EXPECT_EQ(Child<QLabel>(panel, "lblUpdate")->text(), "Starting up...");
+  EXPECT_EQ(Child<QLabel>(panel, "ledIntConn")->toolTip(), "Connection status unknown");
   bool enabled = false;
   panel.FinishStartUp(false, false, [&] { enabled = true; });
   EXPECT_TRUE(enabled);
-  EXPECT_TRUE(panel.lblUpdate->text().isEmpty());
-  EXPECT_FALSE(panel.tmrIE->isActive());
+  EXPECT_TRUE(Child<QLabel>(panel, "lblUpdate")->text().isEmpty());
+  EXPECT_FALSE(Child<QTimer>(panel, "tmrIE")->isActive());
   EXPECT_EQ(app.web.lamp, Lamp::Yellow);
-  EXPECT_EQ(panel.ledIntConn->toolTip(), "Connection status unknown");
+  EXPECT_EQ(Child<QLabel>(panel, "ledIntConn")->toolTip(), "Connection status unknown");
 }
 
 TEST(ConnectionPanel, TimerRunsTheChecksAndShowsTheirTexts) {
@@ -61,23 +64,25 @@ TEST(ConnectionPanel, TimerRunsTheChecksAndShowsTheirTexts) {
   bool enabled = false;
   panel.FinishStartUp(true, true, [&] { enabled = true; });
   EXPECT_FALSE(enabled);  // the tabs wait for the timer
-  EXPECT_TRUE(panel.tmrIE->isActive());
-  EXPECT_EQ(panel.tmrIE->interval(), 1000);
+  EXPECT_TRUE(Child<QTimer>(panel, "tmrIE")->isActive());
+  EXPECT_EQ(Child<QTimer>(panel, "tmrIE")->interval(), 1000);
 
   // The checks wait while pumping events, so a sampling timer sees what the window shows meanwhile.
   QStringList seen;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
-    const QString now = panel.lblUpdate->text() + " | " + panel.ledIntConn->toolTip();
+    const QString now =
+        Child<QLabel>(panel, "lblUpdate")->text() + " | " + Child<QLabel>(panel, "ledIntConn")->toolTip();
     if (seen.isEmpty() || seen.last() != now) seen << now;
   });
   sampler.start(10);
-  WaitUntil([&] { return panel.lblUpdate->text().startsWith("Updates"); });
+  WaitUntil([&] { return Child<QLabel>(panel, "lblUpdate")->text().startsWith("Updates"); });
   EXPECT_TRUE(seen.contains("Checking Internet Connection... (Disable in Help & About ->) | Checking..."))
       << seen.join("\n").toStdString();
   EXPECT_TRUE(enabled);
-  EXPECT_EQ(panel.ledIntConn->toolTip(), "Connected");
-  EXPECT_EQ(panel.lblUpdate->text(), "Updates available - refer to the \"Help & About\" screen (? button)");
+  EXPECT_EQ(Child<QLabel>(panel, "ledIntConn")->toolTip(), "Connected");
+  EXPECT_EQ(Child<QLabel>(panel, "lblUpdate")->text(),
+            "Updates available - refer to the \"Help & About\" screen (? button)");
   EXPECT_FALSE(app.web.ChkUpd);
 }
 
@@ -105,23 +110,23 @@ TEST_F(HelpWindowTest, ShowsItsControlsAndTexts) {
   TfrmHelp w(app);
   EXPECT_EQ(w.windowTitle(), "Help & About");
   EXPECT_EQ(w.size(), QSize(385, 292));
-  EXPECT_EQ(w.lblTitle->text(), "Quillon");
-  EXPECT_TRUE(w.lblTitle->font().bold());
-  EXPECT_EQ(w.lblVer->text(), "1.2.3.4");
-  EXPECT_EQ(w.Label1->text(), "Download latest");
-  EXPECT_EQ(w.Label1->toolTip(), "Download the latest version of Quillon");
-  EXPECT_EQ(w.Label3->text(), "Download Help File");
-  EXPECT_EQ(w.Label4->text(), "Check for updates");
-  EXPECT_EQ(w.Label5->text(), "Download latest Readme File");
-  EXPECT_EQ(w.Button1->text(), "Open Help");
-  EXPECT_EQ(w.Button1->toolTip(), "Open Help (Only if already downloaded)");
-  EXPECT_EQ(w.Button2->text(), "Open Readme");
-  EXPECT_EQ(w.chkAutoUpdate->text(), "Automatically check for updates");
-  EXPECT_EQ(w.chkAutoIEStatus->text(), "Check Internet Connection status at startup");
-  EXPECT_FALSE(w.chkAutoUpdate->isChecked());
-  EXPECT_TRUE(w.chkAutoIEStatus->isChecked());
-  EXPECT_EQ(w.imgButDonate->toolTip(), "PayPal Donate");
-  EXPECT_EQ(w.BitBtn1->text(), "Close");
+  EXPECT_EQ(Child<QLabel>(w, "lblTitle")->text(), "Quillon");
+  EXPECT_TRUE(Child<QLabel>(w, "lblTitle")->font().bold());
+  EXPECT_EQ(Child<QLabel>(w, "lblVer")->text(), "1.2.3.4");
+  EXPECT_EQ(Child<TLinkLabel>(w, "Label1")->text(), "Download latest");
+  EXPECT_EQ(Child<TLinkLabel>(w, "Label1")->toolTip(), "Download the latest version of Quillon");
+  EXPECT_EQ(Child<TLinkLabel>(w, "Label3")->text(), "Download Help File");
+  EXPECT_EQ(Child<TLinkLabel>(w, "Label4")->text(), "Check for updates");
+  EXPECT_EQ(Child<TLinkLabel>(w, "Label5")->text(), "Download latest Readme File");
+  EXPECT_EQ(Child<QPushButton>(w, "Button1")->text(), "Open Help");
+  EXPECT_EQ(Child<QPushButton>(w, "Button1")->toolTip(), "Open Help (Only if already downloaded)");
+  EXPECT_EQ(Child<QPushButton>(w, "Button2")->text(), "Open Readme");
+  EXPECT_EQ(Child<QCheckBox>(w, "chkAutoUpdate")->text(), "Automatically check for updates");
+  EXPECT_EQ(Child<QCheckBox>(w, "chkAutoIEStatus")->text(), "Check Internet Connection status at startup");
+  EXPECT_FALSE(Child<QCheckBox>(w, "chkAutoUpdate")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(w, "chkAutoIEStatus")->isChecked());
+  EXPECT_EQ(Child<QToolButton>(w, "imgButDonate")->toolTip(), "PayPal Donate");
+  EXPECT_EQ(Child<QPushButton>(w, "BitBtn1")->text(), "Close");
   for (const char* line : {"If you enjoy using this software and can spare a few bucks, please make",
                            "a donation.  It is absolutely voluntary.", "Thank you very much!"}) {
     bool found = false;
@@ -136,18 +141,18 @@ TEST_F(HelpWindowTest, LinksOpenTheirAddressesAndBoxesWriteTheSettings) {
   AppState& app = home.app();
   TfrmHelp w(app);
   w.show();
-  QTest::mouseClick(w.Label1, Qt::LeftButton);
-  QTest::mouseClick(w.Label3, Qt::LeftButton);
-  QTest::mouseClick(w.Label5, Qt::LeftButton);
-  w.imgButDonate->click();
+  QTest::mouseClick(Child<TLinkLabel>(w, "Label1"), Qt::LeftButton);
+  QTest::mouseClick(Child<TLinkLabel>(w, "Label3"), Qt::LeftButton);
+  QTest::mouseClick(Child<TLinkLabel>(w, "Label5"), Qt::LeftButton);
+  Child<QToolButton>(w, "imgButDonate")->click();
   ASSERT_EQ(opened.size(), 4);
   EXPECT_EQ(opened[0].toString(), updates.BaseUrl() + "/dl/Quillon.zip");
   EXPECT_EQ(opened[1].toString(), updates.BaseUrl() + "/dl/Help.pdf");
   EXPECT_EQ(opened[2].toString(), updates.BaseUrl() + "/dl/Readme.txt");
   EXPECT_EQ(opened[3].toString(), app.services.DonationPage);
 
-  w.chkAutoUpdate->click();  // was ticked (default on)
-  w.chkAutoIEStatus->click();
+  Child<QCheckBox>(w, "chkAutoUpdate")->click();  // was ticked (default on)
+  Child<QCheckBox>(w, "chkAutoIEStatus")->click();
   EXPECT_FALSE(app.web.AutoUpd);
   EXPECT_FALSE(app.web.AutoIECheck);
   const GeneralSettings g = app.settings.LoadGeneral();
@@ -160,7 +165,7 @@ TEST_F(HelpWindowTest, OpenHelpAsksForAMissingFileAndRemembersIt) {
   TfrmHelp w(app);
   const QString chosen = home.WriteFile("docs/manual.pdf", "%PDF-1.4");
   home.prompts.Queue(chosen);
-  w.Button1->click();
+  Child<QPushButton>(w, "Button1")->click();
   ASSERT_EQ(home.prompts.shown().size(), 2);
   EXPECT_EQ(home.prompts.shown()[0].text,
             "Unable to locate the Help.pdf file - please close this message window and browse to the file by using the "
@@ -172,12 +177,12 @@ TEST_F(HelpWindowTest, OpenHelpAsksForAMissingFileAndRemembersIt) {
 
   // Next time the stored location opens straight away.
   home.prompts.ClearShown();
-  w.Button1->click();
+  Child<QPushButton>(w, "Button1")->click();
   EXPECT_TRUE(home.prompts.shown().isEmpty());
   EXPECT_EQ(opened.size(), 2);
 
   // Readme: cancelling the dialog opens nothing and stores nothing.
-  w.Button2->click();
+  Child<QPushButton>(w, "Button2")->click();
   EXPECT_EQ(home.prompts.shown()[0].text,
             "Unable to locate the Readme.txt file - please close this message window and browse to the file by using "
             "the dialogue.");
@@ -201,24 +206,22 @@ TEST_F(HelpWindowTest, CheckForUpdatesRefusesClosingWhileItRuns) {
 
   bool triedClose = false;
   QTimer::singleShot(100, [&] {
-    EXPECT_FALSE(w.CloseOK);
-    EXPECT_FALSE(w.BitBtn1->isEnabled());
-    EXPECT_FALSE(w.chkAutoUpdate->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(w, "BitBtn1")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(w, "chkAutoUpdate")->isEnabled());
     w.close();
     triedClose = true;
   });
-  QTest::mouseClick(w.Label4, Qt::LeftButton);
+  QTest::mouseClick(Child<TLinkLabel>(w, "Label4"), Qt::LeftButton);
   EXPECT_TRUE(triedClose);
   EXPECT_TRUE(w.isVisible());  // the close was refused
   EXPECT_TRUE(status->text().isEmpty());
-  EXPECT_TRUE(w.CloseOK);
-  EXPECT_TRUE(w.BitBtn1->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(w, "BitBtn1")->isEnabled());
   EXPECT_EQ(home.prompts.lastText(), "You are currently using the latest version of Quillon.");
 
   updates.ServeText("/dl/Versions.txt", "", "text/plain", 404);
-  QTest::mouseClick(w.Label4, Qt::LeftButton);
+  QTest::mouseClick(Child<TLinkLabel>(w, "Label4"), Qt::LeftButton);
   EXPECT_EQ(home.prompts.lastText(), "Unable to get version information from the internet.");
-  w.BitBtn1->click();
+  Child<QPushButton>(w, "BitBtn1")->click();
   EXPECT_FALSE(w.isVisible());
 }
 
@@ -240,13 +243,17 @@ TEST(MainWindowStartup, TabsWaitForTheStartupChecksOnlyWhenAnOptionIsOn) {
                                       search.BaseUrl().toUtf8() + "\nUpdateServer=" + search.BaseUrl().toUtf8() + "\n");
     search.ClearRequests();
     TfrmMain w(home.app());
-    EXPECT_EQ(w.PageControl2->isEnabled(), c.enabledAtOnce) << c.general;
-    EXPECT_EQ(w.SpeedButton1->isEnabled(), c.enabledAtOnce) << c.general;
-    WaitUntil([&] { return w.PageControl2->isEnabled() && !w.pnlIE->tmrIE->isActive(); });
+    auto* tabs = Child<QTabWidget>(w, "PageControl2");
+    auto* help = Child<QToolButton>(w, "SpeedButton1");
+    auto* panel = Child<TConnectionPanel>(w, "pnlIE");
+    EXPECT_EQ(tabs->isEnabled(), c.enabledAtOnce) << c.general;
+    EXPECT_EQ(help->isEnabled(), c.enabledAtOnce) << c.general;
+    WaitUntil([&] { return tabs->isEnabled() && !Child<QTimer>(panel, "tmrIE")->isActive(); });
     QTest::qWait(50);
-    EXPECT_TRUE(w.SpeedButton1->isEnabled());
+    EXPECT_TRUE(help->isEnabled());
     EXPECT_EQ(home.app().web.lamp, c.lamp) << c.general;
-    EXPECT_TRUE(w.pnlIE->lblUpdate->text().isEmpty()) << w.pnlIE->lblUpdate->text().toStdString();
+    const QString update = Child<QLabel>(panel, "lblUpdate")->text();
+    EXPECT_TRUE(update.isEmpty()) << update.toStdString();
     EXPECT_EQ(search.Requests().isEmpty(), c.enabledAtOnce) << c.general;
   }
 }

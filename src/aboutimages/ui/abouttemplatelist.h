@@ -20,31 +20,34 @@ class TAboutTemplateList : public QWidget {
   QString TemplateDir() const;
   // Reads AboutTemplate from the settings file and fills the list.
   void LoadSettings();
-  // Fills the list (built-in first, then the files) and selects AboutTemplate.
-  void ListAboutTemplates();
   // Makes the named file (relative to the template folder) the current template.
   void LoadMovieSettings(const QString& fileName);
   // The list's text: the name of the template being edited or saved.
   QString SelectedName() const { return cmbAboutTemplates->currentText(); }
+  // Whether the list has an entry selected.
+  bool HasSelection() const { return cmbAboutTemplates->currentIndex() >= 0; }
+  // The current template's name (AboutTemplate of the settings file).
+  const QString& TemplateName() const { return AboutTemplate; }
 
   const AboutImageTemplate& Current() const { return current_; }
-
-  void cmbAboutTemplatesChange();
-  void btnNewAboutImgTemplateClick();
-  void btnDelAboutImgTemplateClick();
-  void btnEditAboutImgTemplateClick();
-
-  QString AboutTemplate;  // the current template's name
-  QComboBox* cmbAboutTemplates = nullptr;
-  QPushButton* btnNewAboutImgTemplate = nullptr;
-  QPushButton* btnDelAboutImgTemplate = nullptr;
-  QPushButton* btnEditAboutImgTemplate = nullptr;
 
  Q_SIGNALS:
   // The current template changed (the preview follows its aspect ratio).
   void TemplateLoaded();
 
  private:
+  // Fills the list (built-in first, then the files) and selects AboutTemplate.
+  void ListAboutTemplates();
+  void cmbAboutTemplatesChange();
+  void btnNewAboutImgTemplateClick();
+  void btnDelAboutImgTemplateClick();
+  void btnEditAboutImgTemplateClick();
+
+  QString AboutTemplate;
+  QComboBox* cmbAboutTemplates = nullptr;
+  QPushButton* btnNewAboutImgTemplate = nullptr;
+  QPushButton* btnDelAboutImgTemplate = nullptr;
+  QPushButton* btnEditAboutImgTemplate = nullptr;
   AppState& app_;
   AboutImageTemplate current_;
 };

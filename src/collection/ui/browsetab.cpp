@@ -20,6 +20,7 @@
 #include "core/fileops.h"
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
+#include "core/ui/named.h"
 #include "rules/ui/tfrmexceptions.h"
 #include "web/web.h"
 
@@ -70,13 +71,6 @@ int NoFoldersOf(const QCheckBox* box) {
 
 Qt::CheckState CheckStateOf(int noFolders) {
   return noFolders == nfNamesOnly ? Qt::Checked : noFolders == nfPathsOnly ? Qt::PartiallyChecked : Qt::Unchecked;
-}
-
-template <class W>
-W* Named(W* w, const char* name, const QString& hint = {}) {
-  w->setObjectName(name);
-  if (!hint.isEmpty()) w->setToolTip(hint);
-  return w;
 }
 
 }  // namespace

@@ -29,6 +29,19 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   QStringList Lines() const override;
   void SetLines(const QStringList& lines) override;
 
+  // Opens lists or playlists given to the program (its command line) as the
+  // list, one after the other; files that cannot be read are named in one
+  // message. False when any of them failed.
+  bool OpenListFiles(const QStringList& paths);
+
+  // Opens the folder rule window for the bulk folder renaming; the main
+  // window or a test may replace it. Returns after the window has closed.
+  std::function<void()> OpenFolderRules;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
   void DisableBrowseControls();
   void EnableBrowseControls();
   void UpdateDisplayOptions();
@@ -37,10 +50,6 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   // Handlers.
   void btnBrowseClick();
   void btnOpenListClick();
-  // Opens lists or playlists given to the program (its command line) as the
-  // list, one after the other; files that cannot be read are named in one
-  // message. False when any of them failed.
-  bool OpenListFiles(const QStringList& paths);
   void Button14Click();
   void Button15Click();
   void Button16Click();
@@ -58,10 +67,6 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   void rgMatchClick();
   void Image3Click();
   void Memo3Change();
-
-  // Opens the folder rule window for the bulk folder renaming; the main
-  // window or a test may replace it. Returns after the window has closed.
-  std::function<void()> OpenFolderRules;
 
   QString LastBrowseDir;
   QString LastTypes;
@@ -105,10 +110,6 @@ class TBrowseTab : public TTabPage, public FileListAccess {
   QCheckBox* chkRepeat = nullptr;
   QLabel* Image3 = nullptr;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
-
- private:
   void BuildFileListGroup(QWidget* parent);
   void BuildFileActions(QWidget* parent);
   void BuildPlaylistExtras(QWidget* parent);

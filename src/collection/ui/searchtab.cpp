@@ -9,6 +9,7 @@
 #include "collection/namematching.h"
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
+#include "core/ui/named.h"
 
 using namespace collection;
 
@@ -25,13 +26,6 @@ int LineCount(const QPlainTextEdit* m) {
   int n = d->blockCount();
   if (d->lastBlock().text().isEmpty()) --n;
   return n;
-}
-
-template <class W>
-W* Named(W* w, const char* name, const QString& hint = {}) {
-  w->setObjectName(name);
-  if (!hint.isEmpty()) w->setToolTip(hint);
-  return w;
 }
 
 }  // namespace

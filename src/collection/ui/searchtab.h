@@ -17,6 +17,7 @@ class TSearchTab : public TTabPage {
   void LoadSettings() override;
   void TabShown() override;
 
+ private:
   void btnSearchClick();
   void Memo5Change();
   void Memo6Change();
@@ -39,6 +40,5 @@ class TSearchTab : public TTabPage {
   QPushButton* btnSearch = nullptr;
   QProgressBar* pb2 = nullptr;
 
- private:
   void SetBusy(bool busy);
 };

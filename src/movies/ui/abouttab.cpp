@@ -352,12 +352,12 @@ void TAboutImagesTab::btnSaveAboutSettingsClick() {
   s.UsePosterForBGImage = chkUsePosterForBackground->isChecked();
   s.PosterDownloadSmaller = radPosterSml->isChecked();
   s.CropAboutPoster = radCrop->isChecked();
-  s.AboutTemplate = templates->AboutTemplate;
+  s.AboutTemplate = templates->TemplateName();
   if (const Result r = app.settings.SaveAboutImage(s); !r) {
     app.prompts.Message(r.message(), QString(), MsgKind::Error);
     return;
   }
-  templates->LoadMovieSettings(templates->AboutTemplate + ".ait");
+  templates->LoadMovieSettings(templates->TemplateName() + ".ait");
 }
 
 void TAboutImagesTab::btnReplaceOptionsClick() { ShowRuleListManager(app, elMovieReplacements, this); }
@@ -563,10 +563,10 @@ void TAboutImagesTab::SizeAboutPreview() {
 void TAboutImagesTab::TabShown() {
   ShowPage(0);
   // The template may have been changed by hand or by another window since.
-  if (templates->cmbAboutTemplates->currentIndex() >= 0)
-    templates->LoadMovieSettings(templates->cmbAboutTemplates->currentText() + ".ait");
+  if (templates->HasSelection())
+    templates->LoadMovieSettings(templates->SelectedName() + ".ait");
   else
-    templates->LoadMovieSettings(templates->AboutTemplate + ".ait");
+    templates->LoadMovieSettings(templates->TemplateName() + ".ait");
   const int n = app.fileList->CountNonBlankLines();
   if (app.BrowseVisitedAbout || (n > 0 && static_cast<int>(rows.size()) <= 1)) {
     FillMovieGrid();

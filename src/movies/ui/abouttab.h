@@ -35,6 +35,18 @@ class TAboutImagesTab : public TTabPage {
   void TabShown() override;
   void LoadSettings() override;
 
+  // The pickers; the default downloads the page's poster without a window. Tests and the
+  // picker windows replace them.
+  std::function<void(bool autoMode, movies::MovieDetail& detail)> searchPosters;
+  std::function<void(bool autoMode, movies::MovieDetail& detail)> searchBackgrounds;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // One run's busy state, progress and report (moviebatchpage.cpp).
+  struct RunFrame;
+
   // Shared state and machinery.
   void DisableMovieControls();
   void EnableMovieControls();
@@ -192,20 +204,11 @@ class TAboutImagesTab : public TTabPage {
   // The movie list's rows behind sgImages.
   std::vector<movies::MovieRow> rows;
 
-  // The pickers; the default downloads the page's poster without a window. Tests and the
-  // picker windows replace them.
-  std::function<void(bool autoMode, movies::MovieDetail& detail)> searchPosters;
-  std::function<void(bool autoMode, movies::MovieDetail& detail)> searchBackgrounds;
-
   // The preview follows the current template's aspect ratio.
   void SizeAboutPreview();
   // Shows a page of PageControl4 from the program (also while a job locks the pages).
   void ShowPage(int index);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   QWidget* BuildSettingsPage();
   QWidget* BuildDetailPage();
   void BuildMovieMenu();

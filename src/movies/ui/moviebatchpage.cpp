@@ -15,6 +15,7 @@
 #include "core/fileops.h"
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
+#include "core/ui/named.h"
 #include "movies/detailfiles.h"
 #include "movies/moviename.h"
 #include "movies/ui/abouttab.h"
@@ -128,15 +129,20 @@ void TAboutImagesTab::sgImagesDblClick() {
 void TAboutImagesTab::BuildMovieMenu() {
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName("PopupMenu2");
-  mnuDisplayDetail = PopupMenu2->addAction("Display selected movie's locally available detail", this,
-                                           &TAboutImagesTab::DisplayLocalDetailClick);
-  mnuRescrape = PopupMenu2->addAction("Re-scrape selected movie", this, &TAboutImagesTab::RescrapeClick);
-  mnuRenameParent =
-      PopupMenu2->addAction("Rename selected movie's parent directory", this, &TAboutImagesTab::RenameParentDirClick);
+  mnuDisplayDetail = Named(PopupMenu2->addAction("Display selected movie's locally available detail", this,
+                                                 &TAboutImagesTab::DisplayLocalDetailClick),
+                           "mnuDisplayDetail");
+  mnuRescrape =
+      Named(PopupMenu2->addAction("Re-scrape selected movie", this, &TAboutImagesTab::RescrapeClick), "mnuRescrape");
+  mnuRenameParent = Named(
+      PopupMenu2->addAction("Rename selected movie's parent directory", this, &TAboutImagesTab::RenameParentDirClick),
+      "mnuRenameParent");
   mnuRenameFile =
-      PopupMenu2->addAction("Rename selected movie's filename", this, &TAboutImagesTab::RenameMovieFileClick);
-  mnuDeleteAssociated = PopupMenu2->addAction("Delete selected movie's associated detail && images", this,
-                                              &TAboutImagesTab::DeleteAssociatedClick);
+      Named(PopupMenu2->addAction("Rename selected movie's filename", this, &TAboutImagesTab::RenameMovieFileClick),
+            "mnuRenameFile");
+  mnuDeleteAssociated = Named(PopupMenu2->addAction("Delete selected movie's associated detail && images", this,
+                                                    &TAboutImagesTab::DeleteAssociatedClick),
+                              "mnuDeleteAssociated");
   // The header's column titles are the header cells' hints.
   for (int c = 0; c < 6; ++c)
     if (QTableWidgetItem* h = sgImages->horizontalHeaderItem(c)) h->setToolTip(kColumnTitles[c]);
@@ -321,11 +327,9 @@ void TAboutImagesTab::DeleteAssociatedClick() {
                                            : "All the associated files could not be deleted\n\n" + failures.join('\n'));
 }
 
-namespace {
-
 // What every run does around its rows: the cancel button, the step with progress and
 // scrolling, the end with the report.
-struct RunFrame {
+struct TAboutImagesTab::RunFrame {
   TAboutImagesTab& tab;
   AppState& app;
   MovieRun run;
@@ -373,8 +377,6 @@ struct RunFrame {
   }
 };
 
-}  // namespace
-
 void TAboutImagesTab::btnRecreateBulkImagesClick() {
   if (BusyJob::CancelIfRunning(btnRecreateBulkImages, app.flags.RecreateImagesLocalDataRunning,
                                Captions(MovieRun::Recreate)))
@@ -385,7 +387,7 @@ void TAboutImagesTab::btnRecreateBulkImagesClick() {
   }
   const MovieRunTexts t = RunTexts(MovieRun::Recreate);
   if (!app.prompts.Question(t.confirm, t.confirmTitle, t.confirmDefaultYes)) return;
-  templates->LoadMovieSettings(templates->cmbAboutTemplates->currentText() + ".ait");
+  templates->LoadMovieSettings(templates->SelectedName() + ".ait");
   RunFrame frame(*this, app, MovieRun::Recreate, btnRecreateBulkImages, app.flags.RecreateImagesLocalDataRunning);
   MovieBatchContext c = frame.Context();
   const bool done = RunRecreateImages(rows, c, CurrentDrawing(), CurrentOutputOptions());

@@ -10,6 +10,7 @@
 
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
+#include "core/ui/named.h"
 #include "photos/photojob.h"
 #include "photos/ui/tfrmentryrename.h"
 #include "web/web.h"
@@ -26,12 +27,6 @@ const JobCaptions kResizeCaptions{"&Resize Photos",        "Start resizing proce
 const JobCaptions kThumbCaptions{"&Create Thumbnails", "Start Thumbnail creation process",
                                  "&Stop Creation",     "Stop Thumbnail creation process",
                                  "Stopping Creation",  "Stopping Thumbnail creation process"};
-
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 
 }  // namespace
 
@@ -615,5 +610,5 @@ void TPhotosTab::btnCreateThumbsClick() {
 void TPhotosTab::CompetitionEntryPhotoRename1Click() {
   TfrmEntryRename dlg(app, window());
   dlg.exec();
-  KelvoClubLastPhotoDir = dlg.KelvoClubLastPhotoDir;
+  KelvoClubLastPhotoDir = dlg.LastPhotoDir();
 }

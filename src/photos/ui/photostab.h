@@ -23,6 +23,10 @@ class TPhotosTab : public TTabPage {
   void LoadSettings() override;
   void TabShown() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   // Shared machinery.
   void DisablePhotoControls();
   void EnablePhotoControls();
@@ -103,10 +107,6 @@ class TPhotosTab : public TTabPage {
   bool MayUpdLastPhotoWH = true;
   QString KelvoClubLastPhotoDir;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   void BuildRenameGroup();
   void BuildCaseGroup();
   void BuildResizeGroup();

@@ -15,14 +15,18 @@ class TfrmEntryRename : public QDialog {
  public:
   TfrmEntryRename(AppState& app, QWidget* parent = nullptr);
 
+  // Opens the given photo as the file dialog would.
+  void OpenPhoto(const QString& path);
+  // The folder the last photo was opened from, for the next time.
+  const QString& LastPhotoDir() const { return KelvoClubLastPhotoDir; }
+
+ private:
   void FormCreate();
   void BuildProposedFileName();
   void cmbCategoryChange();
   void cmdOpenPhotoClick();
   void cmdRenamePhotoClick();
   void btnCancelClick();
-  // Opens the given photo as the file dialog would.
-  void OpenPhoto(const QString& path);
 
   QString KelvoClubLastPhotoDir;
   QString openedPhoto;
@@ -41,7 +45,6 @@ class TfrmEntryRename : public QDialog {
   QPushButton* cmdRenamePhoto = nullptr;
   QPushButton* btnCancel = nullptr;
 
- private:
   void SetLabelColour(QLabel* label, bool red);
   AppState& app_;
 };

@@ -17,6 +17,15 @@ class TfrmExceptions : public QDialog {
  public:
   TfrmExceptions(AppState& app, TExceptionList mode, QWidget* parent = nullptr);
 
+ Q_SIGNALS:
+  // The folder mode's "Start Renaming Folders"; the receiver renames at once,
+  // as a trial when simulate is set.
+  void StartRenamingFolders(bool simulate);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   // Mode fields: exactly one is set.
   bool Replacements = false;
   bool MovieReplacements = false;
@@ -38,7 +47,6 @@ class TfrmExceptions : public QDialog {
   QPushButton* BitBtn2 = nullptr;  // start renaming folders (folder mode)
   QCheckBox* chkSimulate = nullptr;
 
-  RuleListManager& manager() { return manager_; }
   void ShowList();
 
   void BitBtn3Click();
@@ -50,15 +58,6 @@ class TfrmExceptions : public QDialog {
   // a real run the button stays off until the window is opened again.
   void BitBtn2Click();
 
- Q_SIGNALS:
-  // The folder mode's "Start Renaming Folders"; the receiver renames at once,
-  // as a trial when simulate is set.
-  void StartRenamingFolders(bool simulate);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   void Apply(const RuleListManager::Outcome& o);
   void FitToRules();
   void SetRenamingControlsEnabled(bool enabled);

@@ -14,6 +14,7 @@
 
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
+#include "core/ui/named.h"
 #include "rules/ui/tfrmexceptions.h"
 #include "songs/songcovers.h"
 #include "songs/songonline.h"
@@ -28,12 +29,6 @@ constexpr const char* kStartHintAtOpen = "Start Song Title Clean-up and/or Cover
 constexpr const char* kGridHint =
     "Song Titles - Double-Click on column to update column detail, Right-Click for more options";
 constexpr const char* kGridEmptyHint = "Song Titles - Please browse or open a list of files by using the first tab.";
-
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 
 // Column 5 shows the characters that differ from column 4 in red (lime on a
 // highlighted row); column 6 a red bold dot where the names differ.

@@ -8,5 +8,8 @@ class TfrmCoverImage : public QWidget {
   Q_OBJECT
  public:
   explicit TfrmCoverImage(QWidget* parent = nullptr);
+  QLabel* Picture() const { return imgCover; }
+
+ private:
   QLabel* imgCover = nullptr;
 };

@@ -19,6 +19,7 @@ class TTagTab : public TTabPage {
   void LoadSettings() override;
   void TabShown() override;
 
+ private:
   QLineEdit* txtFormat = nullptr;
   QLabel* lblEx = nullptr;
   QLabel* lblFldr = nullptr;  // hidden: folder of the sample
@@ -49,7 +50,6 @@ class TTagTab : public TTabPage {
   // The job's settings as the controls show them.
   TagJobSettings CurrentJobSettings() const;
 
- private:
   void BuildControls();
   void txtFormatKeyUp();
   void chkDefArtistClick();

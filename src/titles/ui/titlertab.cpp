@@ -415,6 +415,12 @@ QStringList TTitlerTab::ModifiedLines() const { return txt::SplitLines(Memo2->to
 
 void TTitlerTab::SetSourceLines(const QStringList& lines) { Memo1->setPlainText(lines.join(u'\n')); }
 
+void TTitlerTab::ClearTitles() {
+  PageControl1->setCurrentIndex(0);
+  Memo1->clear();
+  Memo2->clear();
+}
+
 void TTitlerTab::SetModifiedLines(const QStringList& lines, const QList<HighlightRange>& marks) {
   ComparingLines = true;
   Memo2->clear();
@@ -594,21 +600,21 @@ void TTitlerTab::Button39Click() {
 // ---------------------------------------------------------------------------
 // Step 3
 
-static ReformatCase CaseOptions(const TTitlerTab& t) {
+ReformatCase TTitlerTab::CaseOptions() const {
   ReformatCase c;
-  c.UpperArtist = t.chkUpperArtist->isChecked();
-  c.UpperTitle = t.chkUpperTitle->isChecked();
-  c.UpperAlbum = t.chkUpperAlbum->isChecked();
-  c.LowerArtist = t.chkLowerArtist->isChecked();
-  c.LowerTitle = t.chkLowerTitle->isChecked();
-  c.LowerAlbum = t.chkLowerAlbum->isChecked();
+  c.UpperArtist = chkUpperArtist->isChecked();
+  c.UpperTitle = chkUpperTitle->isChecked();
+  c.UpperAlbum = chkUpperAlbum->isChecked();
+  c.LowerArtist = chkLowerArtist->isChecked();
+  c.LowerTitle = chkLowerTitle->isChecked();
+  c.LowerAlbum = chkLowerAlbum->isChecked();
   return c;
 }
 
 void TTitlerTab::Button9Click() {
   RunAction([this] {
     if (CountNonBlankLines(true) == 0) return;
-    SetModifiedLines(ReformatLines(SourceLines(), edtCurrFormat->text(), edtNewFormat->text(), CaseOptions(*this)));
+    SetModifiedLines(ReformatLines(SourceLines(), edtCurrFormat->text(), edtNewFormat->text(), CaseOptions()));
     GeneralSettings g;
     g.CurrentFormat = edtCurrFormat->text();
     g.NewFormat = edtNewFormat->text();
@@ -628,7 +634,7 @@ void TTitlerTab::RefreshReformatExample() {
   if (txt::CountNonBlank(lines) == 0 || txt::IsBlank(lines.first())) return;
   Label40->setText("Example: " + lines.first());
   Label41->setText("Example: " +
-                   ReformatLine(lines.first(), edtCurrFormat->text(), edtNewFormat->text(), CaseOptions(*this)));
+                   ReformatLine(lines.first(), edtCurrFormat->text(), edtNewFormat->text(), CaseOptions()));
 }
 
 void TTitlerTab::CaseBoxClicked(QCheckBox* box, QCheckBox* other) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "core/ui/tabpage.h"
+#include "titles/reformat.h"
 #include "titles/titler.h"
 
 class TRadioGroup;
@@ -31,12 +32,22 @@ class TTitlerTab : public TTabPage {
   void SetSourceLines(const QStringList& lines);
   // Fills Modified and marks the given ranges in red bold.
   void SetModifiedLines(const QStringList& lines, const QList<HighlightRange>& marks = {});
+  // Shows the first Source line as the re-format step's example.
+  void RefreshReformatExample();
+  // The state the window opens in: step 1, Source and Modified empty.
+  void ClearTitles();
 
+  // Replaces the modal rule-list manager window (tests).
+  std::function<void(TExceptionList)> ManageRules;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   // Non-blank Source lines; with warn and none, shows the titler's warning.
   int CountNonBlankLines(bool warn);
   void DisableTitlerControls();
   void EnableTitlerControls();
-  void RefreshReformatExample();
 
   // Track titles group.
   QGroupBox* GroupBox4 = nullptr;
@@ -78,9 +89,6 @@ class TTitlerTab : public TTabPage {
   QString LastCDDVDDir;
   bool ComparingLines = false;
 
-  // Replaces the modal rule-list manager window (tests).
-  std::function<void(TExceptionList)> ManageRules;
-
   // Handlers.
   void Button13Click();
   void RunTitlerOp(TitlerOp op);
@@ -100,10 +108,6 @@ class TTitlerTab : public TTabPage {
   // Layout pre-selection from the location field; -1 clears the choice.
   void SelectLayout(int layout);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   QWidget* BuildStep1();
   QWidget* BuildStep2();
   QWidget* BuildStep3();
@@ -112,6 +116,8 @@ class TTitlerTab : public TTabPage {
   void Memo1Change();
   void Memo2Change();
   void CaseBoxClicked(QCheckBox* box, QCheckBox* other);
+  // The re-format step's case boxes.
+  ReformatCase CaseOptions() const;
   // Runs an action of the steps between disabling and enabling the controls.
   void RunAction(const std::function<void()>& body);
   QList<QWidget*> TitlerControls() const;
