@@ -33,96 +33,21 @@ int Renameat2NoReplace(const QByteArray& from, const QByteArray& to) {
 #endif
 }
 
-// A new empty file with a short name of its own in the folder of target, so
-// that a target whose name is close to the 255-byte limit still gets one. It
-// is created with the permissions a new file gets (umask applied).
-int CreateTempBeside(const QString& target, QString* tmp, Result* error) {
-  QString dir = QFileInfo(target).path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const QString name = dir + QStringLiteral("/.quillon-%1.tmp")
-                                   .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      *tmp = name;
-      return fd;
-    }
-    if (errno != EEXIST) break;
-  }
-  *error = Result::FromErrno(errno);
-  return -1;
-}
-
-// Writes all of data, or returns the cause of the failure.
-bool WriteAll(int fd, const char* data, qint64 size, Result* error) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = Result::FromErrno(errno);
-      return false;
-    }
-    data += n;
-    size -= n;
-  }
-  return true;
-}
-
-// Closes a finished temporary file: its data reaches the disk before it may
-// replace anything, and a failure (a full disk) shows here at the latest.
-bool SyncAndClose(int fd, Result* error) {
-  bool ok = true;
-  if (::fsync(fd) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
-    *error = Result::FromErrno(errno);
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok && errno != EINTR) {
-    *error = Result::FromErrno(errno);
-    ok = false;
-  }
-  return ok;
-}
-
-// Copies from into a new temporary file beside to; *tmp names it on success.
-Result CopyToTemp(const QString& from, const QString& to, QString* tmp) {
+// Copies from into tmp, a new file beside to.
+Result CopyToTemp(const QString& from, const QString& to, TempFileBeside& tmp) {
   // Only a regular file is copied: a pipe would block the copy, a device feed it without end.
   QString openError;
   const int in = OpenRegularFile(from, &openError);
   if (in < 0) return Result::Fail(openError);
-  Result error;
   struct stat st {};
   ::fstat(in, &st);
-  const int out = CreateTempBeside(to, tmp, &error);
-  if (out < 0) {
-    ::close(in);
-    return error;
-  }
-  std::vector<char> buf(1 << 20);
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(in, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = Result::FromErrno(errno);
-      ok = false;
-    }
-    if (n <= 0) break;
-    if (!WriteAll(out, buf.data(), n, &error)) {
-      ok = false;
-      break;
-    }
-  }
+  Result r = tmp.Create(to);
+  if (r) r = tmp.AppendRest(in);
   ::close(in);
-  if (ok) ::fchmod(out, st.st_mode & 07777);
-  if (ok) {
-    ok = SyncAndClose(out, &error);
-  } else {
-    ::close(out);
-  }
-  if (!ok) {
-    ::unlink(QFile::encodeName(*tmp).constData());
-    return error;
-  }
-  return Result::Ok();
+  // The copy keeps the original's permissions where the system lets it.
+  if (r) (void)tmp.SetMode(st.st_mode & 07777);
+  if (r) r = tmp.Flush();
+  return r;
 }
 
 }  // namespace
@@ -154,14 +79,9 @@ Result MoveNoReplace(const QString& from, const QString& to) {
   if (e != EXDEV) return Result::FromErrno(e);
   // Across file systems: copy to a temporary name beside the target, publish
   // it without replacing anything, then delete the source.
-  QString tmp;
-  Result c = CopyToTemp(from, to, &tmp);
-  if (!c.ok()) return c;
-  Result p = RenameNoReplace(tmp, to);
-  if (!p.ok()) {
-    QFile::remove(tmp);
-    return p;
-  }
+  TempFileBeside tmp;
+  if (Result c = CopyToTemp(from, to, tmp); !c) return c;
+  if (Result p = tmp.PublishNoReplace(to); !p) return p;
   if (::unlink(QFile::encodeName(from).constData()) != 0) return Result::FromErrno(errno);
   return Result::Ok();
 }
@@ -169,12 +89,9 @@ Result MoveNoReplace(const QString& from, const QString& to) {
 Result CopyFileTo(const QString& from, const QString& to, bool overwrite) {
   if (!QFileInfo::exists(from)) return Result::FromErrno(ENOENT);
   if (!overwrite && QFileInfo::exists(to)) return Result::FromErrno(EEXIST);
-  QString tmp;
-  Result c = CopyToTemp(from, to, &tmp);
-  if (!c.ok()) return c;
-  Result p = overwrite ? ReplaceFile(tmp, to) : RenameNoReplace(tmp, to);
-  if (!p.ok()) QFile::remove(tmp);
-  return p;
+  TempFileBeside tmp;
+  if (Result c = CopyToTemp(from, to, tmp); !c) return c;
+  return overwrite ? tmp.Replace(to) : tmp.PublishNoReplace(to);
 }
 
 Result ReplaceFile(const QString& source, const QString& target) {
@@ -235,19 +152,122 @@ Result WriteFileAtomically(const QString& path, const QByteArray& data) {
   // A link is written through: the file it points to gets the new content.
   const QFileInfo info(path);
   const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
-  QString tmp;
-  Result error;
-  const int fd = CreateTempBeside(target, &tmp, &error);
-  if (fd < 0) return error;
+  TempFileBeside tmp;
+  if (Result r = tmp.Create(target); !r) return r;
   struct stat st {};
-  if (::stat(QFile::encodeName(target).constData(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  const bool written = WriteAll(fd, data.constData(), data.size(), &error);
-  if (!written) ::close(fd);
-  if (!written || !SyncAndClose(fd, &error) ||
-      std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
-    if (error.ok()) error = Result::FromErrno(errno);
-    ::unlink(QFile::encodeName(tmp).constData());
-    return error;
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0) (void)tmp.SetMode(st.st_mode & 07777);
+  if (Result r = tmp.Append(data.constData(), data.size()); !r) return r;
+  if (Result r = tmp.Flush(); !r) return r;
+  return tmp.Replace(target);
+}
+
+// ---------------------------------------------------------------------------
+
+TempFileBeside::~TempFileBeside() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!path_.isEmpty()) ::unlink(QFile::encodeName(path_).constData());
+}
+
+Result TempFileBeside::Create(const QString& target, mode_t mode) {
+  const QString dir = QFileInfo(target).path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString name = dir + QStringLiteral("/.quillon-%1.tmp")
+                                   .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      fd_ = fd;
+      path_ = name;
+      return {};
+    }
+    if (errno != EEXIST) break;
   }
-  return Result::Ok();
+  return Result::FromErrno(errno);
+}
+
+Result TempFileBeside::Append(const char* data, qint64 size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size_t(std::min<qint64>(size, 1 << 30)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Result::FromErrno(errno);
+    data += n;
+    size -= n;
+    bytes_ += n;
+  }
+  return {};
+}
+
+static Result BecameShorter() {
+  return Result::Fail(ErrorKind::Invalid, QStringLiteral("The file became shorter while it was copied"));
+}
+
+Result TempFileBeside::AppendRange(int in, qint64 from, qint64 len) {
+  loff_t off = from;
+  qint64 left = len;
+  while (left > 0) {
+    const ssize_t n = ::copy_file_range(in, &off, fd_, nullptr, size_t(std::min<qint64>(left, 1 << 30)), 0);
+    if (n < 0 && errno == EINTR) continue;
+    // Not between these file systems or not at all: plain reads below.
+    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) break;
+    if (n < 0) return Result::FromErrno(errno);
+    if (n == 0) return BecameShorter();
+    off += n;
+    left -= n;
+    bytes_ += n;
+  }
+  std::vector<char> buf(1 << 16);
+  while (left > 0) {
+    const ssize_t n = ::pread(in, buf.data(), size_t(std::min<qint64>(left, qint64(buf.size()))), off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Result::FromErrno(errno);
+    if (n == 0) return BecameShorter();
+    if (Result r = Append(buf.data(), n); !r) return r;
+    off += n;
+    left -= n;
+  }
+  return {};
+}
+
+Result TempFileBeside::AppendRest(int in) {
+  std::vector<char> buf(1 << 20);
+  for (;;) {
+    const ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Result::FromErrno(errno);
+    if (n == 0) return {};
+    if (Result r = Append(buf.data(), n); !r) return r;
+  }
+}
+
+Result TempFileBeside::SetMode(mode_t mode) {
+  if (::fchmod(fd_, mode) != 0) return Result::FromErrno(errno);
+  return {};
+}
+
+void TempFileBeside::StartFlush() { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
+Result TempFileBeside::Flush() {
+  if (::fsync(fd_) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) return Result::FromErrno(errno);
+  return {};
+}
+
+Result TempFileBeside::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) return Result::FromErrno(errno);
+  return {};
+}
+
+Result TempFileBeside::Replace(const QString& target) {
+  if (Result r = Close(); !r) return r;
+  if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target).constData()) != 0)
+    return Result::FromErrno(errno);
+  path_.clear();
+  return {};
+}
+
+Result TempFileBeside::PublishNoReplace(const QString& target) {
+  if (Result r = Close(); !r) return r;
+  if (Result r = RenameNoReplace(path_, target); !r) return r;
+  path_.clear();
+  return {};
 }

@@ -47,124 +47,6 @@ bool IsAscii(const QString& s) {
   return true;
 }
 
-// ---------------------------------------------------------------------------
-// The copy that is tagged in place of the original.
-
-class TempCopy {
- public:
-  ~TempCopy() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.isEmpty()) ::unlink(path_.constData());
-  }
-
-  // Creates an empty hidden file in the original's folder. The name is short
-  // of its own, so that it fits wherever the original's name fits.
-  bool Open(const QByteArray& original, QString& error) {
-    const QByteArray dir = QFile::encodeName(QFileInfo(QFile::decodeName(original)).absolutePath());
-    QByteArray tmpl = dir + "/.qtag-XXXXXX";
-    fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-      error = "Cannot create a working copy: " + ErrnoText(errno);
-      return false;
-    }
-    path_ = tmpl;
-    return true;
-  }
-
-  bool Append(const char* data, qint64 n, QString& error) {
-    for (qint64 done = 0; done < n;) {
-      const ssize_t w = ::write(fd_, data + done, size_t(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        error = ErrnoText(errno);
-        return false;
-      }
-      done += w;
-    }
-    bytes_ += n;
-    return true;
-  }
-
-  // Appends len bytes of in from offset from. The kernel copies (or shares
-  // blocks) where it can; plain reads otherwise.
-  bool AppendRange(int in, qint64 from, qint64 len, QString& error) {
-    loff_t off = from;
-    qint64 left = len;
-    while (left > 0) {
-      const ssize_t n = ::copy_file_range(in, &off, fd_, nullptr, size_t(std::min<qint64>(left, 1 << 30)), 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) break;
-      if (n < 0) {
-        error = ErrnoText(errno);
-        return false;
-      }
-      if (n == 0) {
-        error = "The file became shorter while it was copied";
-        return false;
-      }
-      off += n;
-      left -= n;
-      bytes_ += n;
-    }
-    std::vector<char> buf(1 << 16);
-    while (left > 0) {
-      const ssize_t n = ::pread(in, buf.data(), size_t(std::min<qint64>(left, qint64(buf.size()))), off);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = n < 0 ? ErrnoText(errno) : QString("The file became shorter while it was copied");
-        return false;
-      }
-      if (!Append(buf.data(), n, error)) return false;
-      off += n;
-      left -= n;
-    }
-    return true;
-  }
-
-  // Gives the copy the original's owner and mode and starts writing it to
-  // disk without waiting.
-  bool StartFlush(const struct stat& st, QString& error) {
-    // Not permitted for other users' files; the copy then stays ours.
-    [[maybe_unused]] const int owned = ::fchown(fd_, st.st_uid, st.st_gid);
-    if (::fchmod(fd_, st.st_mode & 07777) != 0) {
-      error = ErrnoText(errno);
-      return false;
-    }
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-    return true;
-  }
-
-  // Waits until the copy is on disk (and learns of any write error).
-  bool FinishFlush(QString& error) {
-    if (::fdatasync(fd_) != 0) {
-      error = ErrnoText(errno);
-      return false;
-    }
-    return true;
-  }
-
-  // Renames the flushed copy over the original.
-  bool Replace(const QByteArray& original, QString& error) {
-    ::close(fd_);
-    fd_ = -1;
-    if (::rename(path_.constData(), original.constData()) != 0) {
-      error = ErrnoText(errno);
-      return false;
-    }
-    path_.clear();
-    return true;
-  }
-
-  int fd() const { return fd_; }
-  qint64 bytes() const { return bytes_; }
-  const QByteArray& path() const { return path_; }
-
- private:
-  int fd_ = -1;
-  qint64 bytes_ = 0;
-  QByteArray path_;
-};
-
 struct FdCloser {
   int fd;
   ~FdCloser() {
@@ -341,9 +223,7 @@ void VerifyV1(const QString& copy, const QString& path, const TagFields& f, QStr
   check(f.title, v1.title, kV1TextLength, "Title");
   check(f.album, v1.album, kV1TextLength, "Album");
   check(f.comment, v1.comment, kV1CommentLength, "Comment");
-  int track = 0;
-  QString ignored;
-  if (!txt::IsBlank(f.trackNr) && Id3v1TrackByte(f.trackNr, track, ignored) && txt::Trim(f.trackNr).toInt() != v1.track)
+  if (!txt::IsBlank(f.trackNr) && Id3v1TrackByte(f.trackNr).ok() && txt::Trim(f.trackNr).toInt() != v1.track)
     error += " - " + path + " - Track from filename/default does not match tag (ID3v1)";
 }
 
@@ -368,17 +248,12 @@ QString ToId3v1Text(const QString& s) {
   return r;
 }
 
-bool Id3v1TrackByte(const QString& trackNr, int& byte, QString& error) {
-  byte = 0;
-  if (txt::IsBlank(trackNr)) return true;
+ResultOr<int> Id3v1TrackByte(const QString& trackNr) {
+  if (txt::IsBlank(trackNr)) return 0;
   bool ok = false;
   const qlonglong n = txt::Trim(trackNr).toLongLong(&ok, 10);
-  if (!ok) {
-    error = "'" + trackNr + "' is not a valid integer value";
-    return false;
-  }
-  byte = static_cast<int>(static_cast<unsigned char>(n & 0xFF));
-  return true;
+  if (!ok) return Result::Fail(ErrorKind::Invalid, "'" + trackNr + "' is not a valid integer value");
+  return static_cast<int>(static_cast<unsigned char>(n & 0xFF));
 }
 
 Id3v1Info ReadId3v1(const QString& path) {
@@ -432,8 +307,8 @@ struct TagBatch::Entry {
   QString path;
   QByteArray original;  // the real file behind any link
   struct stat st {};
-  std::unique_ptr<TempCopy> copy;  // the tagged copy waiting to replace the original
-  dev_t device = 0;                // the file system of the copy
+  std::unique_ptr<TempFileBeside> copy;  // the tagged copy waiting to replace the original
+  dev_t device = 0;                      // the file system of the copy
 };
 
 TagBatch::TagBatch() = default;
@@ -479,11 +354,12 @@ void TagBatch::Add(const QString& path, const TagFields& fields, const TagOption
   }
   int trackByte = 0;
   if (options.writeV1) {
-    QString error;
-    if (!Id3v1TrackByte(fields.trackNr, trackByte, error)) {
-      fail(" - " + path + " - " + error);
+    const ResultOr<int> byte = Id3v1TrackByte(fields.trackNr);
+    if (!byte) {
+      fail(" - " + path + " - " + byte.message());
       return;
     }
+    trackByte = *byte;
   }
 
   // Work on the real file behind a link, so the link itself stays a link.
@@ -557,18 +433,24 @@ void TagBatch::Add(const QString& path, const TagFields& fields, const TagOption
       }
     }
 
-    auto copy = std::make_unique<TempCopy>();
-    QString error;
-    if (!copy->Open(e.original, error) || !copy->Append(head.constData(), head.size(), error) ||
-        !copy->AppendRange(in, v2End, v1Start - v2End, error) || !copy->Append(tail.constData(), tail.size(), error)) {
-      fail(" - " + path + " - " + error);
+    auto copy = std::make_unique<TempFileBeside>();
+    // Readable by us alone until it takes the original's place and mode.
+    if (const Result made = copy->Create(QFile::decodeName(e.original), 0600); !made) {
+      fail(" - " + path + " - Cannot create a working copy: " + made.message());
+      return;
+    }
+    Result written = copy->Append(head.constData(), head.size());
+    if (written) written = copy->AppendRange(in, v2End, v1Start - v2End);
+    if (written) written = copy->Append(tail.constData(), tail.size());
+    if (!written) {
+      fail(" - " + path + " - " + written.message());
       return;
     }
 
     // The copy must still hold the same stream before it may replace the original.
-    const QString copyPath = QFile::decodeName(copy->path());
+    const QString& copyPath = copy->path();
     {
-      TagLib::MPEG::File check(copy->path().constData(), true);
+      TagLib::MPEG::File check(QFile::encodeName(copyPath).constData(), true);
       if (!(ShapeOf(check) == before)) {
         fail(" - " + path + " - The tagged copy does not hold the same audio; the file was left unchanged");
         return;
@@ -595,8 +477,15 @@ std::vector<Result> TagBatch::Commit() {
   // 5.8 and later) a clean result covers every copy opened before it;
   // otherwise, and for a single copy, each copy is flushed and checked.
   for (auto& e : entries_) {
-    QString error;
-    if (e->copy && !e->copy->StartFlush(e->st, error)) fail(*e, error);
+    if (!e->copy) continue;
+    // The copy gets the original's owner (not permitted for other users'
+    // files: the copy then stays ours) and mode.
+    [[maybe_unused]] const int owned = ::fchown(e->copy->fd(), e->st.st_uid, e->st.st_gid);
+    if (const Result r = e->copy->SetMode(e->st.st_mode & 07777); !r) {
+      fail(*e, r.message());
+      continue;
+    }
+    e->copy->StartFlush();
   }
   const int copies = int(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return bool(e->copy); }));
   std::vector<std::pair<dev_t, bool>> devices;  // file system, flushed without error
@@ -614,17 +503,15 @@ std::vector<Result> TagBatch::Commit() {
     if (!e->copy) continue;
     const auto d = std::find_if(devices.begin(), devices.end(), [&](const auto& x) { return x.first == e->device; });
     if (d != devices.end() && d->second) continue;
-    QString error;
-    if (!e->copy->FinishFlush(error)) fail(*e, error);
+    if (const Result r = e->copy->Flush(); !r) fail(*e, r.message());
   }
   // Only copies that are safely on disk replace their originals; then the
   // folders' new entries are flushed too.
   std::vector<QByteArray> folders;
   for (auto& e : entries_) {
     if (!e->copy) continue;
-    QString error;
-    if (!e->copy->Replace(e->original, error)) {
-      fail(*e, error);
+    if (const Result r = e->copy->Replace(QFile::decodeName(e->original)); !r) {
+      fail(*e, r.message());
       continue;
     }
     e->copy.reset();

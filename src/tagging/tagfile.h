@@ -76,5 +76,5 @@ Id3v2Info ReadId3v2(const QString& path);
 // ID3v1 holds 8-bit text: characters outside ISO-8859-1 become "?".
 QString ToId3v1Text(const QString& s);
 // The track byte of ID3v1: the number truncated to one byte; blank is 0.
-// Returns false (with the message) when the text is not an integer.
-bool Id3v1TrackByte(const QString& trackNr, int& byte, QString& error);
+// Fails (Invalid) when the text is not an integer.
+ResultOr<int> Id3v1TrackByte(const QString& trackNr);

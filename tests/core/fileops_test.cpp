@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "core/batchlog.h"
 #include "core/fileops.h"
@@ -138,21 +138,10 @@ TEST(BatchLogTest, LinesAndReport) {
 TEST(FileOps, FailedAtomicWriteKeepsTheOldFile) {
   TempHome home;
   const QString path = home.WriteFile("list.m3u", "old content\n");
-  struct LimitFileSize {
-    rlimit old{};
-    LimitFileSize() {
-      std::signal(SIGXFSZ, SIG_IGN);
-      getrlimit(RLIMIT_FSIZE, &old);
-      rlimit small = old;
-      small.rlim_cur = 16;
-      setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~LimitFileSize() { setrlimit(RLIMIT_FSIZE, &old); }
-  };
   for (const qsizetype size : {qsizetype(100), qsizetype(100000)}) {
     Result r;
     {
-      LimitFileSize limit;
+      LimitFileSize limit(16);
       r = WriteFileAtomically(path, QByteArray(size, 'x'));
     }
     EXPECT_FALSE(r.ok()) << size;
@@ -162,7 +151,7 @@ TEST(FileOps, FailedAtomicWriteKeepsTheOldFile) {
     // A copy over an existing file, and so a move across file systems.
     const QString source = home.WriteFile("source.bin", QByteArray(size, 's'));
     {
-      LimitFileSize limit;
+      LimitFileSize limit(16);
       r = CopyFileTo(source, path, true);
     }
     EXPECT_EQ(r.message(), "File too large") << size;
@@ -172,4 +161,37 @@ TEST(FileOps, FailedAtomicWriteKeepsTheOldFile) {
               QStringList({"list.m3u", "source.bin"}))
         << size;
   }
+}
+
+// The building block of the copies above and of the tagger's working copies:
+// it lands in the target's folder, takes the target's place whole, and a
+// source that ends early is reported rather than copied short.
+TEST(FileOps, TempFileBesideTakesThePlaceOnlyWhenComplete) {
+  TempHome home;
+  const QByteArray data = QByteArray(1000, 's') + QByteArray(1000, 't');
+  const QString source = home.WriteFile("in/source.bin", data);
+  const QString target = home.WriteFile("out/target.bin", "old");
+  const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(in, 0);
+  {
+    TempFileBeside tmp;
+    ASSERT_TRUE(tmp.Create(target).ok());
+    EXPECT_EQ(QFileInfo(tmp.path()).absolutePath(), QFileInfo(target).absolutePath());
+    EXPECT_TRUE(tmp.Append("head", 4).ok());
+    EXPECT_TRUE(tmp.AppendRange(in, 900, 200).ok());
+    EXPECT_EQ(tmp.bytes(), 204);
+    ASSERT_TRUE(tmp.Flush().ok());
+    ASSERT_TRUE(tmp.Replace(target).ok());
+  }
+  EXPECT_EQ(home.ReadFile("out/target.bin"), "head" + data.mid(900, 200));
+  {
+    TempFileBeside tmp;
+    ASSERT_TRUE(tmp.Create(target).ok());
+    const Result r = tmp.AppendRange(in, 1500, 1000);
+    EXPECT_EQ(r.message(), "The file became shorter while it was copied");
+    EXPECT_EQ(tmp.PublishNoReplace(target).kind(), ErrorKind::Exists);
+  }
+  ::close(in);
+  EXPECT_EQ(QDir(home.path("out")).entryList(QDir::Files | QDir::Hidden), QStringList("target.bin"));
+  EXPECT_EQ(home.ReadFile("out/target.bin"), "head" + data.mid(900, 200));
 }

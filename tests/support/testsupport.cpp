@@ -1,5 +1,7 @@
 #include "support/testsupport.h"
 
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,3 +72,14 @@ AppState& TempHome::app() {
 QString FixturePath(const QString& rel) { return QStringLiteral(QUILLON_TEST_FIXTURES) + "/" + rel; }
 
 QString SharedFixturePath(const QString& rel) { return QStringLiteral(QUILLON_SHARED_FIXTURES) + "/" + rel; }
+
+LimitFileSize::LimitFileSize(rlim_t maxBytes) {
+  // The signal would end the process; ignored, the write fails instead.
+  std::signal(SIGXFSZ, SIG_IGN);
+  getrlimit(RLIMIT_FSIZE, &old_);
+  rlimit small = old_;
+  small.rlim_cur = maxBytes;
+  setrlimit(RLIMIT_FSIZE, &small);
+}
+
+LimitFileSize::~LimitFileSize() { setrlimit(RLIMIT_FSIZE, &old_); }

@@ -2,6 +2,8 @@
 // Shared test helpers: a temporary home folder with its own AppState and
 // scripted prompts, and fixture paths.
 
+#include <sys/resource.h>
+
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
@@ -49,6 +51,19 @@ class TempTrash {
   QTemporaryDir dir_;
   QByteArray oldHome_, oldData_;
   bool hadHome_ = false, hadData_ = false;
+};
+
+// While it lives, this process may write no file past maxBytes: writes
+// beyond fail with "File too large", which stands in for a full disk.
+class LimitFileSize {
+ public:
+  explicit LimitFileSize(rlim_t maxBytes);
+  ~LimitFileSize();
+  LimitFileSize(const LimitFileSize&) = delete;
+  LimitFileSize& operator=(const LimitFileSize&) = delete;
+
+ private:
+  rlimit old_{};
 };
 
 // tests/fixtures/<rel>

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <memory>
 
 #include "core/fileops.h"
 #include "support/testsupport.h"
@@ -266,6 +269,39 @@ TEST(TagFile, HeadersThatDoNotMatchTheFileAreDamaged) {
   const Result r = TagFile(good, kFields, {});
   EXPECT_TRUE(r.ok()) << r.message().toStdString();
   EXPECT_EQ(Stream(home.ReadFile("d/Lanterns - Sun.mp3")), Stream(audio));
+}
+
+// The tagged copy cannot be made or written: the user reads why, and the file
+// and its folder stay as they were.
+TEST(TagFile, ACopyThatCannotBeWrittenLeavesTheFileAsItWas) {
+  TempHome home;
+  const QByteArray original = Id3v23({{"TIT2", "Old"}}) + Fixture();
+  struct Case {
+    const char* what;
+    QString folder;
+    QString reason;
+    bool asRoot;  // root may write into any folder
+    std::function<void()> arrange, undo;
+  };
+  std::unique_ptr<LimitFileSize> limit;
+  const Case cases[] = {
+      {"a folder the user may not write to", "ro", "Cannot create a working copy: Permission denied", false,
+       [&] { QFile::setPermissions(home.path("ro"), QFile::ReadOwner | QFile::ExeOwner); },
+       [&] { QFile::setPermissions(home.path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }},
+      {"no room for the whole copy", "full", "File too large", true,
+       [&] { limit = std::make_unique<LimitFileSize>(original.size() / 2); }, [&] { limit.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.asRoot && ::geteuid() == 0) continue;
+    const QString mp3 = home.WriteFile(c.folder + "/Lanterns - Rain.mp3", original);
+    c.arrange();
+    const Result r = TagFile(mp3, kFields, {});
+    c.undo();
+    EXPECT_EQ(r.message(), " - " + mp3 + " - " + c.reason);
+    EXPECT_EQ(home.ReadFile(c.folder + "/Lanterns - Rain.mp3"), original);
+    EXPECT_EQ(FolderEntries(home.path(c.folder)), QStringList{"Lanterns - Rain.mp3"});
+  }
 }
 
 // Working copies have short names of their own: names near the system's
