@@ -106,7 +106,7 @@ void BM_TabShowsTheGrid(benchmark::State& state) {
     app.BrowseVisitedSongTitles = true;
     tab.BuildSongTitleGrid();
   }
-  state.counters["rows"] = tab.sgSongTitles->rowCount();
+  state.counters["rows"] = tab.findChild<QTableWidget*>("sgSongTitles")->rowCount();
 }
 
 }  // namespace

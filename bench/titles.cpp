@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include "core/scriptedprompts.h"
@@ -74,7 +75,7 @@ void BM_WindowCleanup(benchmark::State& state) {
   TTitlerTab tab(app);
   tab.resize(727, 640);
   tab.show();
-  tab.SetSourceLines(Titles(static_cast<int>(state.range(0))));
+  tab.findChild<QPlainTextEdit*>("Memo1")->setPlainText(Titles(static_cast<int>(state.range(0))).join(u'\n'));
   auto* allInOne = tab.findChild<QPushButton*>("Button13");
   for (auto _ : state) {
     allInOne->click();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 
 #include "aboutimages/aboutdesigner.h"
 #include "aboutimages/aboutrender.h"
@@ -35,8 +36,38 @@ struct Designer {
     form->SetRandomSeed(7);
   }
   ScriptedPrompts& prompts() { return home.prompts; }
-  void Select(int field) { form->cmbFields->setCurrentIndex(field); }
+  void Select(int field) { Child<QComboBox>(*form, "cmbFields")->setCurrentIndex(field); }
 };
+
+}  // namespace
+
+// The designer's working copy is not on the screen; tests read it, and give
+// it states no control makes (damaged panels), here.
+struct DesignerProbe {
+  static AboutImageTemplate& Work(TfrmAboutImage& f) { return f.work; }
+  static bool AskingForColour(const TfrmAboutImage& f) { return f.AskUseCol; }
+};
+
+namespace {
+
+// The mouse on a picture of the designer, as a user moves and clicks it.
+void Mouse(QWidget* on, QEvent::Type type, QPoint at = {}) {
+  if (type == QEvent::Leave) {
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(on, &leave);
+    return;
+  }
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, at, on->mapToGlobal(at), button, button, Qt::NoModifier);
+  QApplication::sendEvent(on, &e);
+}
+
+// A click on the sample where the final image has the pixel (x, y).
+void ClickSample(TfrmAboutImage& f, int x, int y) {
+  QLabel* sample = Child<QLabel>(f, "imgBackground");
+  const double scale = double(f.Sample().width()) / sample->width();
+  Mouse(sample, QEvent::MouseButtonPress, QPoint(qRound(x / scale), qRound(y / scale)));
+}
 
 }  // namespace
 
@@ -44,10 +75,10 @@ TEST(AboutDesigner, OpensOnTheBackgroundAndClosesAtOnceWithoutChanges) {
   Designer d;
   TfrmAboutImage& f = *d.form;
   EXPECT_EQ(f.windowTitle(), QString("\"About\" Image Designer (Current selected Template: %1)").arg(kWide));
-  EXPECT_EQ(f.cmbFields->count(), 19);
-  EXPECT_EQ(f.cmbFields->currentText(), "Background");
-  EXPECT_FALSE(f.chkInclude->isEnabled());
-  EXPECT_EQ(f.lblCurrDims->text(), "Current \"About\" Image dimensions (16:9): 1920 x 1080");
+  EXPECT_EQ(Child<QComboBox>(f, "cmbFields")->count(), 19);
+  EXPECT_EQ(Child<QComboBox>(f, "cmbFields")->currentText(), "Background");
+  EXPECT_FALSE(Child<QCheckBox>(f, "chkInclude")->isEnabled());
+  EXPECT_EQ(Child<QLabel>(f, "lblCurrDims")->text(), "Current \"About\" Image dimensions (16:9): 1920 x 1080");
   EXPECT_EQ(f.Sample().size(), QSize(1920, 1080));
   // QUILLON_SHOTS=folder keeps a picture of the window to look at.
   if (const QString shots = qEnvironmentVariable("QUILLON_SHOTS"); !shots.isEmpty()) {
@@ -55,7 +86,7 @@ TEST(AboutDesigner, OpensOnTheBackgroundAndClosesAtOnceWithoutChanges) {
     QApplication::processEvents();
     f.grab().save(shots + "/designer-background.png");
     d.Select(dfPanels);
-    f.HitTestSample(1000, 620);
+    ClickSample(f, 1000, 620);
     QApplication::processEvents();
     f.grab().save(shots + "/designer-panel.png");
     d.Select(dfTitle);
@@ -67,7 +98,7 @@ TEST(AboutDesigner, OpensOnTheBackgroundAndClosesAtOnceWithoutChanges) {
 
   // Moving a track bar without "Update" stores nothing.
   d.Select(dfPoster);
-  f.tbX->setValue(900);
+  Child<QSlider>(f, "tbX")->setValue(900);
   EXPECT_TRUE(f.CanClose());
   EXPECT_TRUE(d.prompts().shown().isEmpty());
 }
@@ -76,38 +107,38 @@ TEST(AboutDesigner, FieldsLoadIntoTheirGroupsAndUpdatesStoreThem) {
   Designer d;
   TfrmAboutImage& f = *d.form;
   d.Select(dfPoster);
-  EXPECT_EQ(f.valX->value(), 50);
-  EXPECT_EQ(f.valWidth->value(), 420);
-  EXPECT_TRUE(f.chkAspect->isChecked());
-  EXPECT_EQ(f.gbSize->title(), " Dimensions (Maximum) ");
-  EXPECT_FALSE(f.gbFont->isEnabled());
-  f.valX->setValue(120);
-  f.btnUpdPos->click();
-  EXPECT_EQ(f.work.PosterPosX, 120);
+  EXPECT_EQ(Child<QSpinBox>(f, "valX")->value(), 50);
+  EXPECT_EQ(Child<QSpinBox>(f, "valWidth")->value(), 420);
+  EXPECT_TRUE(Child<QCheckBox>(f, "chkAspect")->isChecked());
+  EXPECT_EQ(Child<QGroupBox>(f, "gbSize")->title(), " Dimensions (Maximum) ");
+  EXPECT_FALSE(Child<QGroupBox>(f, "gbFont")->isEnabled());
+  Child<QSpinBox>(f, "valX")->setValue(120);
+  Child<QPushButton>(f, "btnUpdPos")->click();
+  EXPECT_EQ(DesignerProbe::Work(f).PosterPosX, 120);
 
   d.Select(dfGenre);
-  EXPECT_EQ(f.lblFontStyle->text(), "Font Style: Bold");
-  EXPECT_EQ(f.lblFontName->text(), "Font Name: Arial");
-  EXPECT_EQ(f.pnlBGColour->text(), "None");
-  EXPECT_FALSE(f.gbSize->isEnabled());
+  EXPECT_EQ(Child<QLabel>(f, "lblFontStyle")->text(), "Font Style: Bold");
+  EXPECT_EQ(Child<QLabel>(f, "lblFontName")->text(), "Font Name: Arial");
+  EXPECT_EQ(Child<QLabel>(f, "pnlBGColour")->text(), "None");
+  EXPECT_FALSE(Child<QGroupBox>(f, "gbSize")->isEnabled());
 
   d.Select(dfCast);
-  f.valCastMem->setValue(8);
-  f.btnUpdateCast->click();
-  EXPECT_EQ(f.work.CastMemberDisplayCount, 8);
+  Child<QSpinBox>(f, "valCastMem")->setValue(8);
+  Child<QPushButton>(f, "btnUpdateCast")->click();
+  EXPECT_EQ(DesignerProbe::Work(f).CastMemberDisplayCount, 8);
 
   d.Select(dfYearText);
-  f.chkInclude->click();
-  EXPECT_FALSE(f.work.icons[tiYear].Include);  // shared with "Year Image"
+  Child<QCheckBox>(f, "chkInclude")->click();
+  EXPECT_FALSE(DesignerProbe::Work(f).icons[tiYear].Include);  // shared with "Year Image"
 
   d.Select(dfTitle);
   d.prompts().Queue(QColor(10, 20, 30));
-  f.btnFontCol->click();
-  EXPECT_EQ(f.work.texts[ttTitle].font.FontColor, 10 | (20 << 8) | (30 << 16));
+  Child<QPushButton>(f, "btnFontCol")->click();
+  EXPECT_EQ(DesignerProbe::Work(f).texts[ttTitle].font.FontColor, 10 | (20 << 8) | (30 << 16));
   d.prompts().Queue(true);
-  f.btnNone->click();
+  Child<QPushButton>(f, "btnNone")->click();
   EXPECT_EQ(d.prompts().lastText(), "Are you sure you want to Clear the Font Background Colour for the selected item?");
-  EXPECT_EQ(f.work.texts[ttTitle].font.FontBGColor, kNoColour);
+  EXPECT_EQ(DesignerProbe::Work(f).texts[ttTitle].font.FontBGColor, kNoColour);
 
   EXPECT_EQ(FontStyleText(0), "Regular");
   EXPECT_EQ(FontStyleText(3), "Bold, Italic");
@@ -118,29 +149,33 @@ TEST(AboutDesigner, AspectSetsTheLimitsAndTheSample) {
   Designer d;
   TfrmAboutImage& f = *d.form;
   d.Select(dfPoster);
-  EXPECT_EQ(f.valX->maximum(), 1920);
-  EXPECT_EQ(f.valHeight->maximum(), 1080);
-  EXPECT_EQ(f.imgBackground->width(), 700);
+  EXPECT_EQ(Child<QSpinBox>(f, "valX")->maximum(), 1920);
+  EXPECT_EQ(Child<QSpinBox>(f, "valHeight")->maximum(), 1080);
+  EXPECT_EQ(Child<QLabel>(f, "imgBackground")->width(), 700);
   d.Select(dfBackground);
-  f.aspectButtons->button(0)->click();
-  EXPECT_EQ(f.work.BackGroundAspect, taAspect4_3);
-  EXPECT_EQ(f.valWidth->maximum(), 768);
-  EXPECT_EQ(f.valY->maximum(), 576);
-  EXPECT_EQ(f.imgBackground->width(), 525);
+  Child<QRadioButton>(f, "rgAspect0")->click();  // 4:3
+  EXPECT_EQ(DesignerProbe::Work(f).BackGroundAspect, taAspect4_3);
+  EXPECT_EQ(Child<QSpinBox>(f, "valWidth")->maximum(), 768);
+  EXPECT_EQ(Child<QSpinBox>(f, "valY")->maximum(), 576);
+  EXPECT_EQ(Child<QLabel>(f, "imgBackground")->width(), 525);
   EXPECT_EQ(f.Sample().size(), QSize(768, 576));
-  EXPECT_DOUBLE_EQ(f.ScaleFactor, 768.0 / 525);
+  // The mouse position reads in final-image pixels.
+  Mouse(Child<QLabel>(f, "imgBackground"), QEvent::MouseMove, {100, 100});
+  const int scaled = int(100 * (768.0 / 525));
+  EXPECT_EQ(Child<QLabel>(f, "lblMousePos")->text(), QString("Mouse position: X: %1, Y: %1").arg(scaled));
 }
 
 TEST(AboutDesigner, ClickingTheSampleSelectsWhatIsThere) {
   Designer d;
   TfrmAboutImage& f = *d.form;
   // Through the mouse position: sample pixels times the scale factor.
-  f.SampleMouseMove(100, 200);
-  EXPECT_EQ(f.lblMousePos->text(), "Mouse position: X: 274, Y: 548");
-  f.SampleClick();
-  EXPECT_EQ(f.cmbFields->currentText(), "Poster");
-  f.SampleMouseLeave();
-  EXPECT_TRUE(f.lblMousePos->text().isEmpty());
+  QLabel* sample = Child<QLabel>(f, "imgBackground");
+  Mouse(sample, QEvent::MouseMove, {100, 200});
+  EXPECT_EQ(Child<QLabel>(f, "lblMousePos")->text(), "Mouse position: X: 274, Y: 548");
+  Mouse(sample, QEvent::MouseButtonPress, {100, 200});
+  EXPECT_EQ(Child<QComboBox>(f, "cmbFields")->currentText(), "Poster");
+  Mouse(sample, QEvent::Leave);
+  EXPECT_TRUE(Child<QLabel>(f, "lblMousePos")->text().isEmpty());
 
   struct Case {
     QPoint at;
@@ -150,30 +185,30 @@ TEST(AboutDesigner, ClickingTheSampleSelectsWhatIsThere) {
                         {{700, 700}, "Plot"},          {{1210, 905}, "Cast"},         {{75, 1005}, "Release Date"},
                         {{1000, 620}, "Panel(s)"},     {{1000, 500}, "Background"}};
   for (const Case& c : cases) {
-    f.HitTestSample(c.at.x(), c.at.y());
-    EXPECT_EQ(f.cmbFields->currentText(), c.field) << c.at.x() << "," << c.at.y();
+    ClickSample(f, c.at.x(), c.at.y());
+    EXPECT_EQ(Child<QComboBox>(f, "cmbFields")->currentText(), c.field) << c.at.x() << "," << c.at.y();
   }
   // Panel01 spans 610..1080: it is the one selected, and loaded.
-  f.HitTestSample(1000, 620);
-  EXPECT_EQ(f.cmbPanel->currentText(), "Panel01");
-  EXPECT_EQ(f.valOpacity->value(), 120);
-  EXPECT_EQ(f.cmbType->currentText(), "Framed");
+  ClickSample(f, 1000, 620);
+  EXPECT_EQ(Child<QComboBox>(f, "cmbPanel")->currentText(), "Panel01");
+  EXPECT_EQ(Child<QSpinBox>(f, "valOpacity")->value(), 120);
+  EXPECT_EQ(Child<QComboBox>(f, "cmbType")->currentText(), "Framed");
   // Outside the canvas nothing changes.
-  f.HitTestSample(3000, 3000);
-  EXPECT_EQ(f.cmbFields->currentText(), "Panel(s)");
+  ClickSample(f, 3000, 3000);
+  EXPECT_EQ(Child<QComboBox>(f, "cmbFields")->currentText(), "Panel(s)");
 }
 
 TEST(AboutDesigner, PanelsAddSelectUpdateAndDelete) {
   Designer d;
   TfrmAboutImage& f = *d.form;
-  f.work.Panel(4) = "1|100|100|200|100|FILL|255|200|0|5|15";
+  DesignerProbe::Work(f).Panel(4) = "1|100|100|200|100|FILL|255|200|0|5|15";
   d.Select(dfPanels);
-  EXPECT_EQ(f.cmbPanel->count(), 3);
-  EXPECT_FALSE(f.btnUpdPos->isVisibleTo(&f));
-  f.btnAddPanel->click();
-  EXPECT_EQ(f.cmbPanel->currentText(), "Panel03");
+  EXPECT_EQ(Child<QComboBox>(f, "cmbPanel")->count(), 3);
+  EXPECT_FALSE(Child<QPushButton>(f, "btnUpdPos")->isVisibleTo(&f));
+  Child<QPushButton>(f, "btnAddPanel")->click();
+  EXPECT_EQ(Child<QComboBox>(f, "cmbPanel")->currentText(), "Panel03");
   TemplatePanel p;
-  ASSERT_EQ(ParsePanel(f.work.Panel(3), &p), PanelParse::Ok);
+  ASSERT_EQ(ParsePanel(DesignerProbe::Work(f).Panel(3), &p), PanelParse::Ok);
   EXPECT_EQ(p.style, TemplatePanel::Fill);
   EXPECT_EQ(p.Colour, 8421504);
   EXPECT_EQ(p.Opacity, 128);
@@ -181,38 +216,39 @@ TEST(AboutDesigner, PanelsAddSelectUpdateAndDelete) {
   EXPECT_LE(p.PosX + p.Width, 1920);
 
   // Clicking Panel04 on the sample selects its entry.
-  f.HitTestSample(150, 150);
-  EXPECT_EQ(f.cmbPanel->currentText(), "Panel04");
-  f.cmbType->setCurrentIndex(2);  // a style change stores the panel
-  EXPECT_EQ(f.work.Panel(4), "1|100|100|200|100|RNDRECT|255|200|0|5|15");
-  EXPECT_TRUE(f.valRadius->isEnabled());
-  f.valOpacity->setValue(50);
-  f.btnUpdatePanel->click();
-  EXPECT_EQ(f.work.Panel(4), "1|100|100|200|100|RNDRECT|255|50|0|5|15");
+  ClickSample(f, 150, 150);
+  EXPECT_EQ(Child<QComboBox>(f, "cmbPanel")->currentText(), "Panel04");
+  Child<QComboBox>(f, "cmbType")->setCurrentIndex(2);  // a style change stores the panel
+  EXPECT_EQ(DesignerProbe::Work(f).Panel(4), "1|100|100|200|100|RNDRECT|255|200|0|5|15");
+  EXPECT_TRUE(Child<QSpinBox>(f, "valRadius")->isEnabled());
+  Child<QSpinBox>(f, "valOpacity")->setValue(50);
+  Child<QPushButton>(f, "btnUpdatePanel")->click();
+  EXPECT_EQ(DesignerProbe::Work(f).Panel(4), "1|100|100|200|100|RNDRECT|255|50|0|5|15");
 
   d.prompts().Queue(true);
-  f.btnDelPanel->click();
+  Child<QPushButton>(f, "btnDelPanel")->click();
   EXPECT_EQ(d.prompts().lastText(), "Are you sure you want to Delete the settings for Panel04?");
-  EXPECT_TRUE(f.work.Panel(4).isEmpty());
-  EXPECT_FALSE(f.btnUpdatePanel->isEnabled());
-  EXPECT_TRUE(f.cmbPanel->isEnabled());
+  EXPECT_TRUE(DesignerProbe::Work(f).Panel(4).isEmpty());
+  EXPECT_FALSE(Child<QPushButton>(f, "btnUpdatePanel")->isEnabled());
+  EXPECT_TRUE(Child<QComboBox>(f, "cmbPanel")->isEnabled());
 
   // Fifty panels: the next Add is refused.
-  for (int n = 1; n <= kPanelCount; ++n) f.work.Panel(n) = "0|0|0|10|10|FILL|0|0|0|0|0";
+  for (int n = 1; n <= kPanelCount; ++n) DesignerProbe::Work(f).Panel(n) = "0|0|0|10|10|FILL|0|0|0|0|0";
   d.Select(dfBackground);
   d.Select(dfPanels);
-  const AboutImageTemplate before = f.work;
-  f.btnAddPanel->click();
+  const AboutImageTemplate before = DesignerProbe::Work(f);
+  Child<QPushButton>(f, "btnAddPanel")->click();
   EXPECT_EQ(d.prompts().lastText(), "Only 50 Panels can be added to a template.");
-  EXPECT_TRUE(f.work == before);
+  EXPECT_TRUE(DesignerProbe::Work(f) == before);
 }
 
 TEST(AboutDesigner, ADamagedPanelIsReportedOnceAndTheRestIsDrawn) {
   Designer d;
   TfrmAboutImage& f = *d.form;
-  f.work.Panel(7) = "1|0|x|100|100|FILL|0|128|0|0|0";
-  f.DrawSample();
-  f.DrawSample();
+  DesignerProbe::Work(f).Panel(7) = "1|0|x|100|100|FILL|0|128|0|0|0";
+  d.Select(dfPoster);
+  Child<QPushButton>(f, "btnUpdPos")->click();  // each update draws the sample again
+  Child<QPushButton>(f, "btnUpdPos")->click();
   int reports = 0;
   for (const auto& s : d.prompts().shown()) reports += s.text.startsWith("Panel07 cannot be drawn") ? 1 : 0;
   EXPECT_EQ(reports, 1);
@@ -222,17 +258,18 @@ TEST(AboutDesigner, TransparencyIsPickedFromTheIcon) {
   Designer d;
   TfrmAboutImage& f = *d.form;
   d.Select(dfRatingImage);
-  f.work.icons[tiRating].TransColor = kNoColour;
-  f.imgCustomMouseLeave();
-  EXPECT_EQ(f.pnlTransCol->text(), "None");
+  DesignerProbe::Work(f).icons[tiRating].TransColor = kNoColour;
+  QLabel* icon = Child<QLabel>(f, "imgCustom");
+  Mouse(icon, QEvent::Leave);
+  EXPECT_EQ(Child<QLabel>(f, "pnlTransCol")->text(), "None");
   // The built-in icon's corner is pure black.
-  f.imgCustomMouseMove(1, 1);
+  Mouse(icon, QEvent::MouseMove, {1, 1});
   d.prompts().Queue(true);
-  f.imgCustomClick();
+  Mouse(icon, QEvent::MouseButtonPress, {1, 1});
   EXPECT_EQ(d.prompts().lastText(),
             "Do you want to set the Transparency Colour of the selected image to the selected colour?");
-  EXPECT_EQ(f.work.icons[tiRating].TransColor, 0);
-  EXPECT_FALSE(f.AskUseCol);
+  EXPECT_EQ(DesignerProbe::Work(f).icons[tiRating].TransColor, 0);
+  EXPECT_FALSE(DesignerProbe::AskingForColour(f));
 }
 
 TEST(AboutDesigner, PicturesMustExist) {
@@ -240,42 +277,42 @@ TEST(AboutDesigner, PicturesMustExist) {
   TfrmAboutImage& f = *d.form;
   d.Select(dfMPAAImage);
   d.prompts().Queue(d.home.path("gone.jpg"));
-  f.btnImg->click();
+  Child<QPushButton>(f, "btnImg")->click();
   EXPECT_EQ(d.prompts().lastText(), "Cannot locate selected Image.");
   QImage icon(40, 20, QImage::Format_RGB32);
   icon.fill(Qt::yellow);
   const QString file = d.home.path("mpaa.jpg");
   ASSERT_TRUE(icon.save(file, "JPEG"));
   d.prompts().Queue(file);
-  f.btnImg->click();
-  EXPECT_EQ(f.work.icons[tiMPAA].Image, file);
-  EXPECT_EQ(f.lblDims->text(), "40x20");
+  Child<QPushButton>(f, "btnImg")->click();
+  EXPECT_EQ(DesignerProbe::Work(f).icons[tiMPAA].Image, file);
+  EXPECT_EQ(Child<QLabel>(f, "lblDims")->text(), "40x20");
 }
 
 TEST(AboutDesigner, RestoringAndClosingAskBeforeLosingChanges) {
   Designer d;
   TfrmAboutImage& f = *d.form;
   d.Select(dfPoster);
-  f.valY->setValue(10);
-  f.btnUpdPos->click();
+  Child<QSpinBox>(f, "valY")->setValue(10);
+  Child<QPushButton>(f, "btnUpdPos")->click();
   d.Select(dfPlot);
-  f.valY->setValue(20);
-  f.btnUpdPos->click();
+  Child<QSpinBox>(f, "valY")->setValue(20);
+  Child<QPushButton>(f, "btnUpdPos")->click();
   EXPECT_TRUE(f.TemplateModified());
 
   // One field back to its saved values.
   d.Select(dfPoster);
   d.prompts().Queue(true);
-  f.btnDefaults->click();
+  Child<QPushButton>(f, "btnDefaults")->click();
   EXPECT_EQ(d.prompts().lastText(),
             "Are you sure you want to Load the current selected template's Defaults for the Poster field?");
-  EXPECT_EQ(f.work.PosterPosY, 230);
-  EXPECT_EQ(f.work.PlotPosY, 20);
-  EXPECT_EQ(f.valY->value(), 230);
+  EXPECT_EQ(DesignerProbe::Work(f).PosterPosY, 230);
+  EXPECT_EQ(DesignerProbe::Work(f).PlotPosY, 20);
+  EXPECT_EQ(Child<QSpinBox>(f, "valY")->value(), 230);
 
   // All fields: nothing differs any more, and closing still asks.
   d.prompts().Queue(true);
-  f.btnDefaultsAll->click();
+  Child<QPushButton>(f, "btnDefaultsAll")->click();
   EXPECT_FALSE(f.TemplateModified());
   d.prompts().Queue(false);
   EXPECT_FALSE(f.CanClose());
@@ -292,12 +329,12 @@ TEST(AboutDesigner, SaveWritesTheTemplateAndMakesItCurrent) {
   templates->addItem("My Layout");
   templates->setCurrentIndex(templates->count() - 1);
   d.Select(dfTagline);
-  f.valX->setValue(77);
-  f.btnUpdPos->click();
-  f.cmdSaveCoverConfig->click();
+  Child<QSpinBox>(f, "valX")->setValue(77);
+  Child<QPushButton>(f, "btnUpdPos")->click();
+  Child<QPushButton>(f, "cmdSaveCoverConfig")->click();
   const AboutImageTemplate saved = LoadAboutTemplate(d.home.path("AboutImageTemplates/My Layout.ait"));
   EXPECT_EQ(saved.texts[ttTagline].PosX, 77);
-  EXPECT_TRUE(d.list->Current() == f.work);
+  EXPECT_TRUE(d.list->Current() == DesignerProbe::Work(f));
   EXPECT_TRUE(f.CanClose());
   EXPECT_TRUE(d.prompts().shown().isEmpty());
 }

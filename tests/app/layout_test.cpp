@@ -221,8 +221,7 @@ TEST(Layout, LongTextsDoNotWidenThePages) {
   TfrmMain& w = *win.w;
   const QString longName = QString("A Very Long Name ").repeated(12);
   Child<TBrowseTab>(w, "tsBrowse")->SetLines({"/music/" + longName + "/" + longName + ".mp3"});
-  Child<TTitlerTab>(w, "TabSheet5")->SetSourceLines({longName + " - " + longName});
-  Child<TTitlerTab>(w, "TabSheet5")->RefreshReformatExample();
+  Child<QPlainTextEdit>(w, "Memo1")->setPlainText(longName + " - " + longName);  // the titler's Source
   Child<QLineEdit>(w, "edtFileName")->setText(longName);
   win.EachPage([&](QWidget* page, const QString& name) {
     Shot(&w, "long " + name);

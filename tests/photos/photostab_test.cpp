@@ -137,6 +137,10 @@ TEST(EntryRename, ProposedNameDimensionsAndRename) {
   const QString small = home.WriteFile("in/small.jpg", Jpeg(Pattern(1600, 900)));
   const QString exact = home.WriteFile("in/exact.jpg", Jpeg(Pattern(1920, 1080)));
   TfrmEntryRename dlg(home.app());
+  auto openPhoto = [&](const QString& photo) {
+    home.prompts.Queue(photo);  // the file dialog's answer
+    Child<QPushButton>(dlg, "cmdOpenPhoto")->click();
+  };
   Child<QComboBox>(dlg, "cmbCategory")->setCurrentText("Set");
   EXPECT_TRUE(Child<QComboBox>(dlg, "cmbCategory")->toolTip().startsWith("Images entered must clearly portray"));
   Child<QLineEdit>(dlg, "valImageNum")->setText("2");
@@ -156,18 +160,18 @@ TEST(EntryRename, ProposedNameDimensionsAndRename) {
   EXPECT_TRUE(accepts(Child<QLineEdit>(dlg, "valImageNum"), "2"));
   EXPECT_FALSE(accepts(Child<QLineEdit>(dlg, "valImageNum"), "3"));
 
-  dlg.OpenPhoto(big);
+  openPhoto(big);
   EXPECT_FALSE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
   EXPECT_EQ(Child<QLabel>(dlg, "lblWidth")->text(), "2000");
   EXPECT_TRUE(Child<QLabel>(dlg, "lblWidth")->toolTip().startsWith("The Width of the photo is larger"));
   EXPECT_TRUE(Child<QLabel>(dlg, "lblHeight")->toolTip().isEmpty());
 
-  dlg.OpenPhoto(exact);
+  openPhoto(exact);
   EXPECT_TRUE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
   EXPECT_TRUE(Child<QLabel>(dlg, "lblWidth")->styleSheet().isEmpty());
   EXPECT_TRUE(Child<QLabel>(dlg, "lblHeight")->styleSheet().isEmpty());
 
-  dlg.OpenPhoto(small);
+  openPhoto(small);
   EXPECT_TRUE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
   EXPECT_TRUE(Child<QLabel>(dlg, "lblWidth")->styleSheet().contains("red"));
   EXPECT_TRUE(Child<QLabel>(dlg, "lblHeight")->styleSheet().contains("red"));
@@ -186,7 +190,7 @@ TEST(EntryRename, ProposedNameDimensionsAndRename) {
   EXPECT_EQ(s.KelvoClubLastPhotoDir, home.path("in/"));
 
   // A name clash is reported, never overwritten.
-  dlg.OpenPhoto(exact);
+  openPhoto(exact);
   Child<QLineEdit>(dlg, "edtProposedTitle")->setText("big.jpg");
   Child<QPushButton>(dlg, "cmdRenamePhoto")->click();
   EXPECT_EQ(home.prompts.lastText(), "Rename failed with error: File exists");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QDate>
@@ -16,10 +17,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
 
+#include "support/child.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
 
@@ -56,47 +59,69 @@ struct Page {
     tab->TabShown();
   }
   QString Cell(int row, int column) const {
-    const QTableWidgetItem* item = tab->sgSongTitles->item(row, column);
+    const QTableWidgetItem* item = Child<QTableWidget>(*tab, "sgSongTitles")->item(row, column);
     return item ? item->text() : QString();
   }
   bool Has(const QString& name) const { return QFileInfo::exists(music + name); }
+  QTableWidget* Grid() const { return Child<QTableWidget>(*tab, "sgSongTitles"); }
+  // A double-click on a cell: the click places the grid on the cell, the
+  // second click is the grid's double-click signal.
+  void DoubleClick(int row, int column) const {
+    QTableWidget* grid = Grid();
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    emit grid->cellDoubleClicked(row, column);
+  }
+  // Opens the grid's popup menu (on the selected rows) and closes it again.
+  void OpenPopupMenu() const {
+    emit Grid()->customContextMenuRequested(QPoint(5, 5));
+    Child<QMenu>(*tab, "PopupMenu4")->hide();
+  }
 };
 
 }  // namespace
 
+// The simulation's state is not on the screen; the test reads it here.
+struct SongTitlesTabProbe {
+  static bool SimulationComplete(const TSongTitlesTab& t) { return t.SongTitleSimulationRunComplete; }
+};
+
+namespace {}  // namespace
+
 TEST(SongTitlesTab, SimulationThenCleanUpRenamesTheProposedNames) {
   Page p({"01 - band - rain.mp3", "Band - Sun.MP3"});
   TSongTitlesTab& t = *p.tab;
-  ASSERT_EQ(t.sgSongTitles->rowCount(), 2);
-  EXPECT_EQ(t.lblSongTitleCnt->text(), "2");
+  ASSERT_EQ(Child<QTableWidget>(t, "sgSongTitles")->rowCount(), 2);
+  EXPECT_EQ(Child<QLabel>(t, "lblSongTitleCnt")->text(), "2");
   EXPECT_EQ(p.Cell(0, scExists), kSongYes);
   EXPECT_EQ(p.Cell(0, scBefore), "01 - band - rain.mp3");
   EXPECT_EQ(p.Cell(0, scFolder), p.music);
 
-  ASSERT_TRUE(t.chkRunSimulation->isChecked());
-  ASSERT_TRUE(t.btnCleanUp->isEnabled());
-  t.btnCleanUp->click();
+  ASSERT_TRUE(Child<QCheckBox>(t, "chkRunSimulation")->isChecked());
+  ASSERT_TRUE(Child<QPushButton>(t, "btnCleanUp")->isEnabled());
+  Child<QPushButton>(t, "btnCleanUp")->click();
   EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up simulation run completed successfully");
   EXPECT_EQ(p.Cell(0, scAfter), "Band - Rain.MP3");
   EXPECT_EQ(p.Cell(0, scChanged), QString::fromUtf8(kSongChangedMark));
   EXPECT_EQ(p.Cell(1, scChanged), QString());
-  EXPECT_TRUE(t.SongTitleSimulationRunComplete);
+  EXPECT_TRUE(SongTitlesTabProbe::SimulationComplete(t));
   EXPECT_TRUE(p.Has("01 - band - rain.mp3"));
 
   // Unticking the simulation renames the proposals after the question.
-  t.chkRunSimulation->setChecked(false);
+  Child<QCheckBox>(t, "chkRunSimulation")->setChecked(false);
   p.home.prompts.Queue(true);
-  t.btnCleanUp->click();
+  Child<QPushButton>(t, "btnCleanUp")->click();
   EXPECT_EQ(p.home.prompts.shown().at(p.home.prompts.shown().size() - 2).text, kSongStartQuestion);
   EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up completed successfully");
   EXPECT_TRUE(p.Has("Band - Rain.MP3"));
   EXPECT_FALSE(p.Has("01 - band - rain.mp3"));
   EXPECT_EQ(p.Cell(0, scBefore), "Band - Rain.MP3");
   EXPECT_EQ(p.Cell(0, scAfter), QString());
-  EXPECT_FALSE(t.SongTitleSimulationRunComplete);
+  EXPECT_FALSE(SongTitlesTabProbe::SimulationComplete(t));
   EXPECT_EQ(p.home.app().fileList->Lines(), QStringList({p.music + "Band - Rain.MP3", p.music + "Band - Sun.MP3"}));
-  EXPECT_EQ(t.btnCleanUp->text(), "Start Song Title Clean-up");
-  EXPECT_TRUE(t.btnCleanUp->isEnabled());
+  EXPECT_EQ(Child<QPushButton>(t, "btnCleanUp")->text(), "Start Song Title Clean-up");
+  EXPECT_TRUE(Child<QPushButton>(t, "btnCleanUp")->isEnabled());
   EXPECT_FALSE(p.home.app().flags.SongTitleCleanupRunning);
 }
 
@@ -130,8 +155,8 @@ TEST(SongTitlesTab, OnlineRunTakesTheServicesSpellingYearAndCover) {
   Page p({"01 - abba - waterloo.mp3"}, ini);
   TSongTitlesTab& t = *p.tab;
   EXPECT_TRUE(p.home.app().web.Connected());
-  ASSERT_TRUE(t.btnCleanUp->isEnabled());
-  t.btnCleanUp->click();
+  ASSERT_TRUE(Child<QPushButton>(t, "btnCleanUp")->isEnabled());
+  Child<QPushButton>(t, "btnCleanUp")->click();
   EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up simulation run completed successfully");
   EXPECT_EQ(p.Cell(0, scAfter), "ABBA - Waterloo.MP3");
   EXPECT_EQ(p.Cell(0, scYear), "1974");
@@ -142,9 +167,9 @@ TEST(SongTitlesTab, OnlineRunTakesTheServicesSpellingYearAndCover) {
   const QByteArray cache = p.home.ReadFile("YearData.txt");
   EXPECT_TRUE(cache.contains("ABBA - Waterloo|1974|" + server.Url("/R-1.jpg").toUtf8())) << cache.toStdString();
 
-  t.chkRunSimulation->setChecked(false);
+  Child<QCheckBox>(t, "chkRunSimulation")->setChecked(false);
   p.home.prompts.Queue(true);
-  t.btnCleanUp->click();
+  Child<QPushButton>(t, "btnCleanUp")->click();
   EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up completed successfully");
   EXPECT_TRUE(p.Has("ABBA - Waterloo.MP3"));
   EXPECT_EQ(QFile(p.music + "ABBA - Waterloo.jpg").size(), jpeg.size());
@@ -153,14 +178,14 @@ TEST(SongTitlesTab, OnlineRunTakesTheServicesSpellingYearAndCover) {
 
 TEST(SongTitlesTab, AnEmptyListIsExplainedAndANoAnswerRenamesNothing) {
   Page empty;
-  empty.tab->btnCleanUp->click();
+  Child<QPushButton>(*empty.tab, "btnCleanUp")->click();
   EXPECT_EQ(empty.home.prompts.lastText(), kSongEmptyListMessage);
   EXPECT_EQ(empty.Cell(0, scFolder), "Please browse");
 
   Page p({"01 - band - rain.mp3"});
-  p.tab->chkRunSimulation->setChecked(false);
+  Child<QCheckBox>(*p.tab, "chkRunSimulation")->setChecked(false);
   p.home.prompts.Queue(false);
-  p.tab->btnCleanUp->click();
+  Child<QPushButton>(*p.tab, "btnCleanUp")->click();
   EXPECT_EQ(p.home.prompts.lastText(), kSongStartQuestion);
   EXPECT_TRUE(p.Has("01 - band - rain.mp3"));
 }
@@ -169,12 +194,10 @@ TEST(SongTitlesTab, DoubleClickEditsTitleYearAndAddress) {
   Page p({"01 - band - rain.mp3"});
   TSongTitlesTab& t = *p.tab;
   ScriptedPrompts& prompts = p.home.prompts;
-  t.sgSongTitles->setCurrentCell(0, 0);
-
+  Child<QTableWidget>(t, "sgSongTitles")->setCurrentCell(0, 0);
   auto edit = [&](int column, const QString& answer) {
-    t.SongTitleClickCol = column;
     prompts.Queue(answer);
-    t.sgSongTitlesDblClick();
+    p.DoubleClick(0, column);
   };
   edit(scYear, "1987");
   EXPECT_EQ(p.Cell(0, scYear), "1987");
@@ -191,10 +214,9 @@ TEST(SongTitlesTab, DoubleClickEditsTitleYearAndAddress) {
 
   // The title is only edited once there is a proposal.
   const int asked = static_cast<int>(prompts.shown().size());
-  t.SongTitleClickCol = scAfter;
-  t.sgSongTitlesDblClick();
+  p.DoubleClick(0, scAfter);
   EXPECT_EQ(prompts.shown().size(), asked);
-  t.PerformCleanupSimulation1Click();
+  Child<QAction>(t, "PerformCleanupSimulation1")->trigger();
   EXPECT_EQ(p.Cell(0, scAfter), "Band - Rain.MP3");
   edit(scAfter, "01 - band - rain.mp3");
   EXPECT_EQ(p.Cell(0, scChanged), QString()) << "a proposal equal to the name is no change";
@@ -207,7 +229,8 @@ TEST(SongTitlesTab, HintsAndTheCoverPreviewFollowTheMouse) {
   QImage picture(40, 40, QImage::Format_RGB32);
   picture.fill(Qt::blue);
   ASSERT_TRUE(picture.save(p.music + "a.jpg"));
-  t.SetRows(::BuildSongTitleGrid(p.home.app().fileList->Lines()));
+  p.home.app().BrowseVisitedSongTitles = true;  // the grid is built again from the files
+  t.TabShown();
   QWidget preview;
   QLabel* image = new QLabel(&preview);
   image->resize(197, 197);
@@ -217,7 +240,7 @@ TEST(SongTitlesTab, HintsAndTheCoverPreviewFollowTheMouse) {
     QMouseEvent move(QEvent::MouseMove, at, on->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(on, &move);
   };
-  QTableWidget* grid = t.sgSongTitles;
+  QTableWidget* grid = Child<QTableWidget>(t, "sgSongTitles");
   auto cell = [&](int r, int c) { return grid->visualItemRect(grid->item(r, c)).center(); };
   moveTo(grid->viewport(), cell(0, scImage));
   EXPECT_TRUE(preview.isVisible());
@@ -242,58 +265,65 @@ TEST(SongTitlesTab, PopupMenuShowsWhatTheSelectionAllows) {
   cover.close();
   auto visible = [&] {
     QStringList names;
-    for (QAction* a : t.PopupMenu4->actions())
+    for (QAction* a : Child<QMenu>(t, "PopupMenu4")->actions())
       if (a->isVisible()) names << a->objectName();
     return names;
   };
-  t.sgSongTitles->selectRow(0);
-  t.PopupMenu4Popup();
+  Child<QTableWidget>(t, "sgSongTitles")->selectRow(0);
+  p.OpenPopupMenu();
   EXPECT_EQ(visible(), QStringList({"PerformCleanupSimulation1"}));
 
-  QList<SongTitleRow> rows = t.Rows();
-  rows[1].imageURL = "https://img.example/b.jpg";
-  t.SetRows(rows);
-  t.sgSongTitles->selectRow(1);
-  t.PopupMenu4Popup();
+  p.home.prompts.Queue(QString("https://img.example/b.jpg"));
+  p.DoubleClick(1, scImgURL);
+  ASSERT_EQ(p.Cell(1, scImgURL), "https://img.example/b.jpg");
+  Child<QTableWidget>(t, "sgSongTitles")->selectRow(1);
+  p.OpenPopupMenu();
   EXPECT_EQ(visible(), QStringList({"PerformCleanupSimulation1", "OpenImageURLindefaultBrowser1",
                                     "DownloadCoverImageandsavelocally1", "DeletelocalCoverImage1"}));
 
-  t.sgSongTitles->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, scBefore), true);
-  t.PopupMenu4Popup();
+  Child<QTableWidget>(t, "sgSongTitles")->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, scBefore), true);
+  p.OpenPopupMenu();
   EXPECT_EQ(visible(),
             QStringList({"UpdateReleaseYear1", "DownloadCoverImageandsavelocally1", "DeletelocalCoverImage1"}));
 
   p.home.app().fileList->SetLines({});
-  t.PopupMenu4Popup();
+  p.OpenPopupMenu();
   EXPECT_EQ(visible(), QStringList());
 }
 
 TEST(SongTitlesTab, OptionRulesAndSavedSettings) {
   Page p;
   TSongTitlesTab& t = *p.tab;
-  t.chkSongTitleExtLower->setChecked(true);
-  EXPECT_FALSE(t.chkSongTitleExtUpper->isChecked());
-  t.chkSongTitleExtUpper->setChecked(true);
-  EXPECT_FALSE(t.chkSongTitleExtLower->isChecked());
-  t.chkSongTitlesTitleCase->setChecked(false);
-  EXPECT_FALSE(t.chkSongTitlesTitleCaseExceptions->isEnabled());
-  t.chkSongTitlesTitleCase->setChecked(true);
-  EXPECT_TRUE(t.chkSongTitlesTitleCaseExceptions->isEnabled());
+  Child<QCheckBox>(t, "chkSongTitleExtLower")->setChecked(true);
+  EXPECT_FALSE(Child<QCheckBox>(t, "chkSongTitleExtUpper")->isChecked());
+  Child<QCheckBox>(t, "chkSongTitleExtUpper")->setChecked(true);
+  EXPECT_FALSE(Child<QCheckBox>(t, "chkSongTitleExtLower")->isChecked());
+  Child<QCheckBox>(t, "chkSongTitlesTitleCase")->setChecked(false);
+  EXPECT_FALSE(Child<QCheckBox>(t, "chkSongTitlesTitleCaseExceptions")->isEnabled());
+  Child<QCheckBox>(t, "chkSongTitlesTitleCase")->setChecked(true);
+  EXPECT_TRUE(Child<QCheckBox>(t, "chkSongTitlesTitleCaseExceptions")->isEnabled());
 
-  t.chkSongTitlesMoveFeat->setChecked(false);
-  t.radSongTitleRelYearInDecade->setChecked(true);
-  t.btnSaveSongTitleSettings->click();
+  Child<QCheckBox>(t, "chkSongTitlesMoveFeat")->setChecked(false);
+  Child<QRadioButton>(t, "radSongTitleRelYearInDecade")->setChecked(true);
+  Child<QPushButton>(t, "btnSaveSongTitleSettings")->click();
   const SongTitleSettings s = p.home.app().settings.LoadSongTitles();
   EXPECT_FALSE(s.MoveFeaturedArtists);
   EXPECT_TRUE(s.ForceExtToUpperCase);
   EXPECT_EQ(s.MoveTracksOption, MoveTracks::YearInDecade);
-  EXPECT_EQ(s, t.CurrentOptions());
+  // A page opened afterwards shows every option as it was saved.
+  TSongTitlesTab reopened(p.home.app());
+  reopened.LoadSettings();
+  for (const QAbstractButton* box : t.findChildren<QAbstractButton*>()) {
+    if (!box->isCheckable() || box->objectName().isEmpty()) continue;
+    EXPECT_EQ(Child<QAbstractButton>(reopened, qPrintable(box->objectName()))->isChecked(), box->isChecked())
+        << box->objectName();
+  }
 
   // The page picture, for a look at it (QUILLON_SHOTS=<folder>).
   const QString shots = qEnvironmentVariable("QUILLON_SHOTS");
   if (!shots.isEmpty()) {
     Page full({"01 - band - rain feat. anna.mp3", "band - sun.mp3", "Band - Wind.MP3"});
-    full.tab->btnCleanUp->click();
+    Child<QPushButton>(*full.tab, "btnCleanUp")->click();
     QDir().mkpath(shots);
     full.tab->grab().save(shots + "/song-titles.png");
   }

@@ -5,13 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <functional>
 
 #include "core/fileops.h"
 #include "core/homefolder.h"
+#include "core/textrules.h"
 #include "core/ui/radiogroup.h"
 #include "support/child.h"
 #include "support/testsupport.h"
@@ -27,11 +30,18 @@ class TitlerTab : public ::testing::Test {
     tab->LoadSettings();
   }
   void Click(QPushButton* b) { b->click(); }
+  QPlainTextEdit* Source() const { return Child<QPlainTextEdit>(*tab, "Memo1"); }
+  QTextEdit* Modified() const { return Child<QTextEdit>(*tab, "Memo2"); }
+  // Types the titles into Source.
+  void SetSourceLines(const QStringList& lines) const { Source()->setPlainText(lines.join(u'\n')); }
+  QStringList SourceLines() const { return txt::SplitLines(Source()->toPlainText()); }
+  QStringList ModifiedLines() const { return txt::SplitLines(Modified()->toPlainText()); }
   // The red bold characters of Modified, in brackets.
   QString MarkedModified() const {
     QString out;
-    for (QTextBlock b = Child<QTextEdit>(*tab, "Memo2")->document()->begin(); b.isValid(); b = b.next()) {
-      if (b != Child<QTextEdit>(*tab, "Memo2")->document()->begin()) out += '\n';
+    const QTextDocument* doc = Modified()->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+      if (b != doc->begin()) out += '\n';
       for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
         const bool red = f.charFormat().foreground().color() == Qt::red && f.charFormat().fontWeight() == QFont::Bold;
@@ -48,8 +58,8 @@ class TitlerTab : public ::testing::Test {
 }  // namespace
 
 TEST_F(TitlerTab, EmptySourceWarnsOnceAndLeavesModified) {
-  tab->SetModifiedLines({"keep"});
-  tab->SetSourceLines({"", "  "});
+  Modified()->setPlainText("keep");
+  SetSourceLines({"", "  "});
   for (QPushButton* b : {Child<QPushButton>(*tab, "Button13"), Child<QPushButton>(*tab, "Button7"),
                          Child<QPushButton>(*tab, "cmdReplace"), Child<QPushButton>(*tab, "Button1"),
                          Child<QPushButton>(*tab, "Button39"), Child<QPushButton>(*tab, "Button9")}) {
@@ -57,44 +67,44 @@ TEST_F(TitlerTab, EmptySourceWarnsOnceAndLeavesModified) {
     Click(b);
     EXPECT_EQ(home.prompts.texts(), QStringList{"There are no titles in the Source list"})
         << b->objectName().toStdString();
-    EXPECT_EQ(tab->ModifiedLines(), QStringList{"keep"});
+    EXPECT_EQ(ModifiedLines(), QStringList{"keep"});
     EXPECT_TRUE(Child<QPushButton>(*tab, "Button13")->isEnabled());
   }
 }
 
 TEST_F(TitlerTab, AllInOneCleanupKeepsSourceAndMarksChanges) {
-  tab->SetSourceLines({"01 - dj  night: mix", "", "02. rain featuring anna"});
+  SetSourceLines({"01 - dj  night: mix", "", "02. rain featuring anna"});
   Click(Child<QPushButton>(*tab, "Button13"));
-  EXPECT_EQ(tab->SourceLines(), (QStringList{"01 - dj  night: mix", "", "02. rain featuring anna"}));
+  EXPECT_EQ(SourceLines(), (QStringList{"01 - dj  night: mix", "", "02. rain featuring anna"}));
   EXPECT_EQ(MarkedModified(), "[DJ] [N]ight [M]ix\n\n[R]ain [feat.] [A]nna");
   EXPECT_EQ(Child<QLabel>(*tab, "lblCountLeft")->text(), "Count: 2");
   EXPECT_EQ(Child<QLabel>(*tab, "lblCountRight")->text(), "Count: 3");
 }
 
 TEST_F(TitlerTab, SingleOperationsAndMovingBack) {
-  tab->SetSourceLines({" 3. Song ", "", "4 - Other (Live)"});
+  SetSourceLines({" 3. Song ", "", "4 - Other (Live)"});
   Click(Child<QPushButton>(*tab, "Button3"));
-  EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Song", "", "Other (Live)"}));
+  EXPECT_EQ(ModifiedLines(), (QStringList{"Song", "", "Other (Live)"}));
   Click(Child<QPushButton>(*tab, "Button2"));
-  EXPECT_EQ(tab->SourceLines(), (QStringList{"Song", "", "Other (Live)"}));
-  EXPECT_TRUE(tab->ModifiedLines().isEmpty());
+  EXPECT_EQ(SourceLines(), (QStringList{"Song", "", "Other (Live)"}));
+  EXPECT_TRUE(ModifiedLines().isEmpty());
   Click(Child<QPushButton>(*tab, "Button2"));  // nothing to move back: Source stays
-  EXPECT_EQ(tab->SourceLines(), (QStringList{"Song", "", "Other (Live)"}));
+  EXPECT_EQ(SourceLines(), (QStringList{"Song", "", "Other (Live)"}));
 
   Click(Child<QPushButton>(*tab, "Button39"));  // blank lines disappear
-  EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Song", "Other"}));
+  EXPECT_EQ(ModifiedLines(), (QStringList{"Song", "Other"}));
   Child<QLineEdit>(*tab, "edtOld")->setText("song");
   Child<QLineEdit>(*tab, "edtNew")->setText("Tune");
   Child<QCheckBox>(*tab, "chkRepIgnCase")->setChecked(true);
   Click(Child<QPushButton>(*tab, "cmdReplace"));  // blank lines stay
-  EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Tune", "", "Other (Live)"}));
+  EXPECT_EQ(ModifiedLines(), (QStringList{"Tune", "", "Other (Live)"}));
   Child<QLineEdit>(*tab, "edtAddText")->setText("Band - ");
   Click(Child<QPushButton>(*tab, "Button1"));
-  EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Band - Song", "Band - Other (Live)"}));
+  EXPECT_EQ(ModifiedLines(), (QStringList{"Band - Song", "Band - Other (Live)"}));
 }
 
 TEST_F(TitlerTab, ReformatWritesItsSettingsAndShowsExamples) {
-  tab->SetSourceLines({"Rain - Band", "Sun - Other"});
+  SetSourceLines({"Rain - Band", "Sun - Other"});
   Child<QTabWidget>(*tab, "PageControl1")->setCurrentIndex(2);
   EXPECT_EQ(Child<QLabel>(*tab, "Label41")->text(), "Example: Band - Rain");
   Child<QCheckBox>(*tab, "chkUpperArtist")->click();
@@ -104,7 +114,7 @@ TEST_F(TitlerTab, ReformatWritesItsSettingsAndShowsExamples) {
   EXPECT_EQ(Child<QLabel>(*tab, "Label41")->text(), "Example: band - Rain");
   Child<QLineEdit>(*tab, "edtNewFormat")->setText("%T% by %A%");
   Click(Child<QPushButton>(*tab, "Button9"));
-  EXPECT_EQ(tab->ModifiedLines(), (QStringList{"Rain by band", "Sun by other"}));
+  EXPECT_EQ(ModifiedLines(), (QStringList{"Rain by band", "Sun by other"}));
   const GeneralSettings s = home.app().settings.LoadGeneral();
   EXPECT_EQ(s.NewFormat, "%T% by %A%");
   EXPECT_TRUE(s.LowerArtist);
@@ -113,7 +123,7 @@ TEST_F(TitlerTab, ReformatWritesItsSettingsAndShowsExamples) {
 
 TEST_F(TitlerTab, SaveAsksBeforeOverwritingAndOpenLoads) {
   const QString path = home.WriteFile("TrackInfo/list.txt", "old\n");
-  tab->SetSourceLines({"A", "", "B"});
+  SetSourceLines({"A", "", "B"});
   EXPECT_TRUE(Child<QPushButton>(*tab, "btnSaveTracks")->isEnabled());
   home.prompts.Queue(path);
   home.prompts.Queue(false);
@@ -126,19 +136,19 @@ TEST_F(TitlerTab, SaveAsksBeforeOverwritingAndOpenLoads) {
   Click(Child<QPushButton>(*tab, "btnSaveTracks"));
   EXPECT_EQ(home.ReadFile("TrackInfo/list.txt"), "A\n\nB\n");
 
-  tab->SetSourceLines({});
+  SetSourceLines({});
   EXPECT_FALSE(Child<QPushButton>(*tab, "btnSaveTracks")->isEnabled());
   home.WriteFile("TrackInfo/latin.txt", "Caf\xe9\r\nNext");
   home.prompts.Queue(home.path("TrackInfo/latin.txt"));
   Click(Child<QPushButton>(*tab, "Button24"));
-  EXPECT_EQ(tab->SourceLines(), (QStringList{QString::fromUtf8("Café"), "Next"}));
+  EXPECT_EQ(SourceLines(), (QStringList{QString::fromUtf8("Café"), "Next"}));
 }
 
 TEST_F(TitlerTab, CtrlASelectsAllWithoutTyping) {
-  tab->SetSourceLines({"one", "two"});
-  QTest::keyClick(Child<QPlainTextEdit>(*tab, "Memo1"), Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(Child<QPlainTextEdit>(*tab, "Memo1")->textCursor().selectedText(), QString("one") + QChar(0x2029) + "two");
-  EXPECT_EQ(tab->SourceLines(), (QStringList{"one", "two"}));
+  SetSourceLines({"one", "two"});
+  QTest::keyClick(Source(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Source()->textCursor().selectedText(), QString("one") + QChar(0x2029) + "two");
+  EXPECT_EQ(SourceLines(), (QStringList{"one", "two"}));
 }
 
 // Scripted prompts that also run a check while the folder dialog is open,
@@ -185,11 +195,11 @@ TEST_F(TitlerTab, DiscOptionsAndRenameThroughTheWindow) {
   EXPECT_EQ(Child<TRadioGroup>(*tab, "radCD_DVD")->ItemIndex(), 3);
   EXPECT_EQ(home.app().settings.LoadGeneral().LastDir, dir);
 
-  tab->SetSourceLines({"One", "Two", "One"});
+  SetSourceLines({"One", "Two", "One"});
   home.prompts.ClearShown();
   Click(Child<QPushButton>(*tab, "Button11"));
   EXPECT_TRUE(home.prompts.lastText().startsWith("There is 1 duplicate title"));
-  tab->SetSourceLines({"One", "", "Two", "Three"});
+  SetSourceLines({"One", "", "Two", "Three"});
   Child<QLineEdit>(*tab, "edtLocation")->setText("   ");
   home.prompts.ClearShown();
   Click(Child<QPushButton>(*tab, "Button11"));
@@ -209,7 +219,7 @@ TEST_F(TitlerTab, RenameReportsWhatTheTidyUpMovedToTheTrash) {
   home.WriteFile("dvd/my notes.txt", "notes");
   Child<QLineEdit>(*tab, "edtLocation")->setText(dir);
   Child<TRadioGroup>(*tab, "radCD_DVD")->SetItemIndex(0);
-  tab->SetSourceLines({"One"});
+  SetSourceLines({"One"});
   Click(Child<QPushButton>(*tab, "Button11"));
   EXPECT_EQ(home.prompts.lastText(), "The following file was moved to the trash:\n\r\n\r" + dir +
                                          "my notes.txt\n\r\n\rThey can be restored from the desktop's trash.");
@@ -221,15 +231,15 @@ TEST_F(TitlerTab, HintsFollowTheMouseAndRuleButtonsOpenTheManager) {
   tab->resize(727, 600);
   tab->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
-  tab->SetSourceLines({"first", "a much longer second title"});
-  QTextCursor c(Child<QPlainTextEdit>(*tab, "Memo1")->document()->findBlockByNumber(1));
-  const QPoint over = Child<QPlainTextEdit>(*tab, "Memo1")->cursorRect(c).center();
-  QMouseEvent move(QEvent::MouseMove, over, Child<QPlainTextEdit>(*tab, "Memo1")->viewport()->mapToGlobal(over),
-                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(Child<QPlainTextEdit>(*tab, "Memo1")->viewport(), &move);
-  EXPECT_EQ(Child<QPlainTextEdit>(*tab, "Memo1")->toolTip(), "a much longer second title");
-  QApplication::sendEvent(Child<QTextEdit>(*tab, "Memo2")->viewport(), &move);  // nothing in Modified: its own hint
-  EXPECT_EQ(Child<QTextEdit>(*tab, "Memo2")->toolTip(), "Modified titles after performed action");
+  SetSourceLines({"first", "a much longer second title"});
+  QTextCursor c(Source()->document()->findBlockByNumber(1));
+  const QPoint over = Source()->cursorRect(c).center();
+  QMouseEvent move(QEvent::MouseMove, over, Source()->viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(Source()->viewport(), &move);
+  EXPECT_EQ(Source()->toolTip(), "a much longer second title");
+  QApplication::sendEvent(Modified()->viewport(), &move);  // nothing in Modified: its own hint
+  EXPECT_EQ(Modified()->toolTip(), "Modified titles after performed action");
 
   QList<TExceptionList> opened;
   tab->ManageRules = [&](TExceptionList l) { opened << l; };

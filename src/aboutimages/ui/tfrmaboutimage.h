@@ -40,15 +40,28 @@ class TfrmAboutImage : public QDialog {
  public:
   TfrmAboutImage(AppState& app, TAboutTemplateList& host, QWidget* parent = nullptr);
 
+  bool TemplateModified() const;
+  // The last sample drawn, at full size.
+  const QImage& Sample() const { return sample_; }
+  // Asks when there are unsaved changes; true when the window may close.
+  bool CanClose();
+
+  void SetRandomSeed(quint32 seed) { rng_.seed(seed); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+
+ private:
+  friend struct DesignerProbe;  // tests read and seed the working copy
+
   // The working copy and the designer's state.
   AboutImageTemplate work;
   bool DefaultsLoaded = false;
   double ScaleFactor = 1;
   bool AskUseCol = false;
   bool EnablePnlCtrls = false;
-  bool TemplateModified() const;
-  // The last sample drawn, at full size.
-  const QImage& Sample() const { return sample_; }
 
   QComboBox* cmbFields = nullptr;
   QCheckBox* chkInclude = nullptr;
@@ -117,7 +130,7 @@ class TfrmAboutImage : public QDialog {
   QPushButton* BitBtn1 = nullptr;
   QLabel* Label2 = nullptr;
 
-  // The handlers, public so that tests can drive them as a user would.
+  // Handlers.
   void SelectField();
   void UpdateBackgroundImages();
   void DrawSample();
@@ -150,17 +163,6 @@ class TfrmAboutImage : public QDialog {
   void btnDefaultsAllClick();
   void btnDefaultsClick();
   void cmdSaveCoverConfigClick();
-  // Asks when there are unsaved changes; true when the window may close.
-  bool CanClose();
-
-  void SetRandomSeed(quint32 seed) { rng_.seed(seed); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
-
- private:
   void BuildControls();
   void ConnectControls();
   int Field() const;

@@ -48,6 +48,6 @@ TEditValueDialog::TEditValueDialog(const QString& caption, const QString& value,
 bool EditValueDialog(const QString& caption, QString& value, int maxLength, int width, QWidget* parent) {
   TEditValueDialog dlg(caption, value, maxLength, width, parent);
   if (dlg.exec() != QDialog::Accepted) return false;
-  value = dlg.edtValue->text();
+  value = dlg.Value();
   return true;
 }

@@ -10,6 +10,9 @@ class TEditValueDialog : public QDialog {
  public:
   // width in pixels; 0 sizes the box to the text (with a minimum for short texts).
   TEditValueDialog(const QString& caption, const QString& value, int maxLength, int width, QWidget* parent = nullptr);
+  QString Value() const { return edtValue->text(); }
+
+ private:
   QLineEdit* edtValue = nullptr;
 };
 

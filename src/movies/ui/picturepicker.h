@@ -43,6 +43,20 @@ class TPicturePicker : public QDialog, public movies::PickerView {
   TPicturePicker(AppState& app, ThumbnailLayout layout, QWidget* parent);
   ~TPicturePicker() override;
 
+  // Opens modally and starts the search 100 ms later.
+  int ExecAndSearch();
+
+  // movies::PickerView
+  bool Searching() const override { return searching_; }
+  void SetProgress(int position, int maximum) override;
+  void SetStatus(const QString& text) override;
+  void AddPicture(const QImage& picture) override;
+  int PictureCount() const override { return int(Images.size()); }
+
+  // Closing while a search or download runs stops it first; the window closes when it has ended.
+  void reject() override;
+
+ protected:
   QString Title;
   QString IMDBID;
   bool UseFirst = false;
@@ -62,21 +76,8 @@ class TPicturePicker : public QDialog, public movies::PickerView {
 
   // The search button or the timer: starts a search, or cancels the running one.
   void btnSearchClick(bool byTimer = false);
-  // Opens modally and starts the search 100 ms later.
-  int ExecAndSearch();
-
-  // movies::PickerView
-  bool Searching() const override { return searching_; }
-  void SetProgress(int position, int maximum) override;
-  void SetStatus(const QString& text) override;
-  void AddPicture(const QImage& picture) override;
-  int PictureCount() const override { return int(Images.size()); }
-
   void SelectThumbnail(int index);
-  // Closing while a search or download runs stops it first; the window closes when it has ended.
-  void reject() override;
 
- protected:
   // The window's own texts and parts.
   virtual QString SearchCaption() const = 0;  // "Search for Posters"
   virtual QString SearchHint() const = 0;

@@ -24,22 +24,11 @@ class TfrmImages : public TPicturePicker {
  public:
   TfrmImages(AppState& app, const PosterPickRequest& request, QWidget* parent = nullptr);
 
-  QString IMDBImgURL;
-  QString IMDBPosterPageURL;
-  bool Smaller = false;
-
-  QPushButton* btnLoad = nullptr;  // "Load Poster from file"
-  QPushButton* btnURL = nullptr;   // "Load Poster from URL"
-
   // The poster handed to the main window last (by a double-click, "Use Selected
   // Poster" or the first result); null when none was.
   const QImage& Chosen() const { return chosen_; }
   // Called whenever a poster is handed over, so the Detail page can show it at once.
   std::function<void(const QImage&)> onChosen;
-
-  void btnSelectClick();
-  void btnLoadClick();
-  void LoadPosterFromURL();
 
   // movies::PickerView
   void TakeFirst() override;
@@ -55,6 +44,16 @@ class TfrmImages : public TPicturePicker {
   movies::DownloadSettings DownloadSettingsOf() const override;
 
  private:
+  QString IMDBImgURL;
+  QString IMDBPosterPageURL;
+  bool Smaller = false;
+
+  QPushButton* btnLoad = nullptr;  // "Load Poster from file"
+  QPushButton* btnURL = nullptr;   // "Load Poster from URL"
+
+  void btnSelectClick();
+  void btnLoadClick();
+  void LoadPosterFromURL();
   void UsePoster(const QImage& poster);
   void AddLoadedPoster(const QImage& picture);
   QImage chosen_;

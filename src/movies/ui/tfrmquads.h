@@ -33,26 +33,8 @@ class TfrmQuads : public TPicturePicker {
  public:
   TfrmQuads(AppState& app, const BackgroundPickRequest& request, QWidget* parent = nullptr);
 
-  int BGWidth = 0;
-  int BGHeight = 0;
-
-  QLabel* lblCurrent = nullptr;
-  QGroupBox* rgCropStretch = nullptr;
-  QRadioButton* radCrop = nullptr;
-  QRadioButton* radStretch = nullptr;
-  QPushButton* btnLoadPoster = nullptr;  // "Load Poster Image"
-  QPushButton* btnLoad = nullptr;        // "Load Background from file"
-  QPushButton* btnURL = nullptr;         // "Load Background from URL"
-
   const QImage& Chosen() const { return chosen_; }
   bool CropChosen() const { return radCrop->isChecked(); }
-
-  void btnSelectClick();
-  void btnLoadClick();
-  void btnLoadPosterClick();
-  void LoadBackgroundFromURL();
-  // The picture as the About image will use it, at BGWidth x BGHeight.
-  QImage PreviewOf(int index) const;
 
   // movies::PickerView
   void TakeFirst() override;
@@ -69,6 +51,23 @@ class TfrmQuads : public TPicturePicker {
   movies::DownloadSettings DownloadSettingsOf() const override { return movies::BackgroundDownload(); }
 
  private:
+  int BGWidth = 0;
+  int BGHeight = 0;
+
+  QLabel* lblCurrent = nullptr;
+  QGroupBox* rgCropStretch = nullptr;
+  QRadioButton* radCrop = nullptr;
+  QRadioButton* radStretch = nullptr;
+  QPushButton* btnLoadPoster = nullptr;  // "Load Poster Image"
+  QPushButton* btnLoad = nullptr;        // "Load Background from file"
+  QPushButton* btnURL = nullptr;         // "Load Background from URL"
+
+  void btnSelectClick();
+  void btnLoadClick();
+  void btnLoadPosterClick();
+  void LoadBackgroundFromURL();
+  // The picture as the About image will use it, at BGWidth x BGHeight.
+  QImage PreviewOf(int index) const;
   bool PosterUsable() const;
   QImage poster_;
   bool currPosterImage_ = false;

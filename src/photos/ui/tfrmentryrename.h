@@ -15,12 +15,12 @@ class TfrmEntryRename : public QDialog {
  public:
   TfrmEntryRename(AppState& app, QWidget* parent = nullptr);
 
-  // Opens the given photo as the file dialog would.
-  void OpenPhoto(const QString& path);
   // The folder the last photo was opened from, for the next time.
   const QString& LastPhotoDir() const { return KelvoClubLastPhotoDir; }
 
  private:
+  // Opens the given photo as the file dialog would.
+  void OpenPhoto(const QString& path);
   void FormCreate();
   void BuildProposedFileName();
   void cmbCategoryChange();

@@ -28,6 +28,13 @@ class TSongTitlesTab : public TTabPage {
 
   // Fills the grid from the file list.
   void BuildSongTitleGrid();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend struct SongTitlesTabProbe;  // tests read whether a simulation was completed
+
   void DisableSongTitleControls();
   void EnableSongTitleControls();
   // The options as the boxes show them.
@@ -87,10 +94,6 @@ class TSongTitlesTab : public TTabPage {
   int SongTitleMoveRow = -1, SongTitleMoveCol = -1;
   int SongTitleClickRow = -1, SongTitleClickCol = -1;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   void BuildOptions();
   void BuildActions();
   void SetControlsEnabled(bool on);

@@ -26,14 +26,6 @@ class TTitlerTab : public TTabPage {
   explicit TTitlerTab(AppState& state, QWidget* parent = nullptr);
   void LoadSettings() override;
 
-  // The Source and Modified lines as the editors hold them.
-  QStringList SourceLines() const;
-  QStringList ModifiedLines() const;
-  void SetSourceLines(const QStringList& lines);
-  // Fills Modified and marks the given ranges in red bold.
-  void SetModifiedLines(const QStringList& lines, const QList<HighlightRange>& marks = {});
-  // Shows the first Source line as the re-format step's example.
-  void RefreshReformatExample();
   // The state the window opens in: step 1, Source and Modified empty.
   void ClearTitles();
 
@@ -44,6 +36,14 @@ class TTitlerTab : public TTabPage {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The Source and Modified lines as the editors hold them.
+  QStringList SourceLines() const;
+  QStringList ModifiedLines() const;
+  void SetSourceLines(const QStringList& lines);
+  // Fills Modified and marks the given ranges in red bold.
+  void SetModifiedLines(const QStringList& lines, const QList<HighlightRange>& marks = {});
+  // Shows the first Source line as the re-format step's example.
+  void RefreshReformatExample();
   // Non-blank Source lines; with warn and none, shows the titler's warning.
   int CountNonBlankLines(bool warn);
   void DisableTitlerControls();
