@@ -148,19 +148,20 @@ TEST(AboutDesigner, FieldsLoadIntoTheirGroupsAndUpdatesStoreThem) {
 TEST(AboutDesigner, AspectSetsTheLimitsAndTheSample) {
   Designer d;
   TfrmAboutImage& f = *d.form;
+  auto* imgBackground = Child<QLabel>(f, "imgBackground");
   d.Select(dfPoster);
   EXPECT_EQ(Child<QSpinBox>(f, "valX")->maximum(), 1920);
   EXPECT_EQ(Child<QSpinBox>(f, "valHeight")->maximum(), 1080);
-  EXPECT_EQ(Child<QLabel>(f, "imgBackground")->width(), 700);
+  EXPECT_EQ(imgBackground->width(), 700);
   d.Select(dfBackground);
   Child<QRadioButton>(f, "rgAspect0")->click();  // 4:3
   EXPECT_EQ(DesignerProbe::Work(f).BackGroundAspect, taAspect4_3);
   EXPECT_EQ(Child<QSpinBox>(f, "valWidth")->maximum(), 768);
   EXPECT_EQ(Child<QSpinBox>(f, "valY")->maximum(), 576);
-  EXPECT_EQ(Child<QLabel>(f, "imgBackground")->width(), 525);
+  EXPECT_EQ(imgBackground->width(), 525);
   EXPECT_EQ(f.Sample().size(), QSize(768, 576));
   // The mouse position reads in final-image pixels.
-  Mouse(Child<QLabel>(f, "imgBackground"), QEvent::MouseMove, {100, 100});
+  Mouse(imgBackground, QEvent::MouseMove, {100, 100});
   const int scaled = int(100 * (768.0 / 525));
   EXPECT_EQ(Child<QLabel>(f, "lblMousePos")->text(), QString("Mouse position: X: %1, Y: %1").arg(scaled));
 }
@@ -168,12 +169,13 @@ TEST(AboutDesigner, AspectSetsTheLimitsAndTheSample) {
 TEST(AboutDesigner, ClickingTheSampleSelectsWhatIsThere) {
   Designer d;
   TfrmAboutImage& f = *d.form;
+  auto* cmbFields = Child<QComboBox>(f, "cmbFields");
   // Through the mouse position: sample pixels times the scale factor.
   QLabel* sample = Child<QLabel>(f, "imgBackground");
   Mouse(sample, QEvent::MouseMove, {100, 200});
   EXPECT_EQ(Child<QLabel>(f, "lblMousePos")->text(), "Mouse position: X: 274, Y: 548");
   Mouse(sample, QEvent::MouseButtonPress, {100, 200});
-  EXPECT_EQ(Child<QComboBox>(f, "cmbFields")->currentText(), "Poster");
+  EXPECT_EQ(cmbFields->currentText(), "Poster");
   Mouse(sample, QEvent::Leave);
   EXPECT_TRUE(Child<QLabel>(f, "lblMousePos")->text().isEmpty());
 
@@ -186,7 +188,7 @@ TEST(AboutDesigner, ClickingTheSampleSelectsWhatIsThere) {
                         {{1000, 620}, "Panel(s)"},     {{1000, 500}, "Background"}};
   for (const Case& c : cases) {
     ClickSample(f, c.at.x(), c.at.y());
-    EXPECT_EQ(Child<QComboBox>(f, "cmbFields")->currentText(), c.field) << c.at.x() << "," << c.at.y();
+    EXPECT_EQ(cmbFields->currentText(), c.field) << c.at.x() << "," << c.at.y();
   }
   // Panel01 spans 610..1080: it is the one selected, and loaded.
   ClickSample(f, 1000, 620);
@@ -195,18 +197,19 @@ TEST(AboutDesigner, ClickingTheSampleSelectsWhatIsThere) {
   EXPECT_EQ(Child<QComboBox>(f, "cmbType")->currentText(), "Framed");
   // Outside the canvas nothing changes.
   ClickSample(f, 3000, 3000);
-  EXPECT_EQ(Child<QComboBox>(f, "cmbFields")->currentText(), "Panel(s)");
+  EXPECT_EQ(cmbFields->currentText(), "Panel(s)");
 }
 
 TEST(AboutDesigner, PanelsAddSelectUpdateAndDelete) {
   Designer d;
   TfrmAboutImage& f = *d.form;
+  auto* cmbPanel = Child<QComboBox>(f, "cmbPanel");
   DesignerProbe::Work(f).Panel(4) = "1|100|100|200|100|FILL|255|200|0|5|15";
   d.Select(dfPanels);
-  EXPECT_EQ(Child<QComboBox>(f, "cmbPanel")->count(), 3);
+  EXPECT_EQ(cmbPanel->count(), 3);
   EXPECT_FALSE(Child<QPushButton>(f, "btnUpdPos")->isVisibleTo(&f));
   Child<QPushButton>(f, "btnAddPanel")->click();
-  EXPECT_EQ(Child<QComboBox>(f, "cmbPanel")->currentText(), "Panel03");
+  EXPECT_EQ(cmbPanel->currentText(), "Panel03");
   TemplatePanel p;
   ASSERT_EQ(ParsePanel(DesignerProbe::Work(f).Panel(3), &p), PanelParse::Ok);
   EXPECT_EQ(p.style, TemplatePanel::Fill);
@@ -217,7 +220,7 @@ TEST(AboutDesigner, PanelsAddSelectUpdateAndDelete) {
 
   // Clicking Panel04 on the sample selects its entry.
   ClickSample(f, 150, 150);
-  EXPECT_EQ(Child<QComboBox>(f, "cmbPanel")->currentText(), "Panel04");
+  EXPECT_EQ(cmbPanel->currentText(), "Panel04");
   Child<QComboBox>(f, "cmbType")->setCurrentIndex(2);  // a style change stores the panel
   EXPECT_EQ(DesignerProbe::Work(f).Panel(4), "1|100|100|200|100|RNDRECT|255|200|0|5|15");
   EXPECT_TRUE(Child<QSpinBox>(f, "valRadius")->isEnabled());
@@ -230,7 +233,7 @@ TEST(AboutDesigner, PanelsAddSelectUpdateAndDelete) {
   EXPECT_EQ(d.prompts().lastText(), "Are you sure you want to Delete the settings for Panel04?");
   EXPECT_TRUE(DesignerProbe::Work(f).Panel(4).isEmpty());
   EXPECT_FALSE(Child<QPushButton>(f, "btnUpdatePanel")->isEnabled());
-  EXPECT_TRUE(Child<QComboBox>(f, "cmbPanel")->isEnabled());
+  EXPECT_TRUE(cmbPanel->isEnabled());
 
   // Fifty panels: the next Add is refused.
   for (int n = 1; n <= kPanelCount; ++n) DesignerProbe::Work(f).Panel(n) = "0|0|0|10|10|FILL|0|0|0|0|0";
@@ -292,11 +295,12 @@ TEST(AboutDesigner, PicturesMustExist) {
 TEST(AboutDesigner, RestoringAndClosingAskBeforeLosingChanges) {
   Designer d;
   TfrmAboutImage& f = *d.form;
+  auto* valY = Child<QSpinBox>(f, "valY");
   d.Select(dfPoster);
-  Child<QSpinBox>(f, "valY")->setValue(10);
+  valY->setValue(10);
   Child<QPushButton>(f, "btnUpdPos")->click();
   d.Select(dfPlot);
-  Child<QSpinBox>(f, "valY")->setValue(20);
+  valY->setValue(20);
   Child<QPushButton>(f, "btnUpdPos")->click();
   EXPECT_TRUE(f.TemplateModified());
 
@@ -308,7 +312,7 @@ TEST(AboutDesigner, RestoringAndClosingAskBeforeLosingChanges) {
             "Are you sure you want to Load the current selected template's Defaults for the Poster field?");
   EXPECT_EQ(DesignerProbe::Work(f).PosterPosY, 230);
   EXPECT_EQ(DesignerProbe::Work(f).PlotPosY, 20);
-  EXPECT_EQ(Child<QSpinBox>(f, "valY")->value(), 230);
+  EXPECT_EQ(valY->value(), 230);
 
   // All fields: nothing differs any more, and closing still asks.
   d.prompts().Queue(true);

@@ -40,12 +40,13 @@ TEST(MainWindow, TabsAndCaptions) {
   TempHome home;
   home.WriteFile("quillon.ini", "[General]\nAutoUpdate=0\nAutoIECheck=0\n");
   TfrmMain w(home.app());
-  EXPECT_TRUE(Child<QTabWidget>(w, "PageControl2")->isEnabled());
+  auto* PageControl2 = Child<QTabWidget>(w, "PageControl2");
+  EXPECT_TRUE(PageControl2->isEnabled());
   EXPECT_TRUE(Child<QToolButton>(w, "SpeedButton1")->isEnabled());
   EXPECT_EQ(Child<QLabel>(w, "lblUpdate")->text(), "");
   EXPECT_EQ(Child<QLabel>(w, "ledIntConn")->toolTip(), "Connection status unknown");
-  EXPECT_EQ(Child<QTabWidget>(w, "PageControl2")->tabText(0), "CD / DVD Track Titler");
-  EXPECT_EQ(Child<QTabWidget>(w, "PageControl2")->tabText(1), "Collection operations");
+  EXPECT_EQ(PageControl2->tabText(0), "CD / DVD Track Titler");
+  EXPECT_EQ(PageControl2->tabText(1), "Collection operations");
   const QStringList tabs{"Browse - Step 1",      "Tag MP3s",          "Search in collection",
                          "Song Titles / Covers", "\"About\" images ", "Photos"};
   for (int i = 0; i < tabs.size(); ++i) EXPECT_EQ(Child<QTabWidget>(w, "PageControl3")->tabText(i), tabs[i]);
@@ -68,17 +69,18 @@ TEST(MainWindow, TabChangesAreRefusedWhileAJobRuns) {
   TempHome home;
   home.WriteFile("quillon.ini", "[General]\nAutoUpdate=0\nAutoIECheck=0\n");
   TfrmMain w(home.app());
+  auto* PageControl3 = Child<QTabWidget>(w, "PageControl3");
   w.show();
-  QTabBar* bar = Child<QTabWidget>(w, "PageControl3")->tabBar();
+  QTabBar* bar = PageControl3->tabBar();
   home.app().flags.PhotoActionRunning = true;
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
-  EXPECT_EQ(Child<QTabWidget>(w, "PageControl3")->currentIndex(), 0);
+  EXPECT_EQ(PageControl3->currentIndex(), 0);
   QTabBar* top = Child<QTabWidget>(w, "PageControl2")->tabBar();
   QTest::mouseClick(top, Qt::LeftButton, {}, top->tabRect(0).center());
   EXPECT_EQ(Child<QTabWidget>(w, "PageControl2")->currentIndex(), 0);
   home.app().flags.PhotoActionRunning = false;
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
-  EXPECT_EQ(Child<QTabWidget>(w, "PageControl3")->currentIndex(), 5);
+  EXPECT_EQ(PageControl3->currentIndex(), 5);
 }
 
 TEST(MainWindow, SongTitleTabWithAnEmptyList) {

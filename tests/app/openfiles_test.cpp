@@ -45,10 +45,10 @@ TEST(OpenFiles, FilesFillTheBrowseList) {
   const QString playlist = home.WriteFile("Mix.m3u", "#EXTM3U\n#EXTINF:1,x\n/music/One.mp3\n/music/Two.mp3\n");
   const QString list = home.WriteFile("MP3.txt", "/music/Three.mp3\n");
   TfrmMain w(home.app());
+  auto* tsBrowse = Child<TBrowseTab>(w, "tsBrowse");
   EXPECT_TRUE(w.OpenFiles({playlist, list}));
-  EXPECT_EQ(Child<TBrowseTab>(w, "tsBrowse")->Lines(),
-            QStringList({"/music/One.mp3", "/music/Two.mp3", "/music/Three.mp3"}));
-  EXPECT_EQ(home.app().fileList->Lines(), Child<TBrowseTab>(w, "tsBrowse")->Lines());
+  EXPECT_EQ(tsBrowse->Lines(), QStringList({"/music/One.mp3", "/music/Two.mp3", "/music/Three.mp3"}));
+  EXPECT_EQ(home.app().fileList->Lines(), tsBrowse->Lines());
   EXPECT_EQ(Child<QLabel>(w, "lblFileCount")->text(), "Items: 3");
   EXPECT_EQ(Child<QTabWidget>(w, "PageControl2")->currentIndex(), 1);
   EXPECT_EQ(Child<QTabWidget>(w, "PageControl3")->currentIndex(), 0);
@@ -57,7 +57,7 @@ TEST(OpenFiles, FilesFillTheBrowseList) {
   // A file that cannot be read is named; the readable ones still make the list.
   const QString missing = home.path("gone.m3u");
   EXPECT_FALSE(w.OpenFiles({missing, list, home.root()}));
-  EXPECT_EQ(Child<TBrowseTab>(w, "tsBrowse")->Lines(), QStringList({"/music/Three.mp3"}));
+  EXPECT_EQ(tsBrowse->Lines(), QStringList({"/music/Three.mp3"}));
   ASSERT_EQ(home.prompts.texts().size(), 1);
   EXPECT_TRUE(home.prompts.texts()[0].startsWith("Could not open File"));
   EXPECT_TRUE(home.prompts.texts()[0].contains(missing));
@@ -65,7 +65,7 @@ TEST(OpenFiles, FilesFillTheBrowseList) {
 
   // Nothing readable: the list stays as it was.
   EXPECT_FALSE(w.OpenFiles({missing}));
-  EXPECT_EQ(Child<TBrowseTab>(w, "tsBrowse")->Lines(), QStringList({"/music/Three.mp3"}));
+  EXPECT_EQ(tsBrowse->Lines(), QStringList({"/music/Three.mp3"}));
 }
 
 // The program keeps its files beside itself only when it is not installed.

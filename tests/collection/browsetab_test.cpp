@@ -35,14 +35,15 @@ struct BrowseFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(BrowseFixture, BrowseFillsListWritesSettingsAndOffersSummary) {
+  auto* btnBrowse = Child<QPushButton>(*tab, "btnBrowse");
   EXPECT_EQ(Child<TCheckedComboBox>(*tab, "cmbTypes")->CheckedItems(), QStringList({"*.mp3"}));
   home.prompts.Queue(home.path("music"));  // folder dialog
   home.prompts.Queue(true);                // summary: copy
-  QTest::mouseClick(Child<QPushButton>(*tab, "btnBrowse"), Qt::LeftButton);
+  QTest::mouseClick(btnBrowse, Qt::LeftButton);
 
   EXPECT_EQ(tab->Lines(), QStringList({home.path("music/a.mp3"), home.path("music/sub/b.mp3")}));
   EXPECT_EQ(Child<QLabel>(*tab, "lblFileCount")->text(), "Items: 2");
-  EXPECT_EQ(Child<QPushButton>(*tab, "btnBrowse")->text(), "&Browse for Files");
+  EXPECT_EQ(btnBrowse->text(), "&Browse for Files");
   EXPECT_FALSE(home.app().flags.FileBrowseRunning);
   EXPECT_TRUE(home.app().BrowseVisitedAbout);
   EXPECT_EQ(Setting("LastBrowseDir"), home.path("music"));
@@ -60,7 +61,7 @@ TEST_F(BrowseFixture, BrowseFillsListWritesSettingsAndOffersSummary) {
   home.prompts.Queue(home.path("music"));
   home.prompts.Queue(false);  // do not append
   home.prompts.Queue(false);  // summary: cancel
-  QTest::mouseClick(Child<QPushButton>(*tab, "btnBrowse"), Qt::LeftButton);
+  QTest::mouseClick(btnBrowse, Qt::LeftButton);
   // The folder dialog starts where the last browse went.
   EXPECT_EQ(home.prompts.shown().first().text, home.path("music/"));
   EXPECT_EQ(tab->Lines(), QStringList({home.path("music/sub/c.wav")}));
@@ -69,13 +70,14 @@ TEST_F(BrowseFixture, BrowseFillsListWritesSettingsAndOffersSummary) {
 }
 
 TEST_F(BrowseFixture, BrowseRefusesWithoutTypesAndReportsEmptyResult) {
-  Child<TCheckedComboBox>(*tab, "cmbTypes")->SetText("  ");
+  auto* cmbTypes = Child<TCheckedComboBox>(*tab, "cmbTypes");
+  cmbTypes->SetText("  ");
   QTest::mouseClick(Child<QPushButton>(*tab, "btnBrowse"), Qt::LeftButton);
   EXPECT_EQ(home.prompts.lastText(), "Please select file type(s)");
 
-  Child<TCheckedComboBox>(*tab, "cmbTypes")->SetChecked(0, false);
-  Child<TCheckedComboBox>(*tab, "cmbTypes")->SetChecked(13, true);  // *.txt
-  Child<TCheckedComboBox>(*tab, "cmbTypes")->SetText("*.txt");
+  cmbTypes->SetChecked(0, false);
+  cmbTypes->SetChecked(13, true);  // *.txt
+  cmbTypes->SetText("*.txt");
   home.prompts.Queue(home.path("music"));
   QTest::mouseClick(Child<QPushButton>(*tab, "btnBrowse"), Qt::LeftButton);
   EXPECT_EQ(home.prompts.lastText(), "No files of type(s): *.txt found.");
@@ -84,21 +86,24 @@ TEST_F(BrowseFixture, BrowseRefusesWithoutTypesAndReportsEmptyResult) {
 }
 
 TEST_F(BrowseFixture, DisplayOptionsCycleAndDisable) {
-  Child<QCheckBox>(*tab, "chkSwap")->setChecked(true);
-  Child<QCheckBox>(*tab, "chkHideExt")->setChecked(true);
-  QTest::mouseClick(Child<QCheckBox>(*tab, "chkNoFolders"), Qt::LeftButton);  // checked: names only
-  EXPECT_EQ(Child<QCheckBox>(*tab, "chkNoFolders")->checkState(), Qt::Checked);
-  EXPECT_FALSE(Child<QCheckBox>(*tab, "chkSwap")->isEnabled());
-  EXPECT_FALSE(Child<QCheckBox>(*tab, "chkSwap")->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(*tab, "chkHideExt")->isEnabled());
-  QTest::mouseClick(Child<QCheckBox>(*tab, "chkNoFolders"), Qt::LeftButton);  // grayed: paths only
-  EXPECT_EQ(Child<QCheckBox>(*tab, "chkNoFolders")->text(), "Display Paths only");
-  EXPECT_FALSE(Child<QCheckBox>(*tab, "chkHideExt")->isEnabled());
-  EXPECT_FALSE(Child<QCheckBox>(*tab, "chkHideExt")->isChecked());
-  QTest::mouseClick(Child<QCheckBox>(*tab, "chkNoFolders"), Qt::LeftButton);
-  EXPECT_EQ(Child<QCheckBox>(*tab, "chkNoFolders")->checkState(), Qt::Unchecked);
-  EXPECT_EQ(Child<QCheckBox>(*tab, "chkNoFolders")->text(), "Display Filenames only - Hide Paths");
-  EXPECT_TRUE(Child<QCheckBox>(*tab, "chkSwap")->isEnabled());
+  auto* chkSwap = Child<QCheckBox>(*tab, "chkSwap");
+  auto* chkNoFolders = Child<QCheckBox>(*tab, "chkNoFolders");
+  auto* chkHideExt = Child<QCheckBox>(*tab, "chkHideExt");
+  chkSwap->setChecked(true);
+  chkHideExt->setChecked(true);
+  QTest::mouseClick(chkNoFolders, Qt::LeftButton);  // checked: names only
+  EXPECT_EQ(chkNoFolders->checkState(), Qt::Checked);
+  EXPECT_FALSE(chkSwap->isEnabled());
+  EXPECT_FALSE(chkSwap->isChecked());
+  EXPECT_TRUE(chkHideExt->isEnabled());
+  QTest::mouseClick(chkNoFolders, Qt::LeftButton);  // grayed: paths only
+  EXPECT_EQ(chkNoFolders->text(), "Display Paths only");
+  EXPECT_FALSE(chkHideExt->isEnabled());
+  EXPECT_FALSE(chkHideExt->isChecked());
+  QTest::mouseClick(chkNoFolders, Qt::LeftButton);
+  EXPECT_EQ(chkNoFolders->checkState(), Qt::Unchecked);
+  EXPECT_EQ(chkNoFolders->text(), "Display Filenames only - Hide Paths");
+  EXPECT_TRUE(chkSwap->isEnabled());
 }
 
 TEST_F(BrowseFixture, OpenPlaylistAndEnablingRules) {
@@ -125,12 +130,13 @@ TEST_F(BrowseFixture, OpenPlaylistAndEnablingRules) {
 }
 
 TEST_F(BrowseFixture, AddTypeAndDuplicateRemovalThreshold) {
+  auto* cmbTypes = Child<TCheckedComboBox>(*tab, "cmbTypes");
   home.prompts.Queue(QString("*.FLAC"));
   home.prompts.Queue(true);
   QTest::mouseClick(Child<QPushButton>(*tab, "Button14"), Qt::LeftButton);
-  EXPECT_EQ(Child<TCheckedComboBox>(*tab, "cmbTypes")->Items().last(), "*.flac");
-  EXPECT_TRUE(Child<TCheckedComboBox>(*tab, "cmbTypes")->Checked(14));
-  EXPECT_EQ(Child<TCheckedComboBox>(*tab, "cmbTypes")->Text(), "*.mp3,*.flac");
+  EXPECT_EQ(cmbTypes->Items().last(), "*.flac");
+  EXPECT_TRUE(cmbTypes->Checked(14));
+  EXPECT_EQ(cmbTypes->Text(), "*.mp3,*.flac");
   EXPECT_EQ(home.app().settings.LoadSearchTypes().size(), 15);
 
   home.prompts.Queue(QString("mp3"));

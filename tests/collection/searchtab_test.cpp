@@ -23,26 +23,28 @@ TEST(SearchTab, SearchFillsResultListsAndStoresFields) {
   TempHome home;
   home.app().fileList->SetLines({"Lanterns - Let It Rain", "", "Other - Song"});
   TSearchTab tab(home.app());
+  auto* edtRel = Child<QLineEdit>(tab, "edtRel");
+  auto* btnSearch = Child<QPushButton>(tab, "btnSearch");
   tab.TabShown();
-  ASSERT_TRUE(Child<QPushButton>(tab, "btnSearch")->isEnabled());
+  ASSERT_TRUE(btnSearch->isEnabled());
   Child<QPlainTextEdit>(tab, "Memo5")->setPlainText("Let It Rain - LANTERNS\nMissing - Nobody\n\n");
   EXPECT_EQ(Child<QLabel>(tab, "lblSearchFileCount")->text(), "No of lines: 3");
-  Child<QLineEdit>(tab, "edtRel")->setText("x");
-  QTest::mouseClick(Child<QPushButton>(tab, "btnSearch"), Qt::LeftButton);
+  edtRel->setText("x");
+  QTest::mouseClick(btnSearch, Qt::LeftButton);
   EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo6")->toPlainText(), "Let It Rain - LANTERNS");
   EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo7")->toPlainText(), "Missing - Nobody");
   EXPECT_EQ(Child<QLabel>(tab, "lblFilesFoundCnt")->text(), "No of files: 1");
-  EXPECT_EQ(Child<QLineEdit>(tab, "edtRel")->text(), "85");
+  EXPECT_EQ(edtRel->text(), "85");
   EXPECT_EQ(home.app().settings.LoadGeneral().Relevance, 85);
-  EXPECT_EQ(Child<QPushButton>(tab, "btnSearch")->text(), "Start &Searching");
+  EXPECT_EQ(btnSearch->text(), "Start &Searching");
   EXPECT_TRUE(home.app().flags.StopSearching);
   EXPECT_TRUE(Child<QPlainTextEdit>(tab, "Memo5")->isEnabled());
 
   Child<TRadioGroup>(tab, "rgOptions")->Button(2)->click();
-  EXPECT_TRUE(Child<QLineEdit>(tab, "edtRel")->isEnabled());
+  EXPECT_TRUE(edtRel->isEnabled());
   EXPECT_FALSE(Child<QLineEdit>(tab, "edtSourceFormat")->isEnabled());
-  Child<QLineEdit>(tab, "edtRel")->setText("0");
-  QTest::mouseClick(Child<QPushButton>(tab, "btnSearch"), Qt::LeftButton);
+  edtRel->setText("0");
+  QTest::mouseClick(btnSearch, Qt::LeftButton);
   EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo6")->toPlainText(),
             "100% match: Let It Rain - LANTERNS & Lanterns - Let It Rain\n"
             "0% match: Let It Rain - LANTERNS & Other - Song");

@@ -76,6 +76,9 @@ TEST(AboutTabDetail, SearchChooseAndSave) {
   t.server.ServeText("/find", SavedMoviePage("imdb-search/find_archer_2021-08_findList-result_text.html").toUtf8());
   t.server.ServeText("/title/tt1486217/", SavedMoviePage("imdb-title/tt1486217_2022-03_react-nextdata.html").toUtf8());
   TAboutImagesTab& tab = *t.tab;
+  auto* lblImdbID = Child<QLabel>(tab, "lblImdbID");
+  auto* cmbMovieResults = Child<QComboBox>(tab, "cmbMovieResults");
+  auto* btnCreateAboutImage = Child<QPushButton>(tab, "btnCreateAboutImage");
   Child<QTabWidget>(tab, "PageControl4")->setCurrentIndex(1);
 
   // The two search fields empty each other; Search follows the typed text.
@@ -85,17 +88,17 @@ TEST(AboutTabDetail, SearchChooseAndSave) {
   EXPECT_TRUE(Child<QPushButton>(tab, "btnSearchMovie")->isEnabled());
 
   QTest::keyClick(Child<QLineEdit>(tab, "edtSearch"), Qt::Key_Return);  // Enter searches
-  ASSERT_GT(Child<QComboBox>(tab, "cmbMovieResults")->count(), 2);
-  EXPECT_EQ(Child<QComboBox>(tab, "cmbMovieResults")->itemText(0), kSkipThisMovie);
+  ASSERT_GT(cmbMovieResults->count(), 2);
+  EXPECT_EQ(cmbMovieResults->itemText(0), kSkipThisMovie);
   EXPECT_EQ(t.server.Requests().last().query, "s=tt&q=archer");
 
   // Opening the list selects "SKIP THIS MOVIE"; choosing it only re-enables the page.
-  auto* results = Child<QComboBox>(tab, "cmbMovieResults");
+  auto* results = cmbMovieResults;
   results->showPopup();
   results->hidePopup();
   EXPECT_EQ(results->currentIndex(), 0);
   Child<QLabel>(tab, "lblCurrFile")->setText("/films/x.avi");
-  emit Child<QComboBox>(tab, "cmbMovieResults")->activated(0);
+  emit cmbMovieResults->activated(0);
   EXPECT_TRUE(Child<QLabel>(tab, "lblCurrFile")->text().isEmpty());
   EXPECT_TRUE(t.prompts().shown().isEmpty());
 
@@ -103,30 +106,30 @@ TEST(AboutTabDetail, SearchChooseAndSave) {
   const QString out = t.home.path("out");
   QDir().mkpath(out);
   t.prompts().Queue(out);
-  Child<QComboBox>(tab, "cmbMovieResults")->setCurrentIndex(1);
-  emit Child<QComboBox>(tab, "cmbMovieResults")->activated(1);
+  cmbMovieResults->setCurrentIndex(1);
+  emit cmbMovieResults->activated(1);
   EXPECT_EQ(Child<QLineEdit>(tab, "edtTitle")->text(), "Archer");
-  EXPECT_EQ(Child<QLabel>(tab, "lblImdbID")->text(), "1486217");
+  EXPECT_EQ(lblImdbID->text(), "1486217");
   EXPECT_EQ(Child<QLabel>(tab, "lblPosterSize")->text(), "300X450");  // fitted into 300 x 500
   EXPECT_TRUE(QFile::exists(out + "/Archer (2009) (TV Series).jpg"));
   EXPECT_TRUE(QFile::exists(out + "/Folder.jpg"));
   EXPECT_TRUE(QFile::exists(t.home.path("MovieDetail/Archer.txt")));
   EXPECT_EQ(t.home.app().settings.LoadGeneral().LastAboutImgDir, out);
-  EXPECT_TRUE(Child<QPushButton>(tab, "btnCreateAboutImage")->isEnabled());
+  EXPECT_TRUE(btnCreateAboutImage->isEnabled());
   Shot(&tab, "about-detail");
 
   // The identifier label points at the title page.
   QEvent enter(QEvent::Enter);
-  QApplication::sendEvent(Child<QLabel>(tab, "lblImdbID"), &enter);
-  EXPECT_EQ(Child<QLabel>(tab, "lblImdbID")->toolTip(), t.server.BaseUrl() + "/title/tt1486217/");
+  QApplication::sendEvent(lblImdbID, &enter);
+  EXPECT_EQ(lblImdbID->toolTip(), t.server.BaseUrl() + "/title/tt1486217/");
 
   // "Re-create Image" draws the edited record again; a folder that is gone is refused.
   Child<QLineEdit>(tab, "edtTitle")->setText("Archer Edited");
   t.prompts().Queue(t.home.path("gone"));
-  Child<QPushButton>(tab, "btnCreateAboutImage")->click();
+  btnCreateAboutImage->click();
   EXPECT_EQ(t.prompts().lastText(), "The Output Directory does not exist");
   t.prompts().Queue(QVariant());  // cancelled: only the local detail files
-  Child<QPushButton>(tab, "btnCreateAboutImage")->click();
+  btnCreateAboutImage->click();
   EXPECT_TRUE(t.home.ReadFile("MovieDetail/Archer.txt").contains("Title=Archer Edited"));
 
   // Without a connection nothing is fetched.
@@ -140,17 +143,19 @@ TEST(AboutTabDetail, SearchChooseAndSave) {
 TEST(AboutTabBatch, MovieListOptionsAndRecreateRun) {
   Tab t;
   TAboutImagesTab& tab = *t.tab;
+  auto* sgImages = Child<QTableWidget>(tab, "sgImages");
+  auto* btnRecreateBulkImages = Child<QPushButton>(tab, "btnRecreateBulkImages");
   const QString movie = t.home.WriteFile("films/Full (1999).avi", "m");
   t.home.WriteFile("MovieDetail/Full.txt", "[MovieInfo]\nImdbID=0000001\nTitle=Full\nYear=1999\nPlot=Plot.\n");
   t.home.WriteFile("MovieDetail/Full.jpg", PosterJpeg());
   const QString bare = t.home.WriteFile("films/Bare.avi", "m");
   t.home.app().fileList->SetLines({movie, bare, "/nowhere/Gone.avi"});
   tab.TabShown();
-  ASSERT_EQ(Child<QTableWidget>(tab, "sgImages")->rowCount(), 3);
-  EXPECT_EQ(Child<QTableWidget>(tab, "sgImages")->item(0, 2)->text(), " Yes");
-  EXPECT_EQ(Child<QTableWidget>(tab, "sgImages")->item(2, 4)->text(), "  No");
+  ASSERT_EQ(sgImages->rowCount(), 3);
+  EXPECT_EQ(sgImages->item(0, 2)->text(), " Yes");
+  EXPECT_EQ(sgImages->item(2, 4)->text(), "  No");
   EXPECT_EQ(Child<QLabel>(tab, "lblCnt")->text(), "3");
-  EXPECT_TRUE(Child<QPushButton>(tab, "btnRecreateBulkImages")->isEnabled());
+  EXPECT_TRUE(btnRecreateBulkImages->isEnabled());
   EXPECT_TRUE(Child<QPushButton>(tab, "btnCleanupFileNames")->isEnabled());
   EXPECT_EQ(Child<QLabel>(tab, "lblSampleAboutFilename")->text(), "About Image: Tomorrow Never Dies (2004).jpg");
   Shot(&tab, "about-settings");
@@ -166,8 +171,8 @@ TEST(AboutTabBatch, MovieListOptionsAndRecreateRun) {
   // The re-create run: confirmation, per-row log, report.
   t.prompts().Queue(true);   // "Re-create About images?"
   t.prompts().Queue(false);  // the report: do not copy
-  Child<QPushButton>(tab, "btnRecreateBulkImages")->click();
-  EXPECT_EQ(Child<QPushButton>(tab, "btnRecreateBulkImages")->text(), RunTexts(MovieRun::Recreate).idle);
+  btnRecreateBulkImages->click();
+  EXPECT_EQ(btnRecreateBulkImages->text(), RunTexts(MovieRun::Recreate).idle);
   EXPECT_TRUE(QFile::exists(t.home.path("films/About.jpg")));
   const QString report = t.prompts().lastText();
   EXPECT_TRUE(report.startsWith("2 Error(s) occured while re-creating images")) << report.toStdString();
@@ -185,6 +190,7 @@ TEST(AboutTabBatch, MovieListOptionsAndRecreateRun) {
 TEST(AboutTabBatch, MovieMenuFollowsTheClickedRowAndRenamesWithTheMovie) {
   Tab t;
   TAboutImagesTab& tab = *t.tab;
+  auto* mnuRenameFile = Child<QAction>(tab, "mnuRenameFile");
   const QString movie = t.home.WriteFile("films/Old/Old.avi", "m");
   t.home.WriteFile("films/Old/Old.jpg", "about");
   const QString other = t.home.WriteFile("films/Old/Other.avi", "m");
@@ -196,14 +202,14 @@ TEST(AboutTabBatch, MovieMenuFollowsTheClickedRowAndRenamesWithTheMovie) {
     Child<QMenu>(tab, "PopupMenu2")->hide();
   };
   openMenuAt(0);
-  EXPECT_FALSE(Child<QAction>(tab, "mnuRenameFile")->isEnabled());
+  EXPECT_FALSE(mnuRenameFile->isEnabled());
   openMenuAt(1);
-  EXPECT_TRUE(Child<QAction>(tab, "mnuRenameFile")->isEnabled());
+  EXPECT_TRUE(mnuRenameFile->isEnabled());
 
   t.prompts().Queue(QString("New"));
   t.prompts().Queue(true);  // rename the movie
   t.prompts().Queue(true);  // and its associated files
-  Child<QAction>(tab, "mnuRenameFile")->trigger();
+  mnuRenameFile->trigger();
   EXPECT_EQ(t.prompts().lastText(), "Associated file rename completed successfully");
   EXPECT_EQ(t.home.ReadFile("films/Old/New.jpg"), "about");
   EXPECT_FALSE(QFile::exists(t.home.path("films/Old/Old.jpg")));

@@ -46,46 +46,49 @@ TEST(PhotosTab, StopClickEndsTheJobWithoutTheSuccessMessage) {
   const QString a = home.WriteFile("a.jpg", photo);
   app.fileList->SetLines({a, home.WriteFile("b.jpg", photo)});
   TPhotosTab tab(app);
+  auto* btnResizePhotos = Child<QPushButton>(tab, "btnResizePhotos");
   tab.LoadSettings();
   // Click again as soon as the job shows its stop caption.
   QTimer poll;
   poll.setInterval(0);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (Child<QPushButton>(tab, "btnResizePhotos")->text() != "&Stop Resizing") return;
+    if (btnResizePhotos->text() != "&Stop Resizing") return;
     poll.stop();
-    EXPECT_TRUE(Child<QPushButton>(tab, "btnResizePhotos")->isEnabled());
+    EXPECT_TRUE(btnResizePhotos->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(tab, "btnCreateThumbs")->isEnabled());
-    Child<QPushButton>(tab, "btnResizePhotos")->click();
-    EXPECT_EQ(Child<QPushButton>(tab, "btnResizePhotos")->text(), "Stopping Resize");
+    btnResizePhotos->click();
+    EXPECT_EQ(btnResizePhotos->text(), "Stopping Resize");
   });
   poll.start();
-  Child<QPushButton>(tab, "btnResizePhotos")->click();
+  btnResizePhotos->click();
   EXPECT_EQ(home.ReadFile("a.jpg"), photo);
   EXPECT_TRUE(home.prompts.texts().isEmpty()) << home.prompts.texts().join("|").toStdString();
-  EXPECT_EQ(Child<QPushButton>(tab, "btnResizePhotos")->text(), "&Resize Photos");
+  EXPECT_EQ(btnResizePhotos->text(), "&Resize Photos");
   EXPECT_FALSE(app.flags.PhotoActionRunning);
 }
 
 TEST(PhotosTab, ResizeOptionsKeepEachModesValues) {
   TempHome home;
   TPhotosTab tab(home.app());
+  auto* valResizeWidth = Child<QDoubleSpinBox>(tab, "valResizeWidth");
+  auto* lblResizeWidth = Child<QLabel>(tab, "lblResizeWidth");
   tab.LoadSettings();
   tab.show();
-  EXPECT_EQ(Child<QLabel>(tab, "lblResizeWidth")->text(), "Width & Height:");
+  EXPECT_EQ(lblResizeWidth->text(), "Width & Height:");
   EXPECT_FALSE(Child<QDoubleSpinBox>(tab, "valResizeHeight")->isVisible());
-  EXPECT_EQ(Child<QDoubleSpinBox>(tab, "valResizeWidth")->value(), 50);
+  EXPECT_EQ(valResizeWidth->value(), 50);
 
   Child<QRadioButton>(tab, "radResizePx")->setChecked(true);
-  EXPECT_EQ(Child<QLabel>(tab, "lblResizeWidth")->text(), "Max Width:");
+  EXPECT_EQ(lblResizeWidth->text(), "Max Width:");
   EXPECT_TRUE(Child<QDoubleSpinBox>(tab, "valResizeHeight")->isVisible());
-  EXPECT_EQ(Child<QDoubleSpinBox>(tab, "valResizeWidth")->value(), 1920);
-  Child<QDoubleSpinBox>(tab, "valResizeWidth")->setValue(800);
+  EXPECT_EQ(valResizeWidth->value(), 1920);
+  valResizeWidth->setValue(800);
   Child<QRadioButton>(tab, "radResizePerc")->setChecked(true);
-  EXPECT_EQ(Child<QDoubleSpinBox>(tab, "valResizeWidth")->value(), 50);
+  EXPECT_EQ(valResizeWidth->value(), 50);
   Child<QCheckBox>(tab, "chkResizeKeepAspect")->setChecked(false);
-  EXPECT_EQ(Child<QLabel>(tab, "lblResizeWidth")->text(), "Width:");
+  EXPECT_EQ(lblResizeWidth->text(), "Width:");
   Child<QRadioButton>(tab, "radResizePx")->setChecked(true);
-  EXPECT_EQ(Child<QDoubleSpinBox>(tab, "valResizeWidth")->value(), 800);
+  EXPECT_EQ(valResizeWidth->value(), 800);
   EXPECT_EQ(Child<QLabel>(tab, "lblResizeWUnit")->text(), "px");
 
   Child<QCheckBox>(tab, "chkThumbAddText")->setChecked(false);
@@ -137,16 +140,21 @@ TEST(EntryRename, ProposedNameDimensionsAndRename) {
   const QString small = home.WriteFile("in/small.jpg", Jpeg(Pattern(1600, 900)));
   const QString exact = home.WriteFile("in/exact.jpg", Jpeg(Pattern(1920, 1080)));
   TfrmEntryRename dlg(home.app());
+  auto* valPhotoName = Child<QLineEdit>(dlg, "valPhotoName");
+  auto* valImageNum = Child<QLineEdit>(dlg, "valImageNum");
+  auto* lblWidth = Child<QLabel>(dlg, "lblWidth");
+  auto* lblHeight = Child<QLabel>(dlg, "lblHeight");
+  auto* cmdRenamePhoto = Child<QPushButton>(dlg, "cmdRenamePhoto");
   auto openPhoto = [&](const QString& photo) {
     home.prompts.Queue(photo);  // the file dialog's answer
     Child<QPushButton>(dlg, "cmdOpenPhoto")->click();
   };
   Child<QComboBox>(dlg, "cmbCategory")->setCurrentText("Set");
   EXPECT_TRUE(Child<QComboBox>(dlg, "cmbCategory")->toolTip().startsWith("Images entered must clearly portray"));
-  Child<QLineEdit>(dlg, "valImageNum")->setText("2");
+  valImageNum->setText("2");
   Child<QLineEdit>(dlg, "edtSurname")->setText(" Doe ");
   Child<QLineEdit>(dlg, "edtName")->setText("Jane");
-  Child<QLineEdit>(dlg, "valPhotoName")->setText("Red Door");
+  valPhotoName->setText("Red Door");
   EXPECT_EQ(Child<QLineEdit>(dlg, "edtProposedTitle")->text(), "s2-doe jane-red door.jpg");
 
   // Typing is limited to the club's title characters and image numbers 1 and 2.
@@ -154,37 +162,37 @@ TEST(EntryRename, ProposedNameDimensionsAndRename) {
     int pos = 0;
     return e->validator()->validate(text, pos) == QValidator::Acceptable;
   };
-  EXPECT_TRUE(accepts(Child<QLineEdit>(dlg, "valPhotoName"), QString::fromUtf8("Red Door [ü] (2)~|_")));
-  EXPECT_FALSE(accepts(Child<QLineEdit>(dlg, "valPhotoName"), "a/b"));
-  EXPECT_FALSE(accepts(Child<QLineEdit>(dlg, "valPhotoName"), "why?"));
-  EXPECT_TRUE(accepts(Child<QLineEdit>(dlg, "valImageNum"), "2"));
-  EXPECT_FALSE(accepts(Child<QLineEdit>(dlg, "valImageNum"), "3"));
+  EXPECT_TRUE(accepts(valPhotoName, QString::fromUtf8("Red Door [ü] (2)~|_")));
+  EXPECT_FALSE(accepts(valPhotoName, "a/b"));
+  EXPECT_FALSE(accepts(valPhotoName, "why?"));
+  EXPECT_TRUE(accepts(valImageNum, "2"));
+  EXPECT_FALSE(accepts(valImageNum, "3"));
 
   openPhoto(big);
-  EXPECT_FALSE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
-  EXPECT_EQ(Child<QLabel>(dlg, "lblWidth")->text(), "2000");
-  EXPECT_TRUE(Child<QLabel>(dlg, "lblWidth")->toolTip().startsWith("The Width of the photo is larger"));
-  EXPECT_TRUE(Child<QLabel>(dlg, "lblHeight")->toolTip().isEmpty());
+  EXPECT_FALSE(cmdRenamePhoto->isEnabled());
+  EXPECT_EQ(lblWidth->text(), "2000");
+  EXPECT_TRUE(lblWidth->toolTip().startsWith("The Width of the photo is larger"));
+  EXPECT_TRUE(lblHeight->toolTip().isEmpty());
 
   openPhoto(exact);
-  EXPECT_TRUE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
-  EXPECT_TRUE(Child<QLabel>(dlg, "lblWidth")->styleSheet().isEmpty());
-  EXPECT_TRUE(Child<QLabel>(dlg, "lblHeight")->styleSheet().isEmpty());
+  EXPECT_TRUE(cmdRenamePhoto->isEnabled());
+  EXPECT_TRUE(lblWidth->styleSheet().isEmpty());
+  EXPECT_TRUE(lblHeight->styleSheet().isEmpty());
 
   openPhoto(small);
-  EXPECT_TRUE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
-  EXPECT_TRUE(Child<QLabel>(dlg, "lblWidth")->styleSheet().contains("red"));
-  EXPECT_TRUE(Child<QLabel>(dlg, "lblHeight")->styleSheet().contains("red"));
+  EXPECT_TRUE(cmdRenamePhoto->isEnabled());
+  EXPECT_TRUE(lblWidth->styleSheet().contains("red"));
+  EXPECT_TRUE(lblHeight->styleSheet().contains("red"));
 
-  Child<QLineEdit>(dlg, "valPhotoName")->setText("");
-  Child<QPushButton>(dlg, "cmdRenamePhoto")->click();
+  valPhotoName->setText("");
+  cmdRenamePhoto->click();
   EXPECT_EQ(home.prompts.lastText(), "Please enter a title for the photo.");
-  Child<QLineEdit>(dlg, "valPhotoName")->setText("Red Door");
-  Child<QPushButton>(dlg, "cmdRenamePhoto")->click();
+  valPhotoName->setText("Red Door");
+  cmdRenamePhoto->click();
   EXPECT_TRUE(QFile::exists(home.path("in/s2-doe jane-red door.jpg")));
   EXPECT_FALSE(QFile::exists(small));
   EXPECT_EQ(Child<QLabel>(dlg, "lblOpenedPhoto")->text(), "Renamed photo: s2-doe jane-red door.jpg");
-  EXPECT_FALSE(Child<QPushButton>(dlg, "cmdRenamePhoto")->isEnabled());
+  EXPECT_FALSE(cmdRenamePhoto->isEnabled());
   const PhotoSettings s = home.app().settings.LoadPhotos();
   EXPECT_EQ(s.KelvoClubLastSurname, "Doe");
   EXPECT_EQ(s.KelvoClubLastPhotoDir, home.path("in/"));
@@ -192,7 +200,7 @@ TEST(EntryRename, ProposedNameDimensionsAndRename) {
   // A name clash is reported, never overwritten.
   openPhoto(exact);
   Child<QLineEdit>(dlg, "edtProposedTitle")->setText("big.jpg");
-  Child<QPushButton>(dlg, "cmdRenamePhoto")->click();
+  cmdRenamePhoto->click();
   EXPECT_EQ(home.prompts.lastText(), "Rename failed with error: File exists");
   EXPECT_TRUE(QFile::exists(exact));
 }

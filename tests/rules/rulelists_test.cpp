@@ -130,29 +130,30 @@ TEST_F(RuleManagerWindow, CaptionsAndArtistLayoutPerMode) {
     }
   }
   TfrmExceptions artist(app(), elArtistExceptions);
+  auto* BitBtn4 = Child<QPushButton>(artist, "BitBtn4");
+  auto* BitBtn3 = Child<QPushButton>(artist, "BitBtn3");
   artist.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&artist));
-  EXPECT_EQ(Child<QPushButton>(artist, "BitBtn3")->text(), "Add Artist Name starting with a Number");
-  EXPECT_EQ(Child<QPushButton>(artist, "BitBtn4")->toolTip(), "Remove Artist Name starting with a Number from list");
-  EXPECT_GE(Child<QPushButton>(artist, "BitBtn3")->width(), 233);
-  EXPECT_EQ(Child<QPushButton>(artist, "BitBtn4")->geometry(),
-            QRect(Child<QPushButton>(artist, "BitBtn3")->x(), Child<QPushButton>(artist, "BitBtn4")->y(),
-                  Child<QPushButton>(artist, "BitBtn3")->width(), Child<QPushButton>(artist, "BitBtn4")->height()));
+  EXPECT_EQ(BitBtn3->text(), "Add Artist Name starting with a Number");
+  EXPECT_EQ(BitBtn4->toolTip(), "Remove Artist Name starting with a Number from list");
+  EXPECT_GE(BitBtn3->width(), 233);
+  EXPECT_EQ(BitBtn4->geometry(), QRect(BitBtn3->x(), BitBtn4->y(), BitBtn3->width(), BitBtn4->height()));
 }
 
 TEST_F(RuleManagerWindow, AddAsksAboutAnEmptyReplacementAndSavesAtOnce) {
   TfrmExceptions w(app(), elAlbumReplacements);
-  Child<QPushButton>(w, "BitBtn3")->click();  // nothing entered
+  auto* BitBtn3 = Child<QPushButton>(w, "BitBtn3");
+  BitBtn3->click();  // nothing entered
   EXPECT_EQ(home.prompts.lastText(), "Please enter text to search for");
 
   Child<QLineEdit>(w, "edtSearch")->setText("Deluxe Edition");
   home.prompts.Queue(false);  // "No" keeps the list as it was
-  Child<QPushButton>(w, "BitBtn3")->click();
+  BitBtn3->click();
   EXPECT_EQ(home.prompts.lastText(), "No \"Replace with\" text was entered. Is this correct?");
   EXPECT_EQ(app().rules.AlbumRep.count(), 2);
 
   home.prompts.Queue(true);
-  Child<QPushButton>(w, "BitBtn3")->click();
+  BitBtn3->click();
   EXPECT_EQ(app().rules.AlbumRep.items().first(), "Deluxe Edition|");  // longest find first
   EXPECT_TRUE(Child<QPlainTextEdit>(w, "Memo1")->toPlainText().startsWith("Deluxe Edition|"));
   Settings s(HomeFolder(home.root()));
@@ -164,20 +165,21 @@ TEST_F(RuleManagerWindow, AddAsksAboutAnEmptyReplacementAndSavesAtOnce) {
 
 TEST_F(RuleManagerWindow, RemoveAsksForDefaultsAndNeedsTheExactEntry) {
   TfrmExceptions w(app(), elTitleCaseExceptions);
+  auto* BitBtn4 = Child<QPushButton>(w, "BitBtn4");
   Child<QLineEdit>(w, "edtSearch")->setText("dj");
   Child<QLineEdit>(w, "edtReplace")->setText("DJ");
-  Child<QPushButton>(w, "BitBtn4")->click();  // differs from "Dj|DJ" in case only
+  BitBtn4->click();  // differs from "Dj|DJ" in case only
   EXPECT_EQ(home.prompts.lastText(),
             "The text entered to search for and to replace text with, could not be found in the list.  Please note: "
             "Blank spaces are incorporated.");
 
   Child<QLineEdit>(w, "edtSearch")->setText("Dj");
   home.prompts.Queue(false);
-  Child<QPushButton>(w, "BitBtn4")->click();
+  BitBtn4->click();
   EXPECT_EQ(home.prompts.shown().last().caption, "Remove default entry?");
   EXPECT_NE(app().rules.TCExc.IndexOf("Dj|DJ"), -1);
   home.prompts.Queue(true);
-  Child<QPushButton>(w, "BitBtn4")->click();
+  BitBtn4->click();
   EXPECT_EQ(app().rules.TCExc.IndexOf("Dj|DJ"), -1);
   EXPECT_EQ(app().rules.TCExc.count(), 108);
 
@@ -188,14 +190,15 @@ TEST_F(RuleManagerWindow, RemoveAsksForDefaultsAndNeedsTheExactEntry) {
 
 TEST_F(RuleManagerWindow, ArtistNamesKeepTheirBlanks) {
   TfrmExceptions w(app(), elArtistExceptions);
-  Child<QLineEdit>(w, "edtReplace")->setText("4 Tet  ");
+  auto* edtReplace = Child<QLineEdit>(w, "edtReplace");
+  edtReplace->setText("4 Tet  ");
   Child<QPushButton>(w, "BitBtn3")->click();
   EXPECT_NE(app().rules.ArtistExc.items().indexOf("4 Tet  "), -1);
-  Child<QLineEdit>(w, "edtReplace")->setText("4 Tet");
+  edtReplace->setText("4 Tet");
   Child<QPushButton>(w, "BitBtn4")->click();
   EXPECT_EQ(home.prompts.lastText(),
             "The entered Artist Name could not be found in the list.  Please note: Blank spaces are incorporated.");
-  Child<QLineEdit>(w, "edtReplace")->setText("4 Tet  ");
+  edtReplace->setText("4 Tet  ");
   Child<QPushButton>(w, "BitBtn4")->click();
   EXPECT_EQ(app().rules.ArtistExc.items().indexOf("4 Tet  "), -1);
 }

@@ -92,6 +92,7 @@ namespace {}  // namespace
 TEST(SongTitlesTab, SimulationThenCleanUpRenamesTheProposedNames) {
   Page p({"01 - band - rain.mp3", "Band - Sun.MP3"});
   TSongTitlesTab& t = *p.tab;
+  auto* btnCleanUp = Child<QPushButton>(t, "btnCleanUp");
   ASSERT_EQ(Child<QTableWidget>(t, "sgSongTitles")->rowCount(), 2);
   EXPECT_EQ(Child<QLabel>(t, "lblSongTitleCnt")->text(), "2");
   EXPECT_EQ(p.Cell(0, scExists), kSongYes);
@@ -99,8 +100,8 @@ TEST(SongTitlesTab, SimulationThenCleanUpRenamesTheProposedNames) {
   EXPECT_EQ(p.Cell(0, scFolder), p.music);
 
   ASSERT_TRUE(Child<QCheckBox>(t, "chkRunSimulation")->isChecked());
-  ASSERT_TRUE(Child<QPushButton>(t, "btnCleanUp")->isEnabled());
-  Child<QPushButton>(t, "btnCleanUp")->click();
+  ASSERT_TRUE(btnCleanUp->isEnabled());
+  btnCleanUp->click();
   EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up simulation run completed successfully");
   EXPECT_EQ(p.Cell(0, scAfter), "Band - Rain.MP3");
   EXPECT_EQ(p.Cell(0, scChanged), QString::fromUtf8(kSongChangedMark));
@@ -111,7 +112,7 @@ TEST(SongTitlesTab, SimulationThenCleanUpRenamesTheProposedNames) {
   // Unticking the simulation renames the proposals after the question.
   Child<QCheckBox>(t, "chkRunSimulation")->setChecked(false);
   p.home.prompts.Queue(true);
-  Child<QPushButton>(t, "btnCleanUp")->click();
+  btnCleanUp->click();
   EXPECT_EQ(p.home.prompts.shown().at(p.home.prompts.shown().size() - 2).text, kSongStartQuestion);
   EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up completed successfully");
   EXPECT_TRUE(p.Has("Band - Rain.MP3"));
@@ -120,8 +121,8 @@ TEST(SongTitlesTab, SimulationThenCleanUpRenamesTheProposedNames) {
   EXPECT_EQ(p.Cell(0, scAfter), QString());
   EXPECT_FALSE(SongTitlesTabProbe::SimulationComplete(t));
   EXPECT_EQ(p.home.app().fileList->Lines(), QStringList({p.music + "Band - Rain.MP3", p.music + "Band - Sun.MP3"}));
-  EXPECT_EQ(Child<QPushButton>(t, "btnCleanUp")->text(), "Start Song Title Clean-up");
-  EXPECT_TRUE(Child<QPushButton>(t, "btnCleanUp")->isEnabled());
+  EXPECT_EQ(btnCleanUp->text(), "Start Song Title Clean-up");
+  EXPECT_TRUE(btnCleanUp->isEnabled());
   EXPECT_FALSE(p.home.app().flags.SongTitleCleanupRunning);
 }
 
@@ -154,9 +155,10 @@ TEST(SongTitlesTab, OnlineRunTakesTheServicesSpellingYearAndCover) {
                          "DownloadCoverImages=1\n";
   Page p({"01 - abba - waterloo.mp3"}, ini);
   TSongTitlesTab& t = *p.tab;
+  auto* btnCleanUp = Child<QPushButton>(t, "btnCleanUp");
   EXPECT_TRUE(p.home.app().web.Connected());
-  ASSERT_TRUE(Child<QPushButton>(t, "btnCleanUp")->isEnabled());
-  Child<QPushButton>(t, "btnCleanUp")->click();
+  ASSERT_TRUE(btnCleanUp->isEnabled());
+  btnCleanUp->click();
   EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up simulation run completed successfully");
   EXPECT_EQ(p.Cell(0, scAfter), "ABBA - Waterloo.MP3");
   EXPECT_EQ(p.Cell(0, scYear), "1974");
@@ -169,7 +171,7 @@ TEST(SongTitlesTab, OnlineRunTakesTheServicesSpellingYearAndCover) {
 
   Child<QCheckBox>(t, "chkRunSimulation")->setChecked(false);
   p.home.prompts.Queue(true);
-  Child<QPushButton>(t, "btnCleanUp")->click();
+  btnCleanUp->click();
   EXPECT_EQ(p.home.prompts.lastText(), "Song Title Clean-up completed successfully");
   EXPECT_TRUE(p.Has("ABBA - Waterloo.MP3"));
   EXPECT_EQ(QFile(p.music + "ABBA - Waterloo.jpg").size(), jpeg.size());

@@ -23,15 +23,16 @@ QByteArray Fixture() {
 TEST(TagTab, SampleAndStartButtonFollowTheList) {
   TempHome home;
   TTagTab tab(home.app());
+  auto* btnStart = Child<QPushButton>(tab, "btnStart");
   tab.LoadSettings();
   tab.TabShown();
-  EXPECT_FALSE(Child<QPushButton>(tab, "btnStart")->isEnabled());
+  EXPECT_FALSE(btnStart->isEnabled());
   EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo4")->toPlainText(),
             "No MP3s in list - please browse or open a list containing MP3 files using the first tab.");
 
   home.app().fileList->SetLines({"", "/m/notes.txt", "/music/Lanterns - Blue Harbor/CD1/Lanterns - Let It Rain.mp3"});
   tab.TabShown();
-  EXPECT_TRUE(Child<QPushButton>(tab, "btnStart")->isEnabled());
+  EXPECT_TRUE(btnStart->isEnabled());
   EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo4")->toPlainText(), "");
   EXPECT_EQ(Child<QLabel>(tab, "lblEx")->text(), "Lanterns - Let It Rain.mp3");
   EXPECT_EQ(Child<QLineEdit>(tab, "txtArtist")->text(), "Lanterns");
@@ -54,9 +55,9 @@ TEST(TagTab, SampleAndStartButtonFollowTheList) {
   for (QCheckBox* c : {Child<QCheckBox>(tab, "chkV1"), Child<QCheckBox>(tab, "chkV2"),
                        Child<QCheckBox>(tab, "chkClearID3v1Info"), Child<QCheckBox>(tab, "chkClearID3v2Info")})
     QTest::mouseClick(c, Qt::LeftButton);
-  EXPECT_FALSE(Child<QPushButton>(tab, "btnStart")->isEnabled());
+  EXPECT_FALSE(btnStart->isEnabled());
   QTest::mouseClick(Child<QCheckBox>(tab, "chkClearID3v2Info"), Qt::LeftButton);
-  EXPECT_TRUE(Child<QPushButton>(tab, "btnStart")->isEnabled());
+  EXPECT_TRUE(btnStart->isEnabled());
 }
 
 TEST(TagTab, SavesFormatAndDefaults) {
@@ -88,17 +89,18 @@ TEST(TagTab, JobLogsEveryFileAndCounts) {
   home.app().fileList->SetLines({mp3, "  ", txt, gone});
 
   TTagTab tab(home.app());
+  auto* btnStart = Child<QPushButton>(tab, "btnStart");
   tab.LoadSettings();
   tab.TabShown();
-  QTest::mouseClick(Child<QPushButton>(tab, "btnStart"), Qt::LeftButton);
+  QTest::mouseClick(btnStart, Qt::LeftButton);
 
   EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo4")->toPlainText(),
             "OK - " + mp3 + "\nOK - " + txt + "\nFail - \"" + gone + "\" - File does not exist");
   EXPECT_EQ(Child<QLabel>(tab, "lblResultFileCnt")->text(), "No. of files: 3 of 4");
   EXPECT_EQ(Child<QLabel>(tab, "lblFailedTags")->text(), "No. of tags failed: 1");
   EXPECT_EQ(Child<QLabel>(tab, "lblDuration")->text(), "Duration: 0 Seconds");
-  EXPECT_EQ(Child<QPushButton>(tab, "btnStart")->text(), "&Start Tagging");
-  EXPECT_EQ(Child<QPushButton>(tab, "btnStart")->toolTip(), "Start tagging process");
+  EXPECT_EQ(btnStart->text(), "&Start Tagging");
+  EXPECT_EQ(btnStart->toolTip(), "Start tagging process");
   EXPECT_TRUE(home.app().flags.StopTagging);
   EXPECT_TRUE(Child<QLineEdit>(tab, "txtFormat")->isEnabled());
   EXPECT_TRUE(Child<QCheckBox>(tab, "chkStripArtist")->isEnabled());
@@ -113,6 +115,7 @@ TEST(TagTab, StopClickEndsTheJob) {
   const QString mp3 = home.WriteFile("a/Lanterns - Rain.mp3", Fixture());
   home.app().fileList->SetLines({mp3, mp3});
   TTagTab tab(home.app());
+  auto* btnStart = Child<QPushButton>(tab, "btnStart");
   tab.LoadSettings();
   tab.TabShown();
 
@@ -121,17 +124,17 @@ TEST(TagTab, StopClickEndsTheJob) {
   // The job pumps events before its first file: the click lands there.
   QTimer::singleShot(0, &tab, [&] {
     busyWhileRunning = !Child<QLineEdit>(tab, "txtFormat")->isEnabled() && !home.app().flags.StopTagging;
-    QTest::mouseClick(Child<QPushButton>(tab, "btnStart"), Qt::LeftButton);
-    captionWhileStopping = Child<QPushButton>(tab, "btnStart")->text();
+    QTest::mouseClick(btnStart, Qt::LeftButton);
+    captionWhileStopping = btnStart->text();
   });
-  QTest::mouseClick(Child<QPushButton>(tab, "btnStart"), Qt::LeftButton);
+  QTest::mouseClick(btnStart, Qt::LeftButton);
 
   EXPECT_TRUE(busyWhileRunning);
   EXPECT_EQ(captionWhileStopping, "Stopping Tag");
   EXPECT_EQ(Child<QPlainTextEdit>(tab, "Memo4")->toPlainText(), "");
   EXPECT_EQ(Child<QLabel>(tab, "lblResultFileCnt")->text(), "No. of files: 0 of 2");
-  EXPECT_EQ(Child<QPushButton>(tab, "btnStart")->text(), "&Start Tagging");
-  EXPECT_TRUE(Child<QPushButton>(tab, "btnStart")->isEnabled());
+  EXPECT_EQ(btnStart->text(), "&Start Tagging");
+  EXPECT_TRUE(btnStart->isEnabled());
   EXPECT_FALSE(ReadId3v2(mp3).present);
 }
 

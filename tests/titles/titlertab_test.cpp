@@ -104,14 +104,15 @@ TEST_F(TitlerTab, SingleOperationsAndMovingBack) {
 }
 
 TEST_F(TitlerTab, ReformatWritesItsSettingsAndShowsExamples) {
+  auto* Label41 = Child<QLabel>(*tab, "Label41");
   SetSourceLines({"Rain - Band", "Sun - Other"});
   Child<QTabWidget>(*tab, "PageControl1")->setCurrentIndex(2);
-  EXPECT_EQ(Child<QLabel>(*tab, "Label41")->text(), "Example: Band - Rain");
+  EXPECT_EQ(Label41->text(), "Example: Band - Rain");
   Child<QCheckBox>(*tab, "chkUpperArtist")->click();
-  EXPECT_EQ(Child<QLabel>(*tab, "Label41")->text(), "Example: BAND - Rain");
+  EXPECT_EQ(Label41->text(), "Example: BAND - Rain");
   Child<QCheckBox>(*tab, "chkLowerArtist")->click();  // ticking lower unticks upper
   EXPECT_FALSE(Child<QCheckBox>(*tab, "chkUpperArtist")->isChecked());
-  EXPECT_EQ(Child<QLabel>(*tab, "Label41")->text(), "Example: band - Rain");
+  EXPECT_EQ(Label41->text(), "Example: band - Rain");
   Child<QLineEdit>(*tab, "edtNewFormat")->setText("%T% by %A%");
   Click(Child<QPushButton>(*tab, "Button9"));
   EXPECT_EQ(ModifiedLines(), (QStringList{"Rain by band", "Sun by other"}));
@@ -122,22 +123,23 @@ TEST_F(TitlerTab, ReformatWritesItsSettingsAndShowsExamples) {
 }
 
 TEST_F(TitlerTab, SaveAsksBeforeOverwritingAndOpenLoads) {
+  auto* btnSaveTracks = Child<QPushButton>(*tab, "btnSaveTracks");
   const QString path = home.WriteFile("TrackInfo/list.txt", "old\n");
   SetSourceLines({"A", "", "B"});
-  EXPECT_TRUE(Child<QPushButton>(*tab, "btnSaveTracks")->isEnabled());
+  EXPECT_TRUE(btnSaveTracks->isEnabled());
   home.prompts.Queue(path);
   home.prompts.Queue(false);
-  Click(Child<QPushButton>(*tab, "btnSaveTracks"));
+  Click(btnSaveTracks);
   EXPECT_EQ(home.prompts.shown().last().text,
             "A file with the same name already exists. Do you want to overwrite the existing file?");
   EXPECT_EQ(home.ReadFile("TrackInfo/list.txt"), "old\n");
   home.prompts.Queue(path);
   home.prompts.Queue(true);
-  Click(Child<QPushButton>(*tab, "btnSaveTracks"));
+  Click(btnSaveTracks);
   EXPECT_EQ(home.ReadFile("TrackInfo/list.txt"), "A\n\nB\n");
 
   SetSourceLines({});
-  EXPECT_FALSE(Child<QPushButton>(*tab, "btnSaveTracks")->isEnabled());
+  EXPECT_FALSE(btnSaveTracks->isEnabled());
   home.WriteFile("TrackInfo/latin.txt", "Caf\xe9\r\nNext");
   home.prompts.Queue(home.path("TrackInfo/latin.txt"));
   Click(Child<QPushButton>(*tab, "Button24"));
@@ -184,6 +186,7 @@ TEST_F(TitlerTab, ControlsAreOffWhileAnActionRunsAndThePcmBoxFollowsTheLayout) {
 }
 
 TEST_F(TitlerTab, DiscOptionsAndRenameThroughTheWindow) {
+  auto* Button11 = Child<QPushButton>(*tab, "Button11");
   // Update Configuration without the program: its message only.
   Click(Child<QPushButton>(*tab, "Button22"));
   EXPECT_EQ(home.prompts.lastText(), "It seems that DVD Decrypter is not installed on this machine.");
@@ -197,16 +200,16 @@ TEST_F(TitlerTab, DiscOptionsAndRenameThroughTheWindow) {
 
   SetSourceLines({"One", "Two", "One"});
   home.prompts.ClearShown();
-  Click(Child<QPushButton>(*tab, "Button11"));
+  Click(Button11);
   EXPECT_TRUE(home.prompts.lastText().startsWith("There is 1 duplicate title"));
   SetSourceLines({"One", "", "Two", "Three"});
   Child<QLineEdit>(*tab, "edtLocation")->setText("   ");
   home.prompts.ClearShown();
-  Click(Child<QPushButton>(*tab, "Button11"));
+  Click(Button11);
   EXPECT_EQ(home.prompts.texts(), QStringList{"Please select the location of the files to be renamed"});
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
   Child<QLineEdit>(*tab, "edtLocation")->setText(dir);
-  Click(Child<QPushButton>(*tab, "Button11"));
+  Click(Button11);
   EXPECT_EQ(home.ReadFile("cd/Two.wav"), "2");
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
 }

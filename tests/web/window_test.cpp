@@ -61,6 +61,7 @@ TEST(ConnectionPanel, TimerRunsTheChecksAndShowsTheirTexts) {
   app.web.timeoutMs = 2000;
 
   TConnectionPanel panel(app);
+  auto* lblUpdate = Child<QLabel>(panel, "lblUpdate");
   bool enabled = false;
   panel.FinishStartUp(true, true, [&] { enabled = true; });
   EXPECT_FALSE(enabled);  // the tabs wait for the timer
@@ -71,18 +72,16 @@ TEST(ConnectionPanel, TimerRunsTheChecksAndShowsTheirTexts) {
   QStringList seen;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
-    const QString now =
-        Child<QLabel>(panel, "lblUpdate")->text() + " | " + Child<QLabel>(panel, "ledIntConn")->toolTip();
+    const QString now = lblUpdate->text() + " | " + Child<QLabel>(panel, "ledIntConn")->toolTip();
     if (seen.isEmpty() || seen.last() != now) seen << now;
   });
   sampler.start(10);
-  WaitUntil([&] { return Child<QLabel>(panel, "lblUpdate")->text().startsWith("Updates"); });
+  WaitUntil([&] { return lblUpdate->text().startsWith("Updates"); });
   EXPECT_TRUE(seen.contains("Checking Internet Connection... (Disable in Help & About ->) | Checking..."))
       << seen.join("\n").toStdString();
   EXPECT_TRUE(enabled);
   EXPECT_EQ(Child<QLabel>(panel, "ledIntConn")->toolTip(), "Connected");
-  EXPECT_EQ(Child<QLabel>(panel, "lblUpdate")->text(),
-            "Updates available - refer to the \"Help & About\" screen (? button)");
+  EXPECT_EQ(lblUpdate->text(), "Updates available - refer to the \"Help & About\" screen (? button)");
   EXPECT_FALSE(app.web.ChkUpd);
 }
 
@@ -202,11 +201,12 @@ TEST_F(HelpWindowTest, CheckForUpdatesRefusesClosingWhileItRuns) {
   auto* status = new QLabel("Updates available", &main);
   status->setObjectName("lblUpdate");
   TfrmHelp w(app, &main);
+  auto* BitBtn1 = Child<QPushButton>(w, "BitBtn1");
   w.show();
 
   bool triedClose = false;
   QTimer::singleShot(100, [&] {
-    EXPECT_FALSE(Child<QPushButton>(w, "BitBtn1")->isEnabled());
+    EXPECT_FALSE(BitBtn1->isEnabled());
     EXPECT_FALSE(Child<QCheckBox>(w, "chkAutoUpdate")->isEnabled());
     w.close();
     triedClose = true;
@@ -215,13 +215,13 @@ TEST_F(HelpWindowTest, CheckForUpdatesRefusesClosingWhileItRuns) {
   EXPECT_TRUE(triedClose);
   EXPECT_TRUE(w.isVisible());  // the close was refused
   EXPECT_TRUE(status->text().isEmpty());
-  EXPECT_TRUE(Child<QPushButton>(w, "BitBtn1")->isEnabled());
+  EXPECT_TRUE(BitBtn1->isEnabled());
   EXPECT_EQ(home.prompts.lastText(), "You are currently using the latest version of Quillon.");
 
   updates.ServeText("/dl/Versions.txt", "", "text/plain", 404);
   QTest::mouseClick(Child<TLinkLabel>(w, "Label4"), Qt::LeftButton);
   EXPECT_EQ(home.prompts.lastText(), "Unable to get version information from the internet.");
-  Child<QPushButton>(w, "BitBtn1")->click();
+  BitBtn1->click();
   EXPECT_FALSE(w.isVisible());
 }
 
