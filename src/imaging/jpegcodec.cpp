@@ -22,23 +22,33 @@ bool HasSoi(const QByteArray& data) {
 
 QString TjError(tjhandle h) { return QString::fromLocal8Bit(tjGetErrorStr2(h)).trimmed(); }
 
+// How large a picture may be decoded, and what the user calls it.
+struct DecodeLimit {
+  qint64 maxPixels;
+  const char* noun;
+};
+constexpr DecodeLimit kPhotoLimit{kMaxDecodePixels, "photo"};
+constexpr DecodeLimit kDownloadLimit{kMaxDownloadedPixels, "image"};
+
 // Empty when a picture of w x h from dataSize bytes may be decoded, else why not.
-QString CheckDecodeSize(int w, int h, qsizetype dataSize) {
+QString CheckDecodeSize(int w, int h, qsizetype dataSize, const DecodeLimit& limit) {
   const qint64 pixels = qint64(w) * h;
-  if (pixels > kMaxDecodePixels)
-    return QStringLiteral("The photo is too large to be read: %1 x %2 pixels (at most %3 megapixels)")
+  if (pixels > limit.maxPixels)
+    return QStringLiteral("The %1 is too large to be read: %2 x %3 pixels (at most %4 megapixels)")
+        .arg(QLatin1String(limit.noun))
         .arg(w)
         .arg(h)
-        .arg(kMaxDecodePixels / 1'000'000);
+        .arg(limit.maxPixels / 1'000'000);
   if (pixels > kPlausibleWithoutDataPixels && pixels / kMaxPixelsPerByte > dataSize)
-    return QStringLiteral("The photo is damaged: its header claims %1 x %2 pixels, more than its %3 bytes can hold")
+    return QStringLiteral("The %1 is damaged: its header claims %2 x %3 pixels, more than its %4 bytes can hold")
+        .arg(QLatin1String(limit.noun))
         .arg(w)
         .arg(h)
         .arg(dataSize);
   return {};
 }
 
-JpegDecodeResult Header(tjhandle h, const QByteArray& data) {
+JpegDecodeResult Header(tjhandle h, const QByteArray& data, const DecodeLimit& limit) {
   JpegDecodeResult res;
   if (!HasSoi(data)) {
     res.error = JpegError::NotJpeg;
@@ -54,7 +64,7 @@ JpegDecodeResult Header(tjhandle h, const QByteArray& data) {
   }
   res.width = w;
   res.height = hgt;
-  const QString tooLarge = CheckDecodeSize(w, hgt, data.size());
+  const QString tooLarge = CheckDecodeSize(w, hgt, data.size(), limit);
   if (!tooLarge.isEmpty()) {
     res.error = JpegError::TooLarge;
     res.message = tooLarge;
@@ -72,18 +82,10 @@ JpegDecodeResult Unavailable() {
   return res;
 }
 
-}  // namespace
-
-JpegDecodeResult JpegReadSize(const QByteArray& data) {
+JpegDecodeResult Decode(const QByteArray& data, int minWidth, int minHeight, const DecodeLimit& limit) {
   TjHandle h(tjInitDecompress());
   if (!h.h) return Unavailable();
-  return Header(h.h, data);
-}
-
-JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth, int minHeight) {
-  TjHandle h(tjInitDecompress());
-  if (!h.h) return Unavailable();
-  JpegDecodeResult res = Header(h.h, data);
+  JpegDecodeResult res = Header(h.h, data, limit);
   if (res.error != JpegError::None) return res;
   if (res.width < 1 || res.height < 1) {
     // The stream ended, or held only tables, before any frame: there is no
@@ -143,6 +145,20 @@ JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth, int minHeight)
   res.image = std::move(img);
   return res;
 }
+
+}  // namespace
+
+JpegDecodeResult JpegReadSize(const QByteArray& data) {
+  TjHandle h(tjInitDecompress());
+  if (!h.h) return Unavailable();
+  return Header(h.h, data, kPhotoLimit);
+}
+
+JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth, int minHeight) {
+  return Decode(data, minWidth, minHeight, kPhotoLimit);
+}
+
+JpegDecodeResult DecodeDownloadedJpeg(const QByteArray& data) { return Decode(data, 0, 0, kDownloadLimit); }
 
 QString DownloadedJpegError(const JpegDecodeResult& decoded) {
   if (decoded.error == JpegError::TooLarge) return decoded.message;

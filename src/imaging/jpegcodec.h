@@ -17,8 +17,11 @@ enum class JpegError {
   TooLarge,  // a size beyond the decode limit or beyond what the data can hold
 };
 
-// Pictures are decoded only up to this many pixels (about 900 MB in memory).
+// Photos are decoded only up to this many pixels (about 900 MB in memory).
 inline constexpr qint64 kMaxDecodePixels = 300'000'000;
+// Pictures from a site (covers, posters, backgrounds) are meant for a screen;
+// a larger one is not worth the memory a hostile site could make us spend.
+inline constexpr qint64 kMaxDownloadedPixels = 64'000'000;
 // Above this many pixels the size must also be believable for the amount of
 // data: even a picture of one colour needs about a byte per few hundred
 // pixels, so a header claiming more is a damaged or hostile file.
@@ -48,6 +51,9 @@ JpegDecodeResult JpegReadSize(const QByteArray& data);
 // least minWidth x minHeight; width/height always report the true size.
 // Succeeds only with a picture: a stream without a frame is Corrupt.
 JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth = 0, int minHeight = 0);
+
+// Decodes a picture that came from a site, within kMaxDownloadedPixels.
+JpegDecodeResult DecodeDownloadedJpeg(const QByteArray& data);
 
 // What the user reads about a downloaded picture that is a JPEG but did not
 // decode: "The JPEG image is damaged: ..." with the decoder's reason, or the

@@ -255,7 +255,7 @@ PictureDownload DownloadPicture(web::Downloader& downloader, const QString& addr
     result.outcome = PictureDownload::Empty;
     return result;
   }
-  JpegDecodeResult decoded = JpegDecode(got.data);
+  JpegDecodeResult decoded = DecodeDownloadedJpeg(got.data);
   if (decoded.ok()) {
     result.outcome = PictureDownload::Ok;
     result.image = std::move(decoded.image);

@@ -40,7 +40,7 @@ Result DownloadCoverImage(web::Downloader& downloader, const QString& address, c
   if (!got.ok) return Result::Fail(ErrorKind::Network, DownloadError(url, got.error));
 
   // Only a picture that decodes is kept; an error page or an empty answer is not a cover.
-  const JpegDecodeResult decoded = JpegDecode(got.data);
+  const JpegDecodeResult decoded = DecodeDownloadedJpeg(got.data);
   if (decoded.error == JpegError::NotJpeg) {
     return Result::Fail(ErrorKind::Invalid,
                         QStringLiteral("The downloaded Cover Image is not a valid JPEG image (%1).").arg(url));

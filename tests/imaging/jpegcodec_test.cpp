@@ -66,6 +66,21 @@ TEST(JpegCodec, TellsNotAJpegFromADamagedOne) {
   EXPECT_TRUE(DownloadedJpegError(damaged).startsWith("The JPEG image is damaged: " + damaged.message));
 }
 
+// A site's picture is meant for a screen: one whose size would take a
+// photo's share of memory is refused before any is set aside.
+TEST(JpegCodec, DownloadedPicturesHaveALowerSizeLimitThanPhotos) {
+  const QByteArray claimed = WithClaimedSize(ForeignJpeg(Gradient(16, 16)) + QByteArray(80'000, '\0'), 9000, 9000);
+  ASSERT_FALSE(claimed.isEmpty());
+  const JpegDecodeResult asPhoto = JpegReadSize(claimed);
+  EXPECT_TRUE(asPhoto.ok()) << asPhoto.message;
+  EXPECT_EQ(asPhoto.width, 9000);
+  const JpegDecodeResult downloaded = DecodeDownloadedJpeg(claimed);
+  EXPECT_EQ(downloaded.error, JpegError::TooLarge);
+  EXPECT_TRUE(downloaded.image.isNull());
+  EXPECT_EQ(DownloadedJpegError(downloaded),
+            "The image is too large to be read: 9000 x 9000 pixels (at most 64 megapixels)");
+}
+
 TEST(JpegCodec, EncodesWhatItDecodesAndRefusesNoPicture) {
   const QImage picture = Gradient(64, 48);
   for (const bool grey : {false, true}) {

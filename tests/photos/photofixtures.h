@@ -23,10 +23,6 @@ QByteArray PhotoWithMetadata(int width, int height, const QDateTime& taken = {})
 // A small but valid ICC profile (sRGB-like header).
 QByteArray IccProfile();
 
-// The JPEG with the size in its frame header changed to width x height (its
-// scan stays as it was, so the data no longer fits the header).
-QByteArray WithClaimedSize(QByteArray jpeg, int width, int height);
-
 void WriteBytes(const QString& path, const QByteArray& data);
 QByteArray ReadBytes(const QString& path);
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 TempHome::TempHome() {
   hadHome_ = qEnvironmentVariableIsSet("QUILLON_HOME");
@@ -83,3 +84,18 @@ LimitFileSize::LimitFileSize(rlim_t maxBytes) {
 }
 
 LimitFileSize::~LimitFileSize() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+QByteArray WithClaimedSize(QByteArray jpeg, int width, int height) {
+  // Walk the segments to the frame header (SOF0 to SOF2).
+  qsizetype i = 2;
+  while (i + 9 < jpeg.size() && uchar(jpeg[i]) == 0xFF) {
+    const uchar marker = uchar(jpeg[i + 1]);
+    if (marker >= 0xC0 && marker <= 0xC2) {
+      qToBigEndian<quint16>(quint16(height), jpeg.data() + i + 5);
+      qToBigEndian<quint16>(quint16(width), jpeg.data() + i + 7);
+      return jpeg;
+    }
+    i += 2 + ((uchar(jpeg[i + 2]) << 8) | uchar(jpeg[i + 3]));
+  }
+  return {};
+}

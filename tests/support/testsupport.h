@@ -66,6 +66,10 @@ class LimitFileSize {
   rlimit old_{};
 };
 
+// The JPEG with the size in its frame header changed to width x height (its
+// scan stays as it was, so the data no longer fits the header).
+QByteArray WithClaimedSize(QByteArray jpeg, int width, int height);
+
 // tests/fixtures/<rel>
 QString FixturePath(const QString& rel);
 // ../shared/fixtures/<rel>
