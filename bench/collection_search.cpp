@@ -69,10 +69,9 @@ void Run(benchmark::State& state, int option, bool bareNames) {
   } else {
     req.source = Lists().source;
   }
-  const bool stop = false;
   qsizetype found = 0;
   for (auto _ : state) {
-    const SearchResult r = SearchCollection(req, stop);
+    const SearchResult r = SearchCollection(req);
     found = r.found.size();
     benchmark::DoNotOptimize(found);
   }

@@ -71,7 +71,7 @@ void BM_RecreateRun(benchmark::State& state) {
   PlainFileList files;
   files.SetLines(c.paths);
   BatchLog log;
-  movies::MovieBatchContext context{log, &files, {c.dir.path() + "/MovieDetail/", "About", "Folder"}, {}, {}};
+  movies::MovieBatchContext context{log, &files, {c.dir.path() + "/MovieDetail/", "About", "Folder"}, {}};
   movies::AboutOutputOptions options;  // JPEG, folder image and XML file on
   for (auto _ : state) {
     std::vector<movies::MovieRow> rows = movies::FillMovieRows(c.paths, context.status);

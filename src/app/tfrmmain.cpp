@@ -12,6 +12,7 @@
 #include "collection/ui/browsetab.h"
 #include "collection/ui/searchtab.h"
 #include "core/fileops.h"
+#include "core/ui/busyjob.h"
 #include "movies/detailfiles.h"
 #include "movies/ui/abouttab.h"
 #include "photos/ui/photostab.h"
@@ -137,9 +138,10 @@ void TfrmMain::FormCreate() {
   ClearCoversTemp();
   // Detail files of older versions carry the year in their names; the Detail page
   // looks for them without it.
-  app.flags.FileBrowseRunning = true;
-  (void)movies::TidyDetailFolder(home.movieDetail());
-  app.flags.FileBrowseRunning = false;
+  {
+    const BusyFlag busy(app.flags.FileBrowseRunning);
+    (void)movies::TidyDetailFolder(home.movieDetail());
+  }
 
   resize(727, 692);
   QCoreApplication::processEvents();
@@ -169,14 +171,13 @@ void TfrmMain::LoadSettings() {
 void TfrmMain::ClearCoversTemp() {
   const QString dir = app.home.coversTemp();
   if (!DirExists(dir)) return;
-  app.flags.FileBrowseRunning = true;
+  const BusyFlag busy(app.flags.FileBrowseRunning);
   const QStringList files = QDir(dir).entryList({"*.jpg"}, QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& f : files) {
     // Left-over covers are only clutter; the next start tries again.
     (void)ClearReadOnly(dir + f);
     (void)DeleteFileAt(dir + f);
   }
-  app.flags.FileBrowseRunning = false;
 }
 
 bool TfrmMain::OpenFiles(const QStringList& paths) {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/listjob.h"
+
 namespace collection {
 
 struct SearchRequest {
@@ -22,9 +24,10 @@ struct SearchResult {
   bool stopped = false;
 };
 
-// stop is read before every source entry; step runs after each one with the
-// found lines so far (the window shows them as they come).
-using SearchStep = std::function<void(const QStringList& found)>;
-SearchResult SearchCollection(const SearchRequest& req, const bool& stop, const SearchStep& step = {});
+// Each found line as it is found (the window shows them as they come).
+using SearchFound = std::function<void(const QString& line)>;
+// Every source entry in turn until the job is stopped (progress counts the
+// entries, blank ones too); the not-found list is filled also after a stop.
+SearchResult SearchCollection(const SearchRequest& req, const JobHooks& hooks = {}, const SearchFound& found = {});
 
 }  // namespace collection

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/batchlog.h"
 #include "core/fileops.h"
+#include "core/listjob.h"
 #include "core/textrules.h"
 #include "rules/rulelists.h"
 
@@ -25,60 +27,63 @@ QString LinePath(const QString& line) {
   return line.mid(bar + 1) + line.left(bar);
 }
 
+namespace {
+
+// One file of the list; a failure's message is its log line after the bullet.
+// A moved file's line takes its new path, a deleted file's line is cleared.
+Result ActOnFile(QString& line, FileAction action, const QString& destFolder, bool ignoreAttributes) {
+  const QString path = LinePath(txt::Trim(line));
+  if (!FileExists(path))
+    return Result::Fail(ErrorKind::NotFound, QStringLiteral("File: ") + path + QStringLiteral(" does not exist!"));
+  const QString what = action == faCopy ? QStringLiteral("Copy Error: ") : QStringLiteral("Move Error: ");
+  QString target;
+  if (action != faDelete) {
+    target = MirrorTarget(destFolder, path);
+    ForceDirectories(txt::ExtractFileDir(target));
+  }
+  // A destination that maps a file onto itself (the destination "/") would
+  // replace the file by its own copy, or fail half-way through.
+  if (action != faDelete && QFileInfo::exists(target) &&
+      QFileInfo(target).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
+    return Result::Fail(ErrorKind::Refused, what + path + QStringLiteral(" to ") + target +
+                                                QStringLiteral(" - the target is the file itself"));
+  const bool wasReadOnly = ignoreAttributes && IsReadOnly(path);
+  // When this fails, the copy, move or delete below says why.
+  if (wasReadOnly) (void)ClearReadOnly(path);
+  Result outcome;
+  if (action == faCopy) {
+    outcome = CopyFileTo(path, target, true);
+  } else if (action == faMove) {
+    outcome = MoveNoReplace(path, target);
+    if (outcome.ok()) line = target;
+  } else {
+    outcome = DeleteFileAt(path);
+    if (outcome.ok()) line.clear();
+  }
+  if (wasReadOnly && action != faDelete && FileExists(path)) (void)SetReadOnly(path, true);
+  if (outcome.ok()) return outcome;
+  const QString where =
+      action == faDelete ? QStringLiteral("Delete Error: ") + path : what + path + QStringLiteral(" to ") + target;
+  return Result::Fail(outcome.kind(), where + QStringLiteral(" - ") + outcome.message(), outcome.systemError());
+}
+
+}  // namespace
+
 FileActionResult ExecuteFileAction(const QStringList& lines, FileAction action, const QString& destFolder,
-                                   bool ignoreAttributes, const bool& running, const std::function<void()>& step) {
+                                   bool ignoreAttributes, const JobHooks& hooks) {
   FileActionResult res;
   QStringList work = lines;
-  for (qsizetype i = 0; i < work.size(); ++i) {
-    const QString line = txt::Trim(work[i]);
-    if (line.isEmpty() || !running) continue;
-    const QString path = LinePath(line);
-    if (!FileExists(path)) {
-      res.errors.append(QStringLiteral("• File: ") + path + QStringLiteral(" does not exist!"));
-    } else {
-      QString target;
-      if (action != faDelete) {
-        target = MirrorTarget(destFolder, path);
-        ForceDirectories(txt::ExtractFileDir(target));
-      }
-      // A destination that maps a file onto itself (the destination "/") would
-      // replace the file by its own copy, or fail half-way through.
-      if (action != faDelete && QFileInfo::exists(target) &&
-          QFileInfo(target).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) {
-        res.errors.append((action == faCopy ? QStringLiteral("• Copy Error: ") : QStringLiteral("• Move Error: ")) +
-                          path + QStringLiteral(" to ") + target + QStringLiteral(" - the target is the file itself"));
-        if (step) step();
-        continue;
-      }
-      const bool wasReadOnly = ignoreAttributes && IsReadOnly(path);
-      // When this fails, the copy, move or delete below says why.
-      if (wasReadOnly) (void)ClearReadOnly(path);
-      if (action == faCopy) {
-        const Result r = CopyFileTo(path, target, true);
-        if (!r.ok())
-          res.errors.append(QStringLiteral("• Copy Error: ") + path + QStringLiteral(" to ") + target +
-                            QStringLiteral(" - ") + r.message());
-      } else if (action == faMove) {
-        const Result r = MoveNoReplace(path, target);
-        if (r.ok())
-          work[i] = target;
-        else
-          res.errors.append(QStringLiteral("• Move Error: ") + path + QStringLiteral(" to ") + target +
-                            QStringLiteral(" - ") + r.message());
-      } else {
-        const Result r = DeleteFileAt(path);
-        if (r.ok())
-          work[i].clear();
-        else
-          res.errors.append(QStringLiteral("• Delete Error: ") + path + QStringLiteral(" - ") + r.message());
-      }
-      if (wasReadOnly && action != faDelete && FileExists(path)) (void)SetReadOnly(path, true);
-    }
-    if (step) step();
-  }
+  QList<qsizetype> named;  // the indices of the non-blank lines
+  for (qsizetype i = 0; i < work.size(); ++i)
+    if (!txt::IsBlank(work[i])) named << i;
+  BatchLog errors;
+  const ListJobResult run = RunListJob(int(named.size()), hooks, &errors, {}, [&](int pos) {
+    return ActOnFile(work[named[pos]], action, destFolder, ignoreAttributes);
+  });
   for (const QString& l : work)
     if (!txt::IsBlank(l)) res.lines.append(txt::Trim(l));
-  res.cancelled = !running;
+  res.errors = errors.lines();
+  res.cancelled = run.stopped || !hooks.IsRunning();
   return res;
 }
 

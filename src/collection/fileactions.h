@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/filelist.h"
+#include "core/listjob.h"
 #include "core/prompts.h"
 #include "rules/rulelists.h"
 
@@ -27,10 +28,10 @@ struct FileActionResult {
   bool cancelled = false;
 };
 
-// running is the cancel flag; step is called after every line (progress and
-// event pumping).
+// Every non-blank line in turn until the job is stopped; progress counts the
+// non-blank lines.
 FileActionResult ExecuteFileAction(const QStringList& lines, FileAction action, const QString& destFolder,
-                                   bool ignoreAttributes, const bool& running, const std::function<void()>& step = {});
+                                   bool ignoreAttributes, const JobHooks& hooks = {});
 
 // "Execute Action errors:" report body (also what goes to the clipboard).
 QString FileActionErrorReport(const QStringList& errors);

@@ -48,16 +48,15 @@ QString MirrorPath(const QString& outputFolder, const QString& path) {
   return QDir::cleanPath(txt::IncludeTrailingSeparator(Trim(outputFolder)) + QString(Trim(path)).remove(u':'));
 }
 
-void Log(MovieBatchContext& c, const QString& path, const QString& text) {
-  c.log.Append(QStringLiteral("• ") + path + QStringLiteral(": ") + text);
-}
+void Log(MovieBatchContext& c, const QString& path, const QString& text) { c.log.Append(ItemLogLine(path, text)); }
+
+// A row's failure; the run writes it after the row's path.
+Result RowFailed(const QString& text) { return Result::Fail(ErrorKind::Other, text); }
 
 // A row's failure: its text, with "." where the run's log wants one.
 QString Sentence(const QString& message, bool dot) { return dot && !message.endsWith(u'.') ? message + u'.' : message; }
 
-void Changed(MovieBatchContext& c, int r) {
-  if (c.rowChanged) c.rowChanged(r);
-}
+void Changed(MovieBatchContext& c, int r) { c.hooks.Changed(r); }
 
 // Points the row and the first equal line of the file list at the movie's new path.
 void MoveRow(MovieBatchContext& c, MovieRow& row, const QString& newPath) {
@@ -66,7 +65,12 @@ void MoveRow(MovieBatchContext& c, MovieRow& row, const QString& newPath) {
   row.path = newPath;
 }
 
-bool Step(MovieBatchContext& c, int r, int n) { return !c.step || c.step(r, n); }
+// Runs rowWork over every row with the context's hooks; false when the run was cancelled.
+bool RunRows(const std::vector<MovieRow>& rows, MovieBatchContext& c, const ListItemWork& rowWork) {
+  const ListJobResult run = RunListJob(
+      static_cast<int>(rows.size()), c.hooks, &c.log, [&rows](int r) { return rows[r].path; }, rowWork);
+  return !run.stopped;
+}
 
 }  // namespace
 
@@ -245,44 +249,37 @@ Result SaveRecreatedDetail(const QString& detailDir, const QString& moviePath, c
 
 bool RunRecreateImages(std::vector<MovieRow>& rows, MovieBatchContext& c, const AboutDrawing& drawing,
                        const AboutOutputOptions& options) {
-  const int n = static_cast<int>(rows.size());
-  for (int r = 0; r < n; ++r) {
-    if (!Step(c, r, n)) return false;
+  return RunRows(rows, c, [&](int r) {
     MovieRow& row = rows[r];
-    if (Trim(row.path).isEmpty()) continue;
+    if (Trim(row.path).isEmpty()) return Result::Ok();
     const bool poster = IsYes(row.poster), detail = IsYes(row.detail);
-    if (!poster || !detail) {
-      QString why;
-      if (!poster && !detail)
-        why = QStringLiteral("About image not re-created - local data file and local poster image unavailable.");
-      else if (!detail)
-        why = QStringLiteral("About image not re-created - local data file unavailable.");
-      else
-        why = QStringLiteral("About image not re-created - local poster image unavailable.");
-      Log(c, row.path, why);
-      continue;
-    }
+    if (!poster && !detail)
+      return RowFailed(
+          QStringLiteral("About image not re-created - local data file and local poster image unavailable."));
+    if (!detail) return RowFailed(QStringLiteral("About image not re-created - local data file unavailable."));
+    if (!poster) return RowFailed(QStringLiteral("About image not re-created - local poster image unavailable."));
+    Result failed;
     const std::optional<MovieDetail> d = LoadLocalDetail(row.path, c.status.detailDir);
     if (!d) {
-      Log(c, row.path, QStringLiteral("About image not re-created - unable to load local detail."));
+      failed = RowFailed(QStringLiteral("About image not re-created - unable to load local detail."));
     } else {
       const MovieResults results = ResultsForDetail(*d);
       const QString text = results.isEmpty() ? Trim(d->Title) : results.texts.first();
       if (text.isEmpty()) {
-        Log(c, row.path, QStringLiteral("About image not re-created - the local detail has no title."));
+        failed = RowFailed(QStringLiteral("About image not re-created - the local detail has no title."));
       } else {
         const QImage about = DrawMovieAbout(drawing, *d);
         const QString folder = txt::ExtractFilePath(row.path);
         const SaveAboutOutcome saved = SaveAboutImage(true, text, folder, text, about, *d, options);
         if (!saved.result) Log(c, row.path, saved.result.message());
         if (const Result r2 = SaveRecreatedDetail(c.status.detailDir, row.path, text, *d, folder, options.Xml()); !r2)
-          Log(c, row.path, r2.message());
+          failed = RowFailed(r2.message());
       }
     }
     RefreshMovieRow(row, row.path, false, c.status);
     Changed(c, r);
-  }
-  return true;
+    return failed;
+  });
 }
 
 QString ApplyMovieRulesIgnoringCase(const QString& base, const QStringList& rules) {
@@ -307,27 +304,21 @@ QString CleanMovieFileName(const QString& path, const CleanupOptions& o) {
 }
 
 bool RunCleanupFileNames(std::vector<MovieRow>& rows, MovieBatchContext& c, const CleanupOptions& options) {
-  const int n = static_cast<int>(rows.size());
-  for (int r = 0; r < n; ++r) {
-    if (!Step(c, r, n)) return false;
+  return RunRows(rows, c, [&](int r) {
     MovieRow& row = rows[r];
-    if (!QFileInfo(row.path).isFile()) continue;
+    if (!QFileInfo(row.path).isFile()) return Result::Ok();
     const QString cleaned = CleanMovieFileName(row.path, options);
     const QString newName = txt::ExtractFileName(cleaned);
-    if (newName == txt::ExtractFileName(row.path)) continue;
-    if (txt::ChangeFileExt(newName, QString()).isEmpty()) {
-      Log(c, row.path, QStringLiteral("Rename file failed: nothing is left of the name after the clean-up."));
-      continue;
-    }
+    if (newName == txt::ExtractFileName(row.path)) return Result::Ok();
+    if (txt::ChangeFileExt(newName, QString()).isEmpty())
+      return RowFailed(QStringLiteral("Rename file failed: nothing is left of the name after the clean-up."));
     (void)ClearReadOnly(row.path);
-    if (const Result renamed = RenameNoReplace(row.path, cleaned); !renamed) {
-      Log(c, row.path, QStringLiteral("Rename file failed: ") + Sentence(renamed.message(), true));
-      continue;
-    }
+    if (const Result renamed = RenameNoReplace(row.path, cleaned); !renamed)
+      return RowFailed(QStringLiteral("Rename file failed: ") + Sentence(renamed.message(), true));
     MoveRow(c, row, cleaned);
     Changed(c, r);
-  }
-  return true;
+    return Result::Ok();
+  });
 }
 
 QString MovieFolderName(const QString& path, bool includeYear, const MovieNameContext& names) {
@@ -388,55 +379,40 @@ void MoveDiscFolder(std::vector<MovieRow>& rows, MovieBatchContext& c, int r, co
 
 bool RunFolderPerMovie(std::vector<MovieRow>& rows, MovieBatchContext& c, bool includeYear,
                        const MovieNameContext& names) {
-  const int n = static_cast<int>(rows.size());
-  for (int r = 0; r < n; ++r) {
-    if (!Step(c, r, n)) return false;
+  return RunRows(rows, c, [&](int r) {
     MovieRow& row = rows[r];
-    if (Trim(row.path).isEmpty()) continue;
+    if (Trim(row.path).isEmpty()) return Result::Ok();
     const QString name = RemoveIllegalCharsAndTrim(MovieFolderName(row.path, includeYear, names));
     if (IsInDiscLayout(row.path)) {
       if (!name.isEmpty()) {
         MoveDiscFolder(rows, c, r, name);
-        continue;
+        return Result::Ok();
       }
       // Another file of a disc: its first title moves the disc.
-      Log(c, row.path, QStringLiteral("No folder created - the disc is moved with its first title file."));
-      continue;
+      return RowFailed(QStringLiteral("No folder created - the disc is moved with its first title file."));
     }
     const QString folder = txt::ExtractFilePath(row.path);
     const QString folderName = txt::ExtractFileName(txt::ExcludeTrailingSeparator(folder));
-    if (name.isEmpty() || TooSimilar(folderName, name)) {
-      Log(c, row.path,
+    if (name.isEmpty() || TooSimilar(folderName, name))
+      return RowFailed(
           QStringLiteral("No folder created - parent folder's name is too similar to movie / TV Series name."));
-      continue;
-    }
     const QString target = folder + name + u'/' + txt::ExtractFileName(row.path);
-    if (!ForceDirectories(folder + name)) {
-      Log(c, row.path, QStringLiteral("The folder ") + folder + name + QStringLiteral(" could not be created."));
-      continue;
-    }
-    if (const Result cleared = ClearReadOnly(row.path); !cleared) {
-      Log(c, row.path, Sentence(cleared.message(), true));
-      continue;
-    }
-    if (const Result moved = MoveNoReplace(row.path, target); !moved) {
-      Log(c, row.path,
-          QStringLiteral("The movie was not moved to ") + target + QStringLiteral(": ") +
-              Sentence(moved.message(), true));
-      continue;
-    }
+    if (!ForceDirectories(folder + name))
+      return RowFailed(QStringLiteral("The folder ") + folder + name + QStringLiteral(" could not be created."));
+    if (const Result cleared = ClearReadOnly(row.path); !cleared) return RowFailed(Sentence(cleared.message(), true));
+    if (const Result moved = MoveNoReplace(row.path, target); !moved)
+      return RowFailed(QStringLiteral("The movie was not moved to ") + target + QStringLiteral(": ") +
+                       Sentence(moved.message(), true));
     MoveRow(c, row, target);
     Changed(c, r);
-  }
-  return true;
+    return Result::Ok();
+  });
 }
 
 bool RunCreateDummies(std::vector<MovieRow>& rows, MovieBatchContext& c, const QString& outputFolder) {
-  const int n = static_cast<int>(rows.size());
-  for (int r = 0; r < n; ++r) {
-    if (!Step(c, r, n)) return false;
+  return RunRows(rows, c, [&](int r) {
     MovieRow& row = rows[r];
-    if (Trim(row.path).isEmpty()) continue;
+    if (Trim(row.path).isEmpty()) return Result::Ok();
     const QString dummy = MirrorPath(outputFolder, row.path);
     if (!QFileInfo::exists(dummy)) {
       const QString folder = txt::ExtractFilePath(dummy);
@@ -444,16 +420,13 @@ bool RunCreateDummies(std::vector<MovieRow>& rows, MovieBatchContext& c, const Q
                            ? WriteFileAtomically(dummy, QByteArray(kDummyMovieText) + "\n")
                            : Result::Fail(ErrorKind::Permission, QStringLiteral("The folder ") + folder +
                                                                      QStringLiteral(" could not be created"));
-      if (!written) {
-        Log(c, row.path, Sentence(written.message(), true));
-        continue;
-      }
+      if (!written) return RowFailed(Sentence(written.message(), true));
     }
     MoveRow(c, row, dummy);
     RefreshMovieRow(row, dummy, false, c.status);
     Changed(c, r);
-  }
-  return true;
+    return Result::Ok();
+  });
 }
 
 int ChooseFirstResult(const MovieResults& results) {
@@ -470,34 +443,40 @@ bool RunCreateImages(std::vector<MovieRow>& rows, MovieBatchContext& c, CreateIm
       Changed(c, r);
     }
   }
-  for (int r = 0; r < n; ++r) {
-    if (!Step(c, r, n)) return false;
+  // The user may end the run while a movie waits for its choice or its pages.
+  bool cancelled = false;
+  MovieBatchContext rowsContext = c;
+  rowsContext.hooks.starting = [&](int r, int count) {
+    if (!cancelled) c.hooks.Starting(r, count);
+  };
+  rowsContext.hooks.running = [&] { return !cancelled && c.hooks.IsRunning(); };
+  const auto cancel = [&cancelled] {
+    cancelled = true;
+    return Result::Ok();
+  };
+  const bool done = RunRows(rows, rowsContext, [&](int r) {
     MovieRow& row = rows[r];
-    if (Trim(row.path).isEmpty() || !QFileInfo::exists(row.path) || IsYes(row.about)) continue;
+    if (Trim(row.path).isEmpty() || !QFileInfo::exists(row.path) || IsYes(row.about)) return Result::Ok();
     const QString path = row.path;
     if (run.showing) run.showing(path, true);
     const SearchOutcome found = SearchMovie(run.lookup, path);
     if (run.showing) run.showing(path, false);
-    if (found.results.FirstReal() < 0) {
-      Log(c, path, QStringLiteral("Unknown movie / TV Series title - try to rename the title"));
-      continue;
-    }
+    if (found.results.FirstReal() < 0)
+      return RowFailed(QStringLiteral("Unknown movie / TV Series title - try to rename the title"));
     const int chosen = run.choose ? run.choose(found.results, path) : ChooseFirstResult(found.results);
-    if (chosen == kChooseCancel) return false;
+    if (chosen == kChooseCancel) return cancel();
     if (chosen == kChooseSkip || chosen < 0 || chosen >= found.results.size() ||
-        IsSkipChoice(found.results.texts[chosen])) {
-      Log(c, path, QStringLiteral("User Intervention - Movie / TV Series title skipped"));
-      continue;
-    }
-    if (found.results.texts[chosen] == QLatin1String(kCancelBulkAction)) return false;
+        IsSkipChoice(found.results.texts[chosen]))
+      return RowFailed(QStringLiteral("User Intervention - Movie / TV Series title skipped"));
+    if (found.results.texts[chosen] == QLatin1String(kCancelBulkAction)) return cancel();
     const ChosenOutcome out = ProcessChosenResult(run.work, found.results.texts[chosen], found.results.ids[chosen],
                                                   path, mirrored ? run.outputFolder : path);
     if (!out.retrieved) {
       const auto& running = run.work.retrieval.stillRunning;
-      if (running && !running()) return false;  // cancelled while the pages were read
-      Log(c, path, QStringLiteral("The movie's details could not be retrieved."));
-      continue;
+      if (running && !running()) return cancel();  // cancelled while the pages were read
+      return RowFailed(QStringLiteral("The movie's details could not be retrieved."));
     }
+    // Logged under the path the movie had before it was renamed.
     if (const Result problem = out.Problem(); !problem) Log(c, path, Sentence(problem.message(), true));
     MoveRow(c, row, out.moviePath);
     if (mirrored)
@@ -505,8 +484,9 @@ bool RunCreateImages(std::vector<MovieRow>& rows, MovieBatchContext& c, CreateIm
     else
       RefreshMovieRow(row, row.path, false, c.status);
     Changed(c, r);
-  }
-  return true;
+    return Result::Ok();
+  });
+  return done && !cancelled;
 }
 
 }  // namespace movies

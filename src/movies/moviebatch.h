@@ -13,6 +13,7 @@
 
 #include "core/batchlog.h"
 #include "core/filelist.h"
+#include "core/listjob.h"
 #include "movies/aboutsave.h"
 #include "movies/movielookup.h"
 #include "movies/moviesearch.h"
@@ -65,10 +66,9 @@ struct MovieBatchContext {
   BatchLog& log;
   FileListAccess* fileList = nullptr;  // lines follow moved movies; may be null
   MovieStatusContext status;
-  // Called before row r (0-based) of n; false stops the run.
-  std::function<bool(int r, int n)> step;
-  // Called after row r changed (path or cells).
-  std::function<void(int r)> rowChanged;
+  // starting(r, n) before row r (0-based) of n, running before each row,
+  // changed(r) after row r changed (path or cells).
+  JobHooks hooks;
 };
 
 // The options of the file-name clean-up.

@@ -19,10 +19,6 @@ QString PhotoEmptyListMessage() {
       "tab above.");
 }
 
-QString PhotoLogLine(const QString& path, const QString& reason) {
-  return QStringLiteral("• ") + path + QStringLiteral(": ") + reason;
-}
-
 void ShowPhotoJobReport(BatchLog& log, Prompts& prompts, BatchJob job, bool stopped) {
   ReportOptions options;
   options.showSuccess = !stopped;

@@ -1,38 +1,22 @@
 #pragma once
-// Pieces shared by the photo jobs: the hooks through which a job loop reports
-// progress and learns that it was stopped, the empty-list message and the
-// end-of-job report.
+// Pieces shared by the photo jobs: what a job reports besides its progress,
+// the empty-list message and the end-of-job report. The jobs run through the
+// list-job runner (core/listjob.h) and are followed through its JobHooks.
 
 #include <QString>
 #include <functional>
 
 #include "core/batchlog.h"
+#include "core/listjob.h"
 #include "core/result.h"
 
 class Prompts;
 
-struct PhotoJobHooks {
-  // False once the user stopped the job (PhotoActionRunning cleared).
-  std::function<bool()> running;
-  // After every processed line: pos of total done (counter, progress bar, events).
-  std::function<void(int pos, int total)> progress;
-  // A file-list line (0-based index among all lines) now names another file.
-  std::function<void(int index, const QString& line)> lineChanged;
-
-  bool IsRunning() const { return !running || running(); }
-  void Progress(int pos, int total) const {
-    if (progress) progress(pos, total);
-  }
-  void LineChanged(int index, const QString& line) const {
-    if (lineChanged) lineChanged(index, line);
-  }
-};
+// A file-list line (0-based index among all lines) now names another file.
+using PhotoLineChanged = std::function<void(int index, const QString& line)>;
 
 // Shown by every photo job when the file list holds no file.
 QString PhotoEmptyListMessage();
-
-// "• " + path + ": " + reason, the form of every photo job's log line.
-QString PhotoLogLine(const QString& path, const QString& reason);
 
 // The report at the end of a photo job: the errors (OK copies them to the
 // clipboard) or, when there were none and the job was not stopped, the

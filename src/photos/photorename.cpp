@@ -89,9 +89,9 @@ bool ConfirmRenameStart(int count, const RenameOptions& o, Prompts& prompts) {
   return true;
 }
 
-PhotoJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, BatchLog& log,
-                                   const PhotoJobHooks& hooks) {
-  PhotoJobResult res;
+ListJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, BatchLog& log, const JobHooks& hooks,
+                                  const PhotoLineChanged& lineChanged) {
+  ListJobResult res;
   const int total = txt::CountNonBlank(lines);
 
   // Order first: a photo without a usable date stops the job before any
@@ -108,7 +108,7 @@ PhotoJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, B
     if (o.byDate) {
       const double d = GetPhotoDate(t);
       if (d <= 0) {
-        log.Append(PhotoLogLine(t, QStringLiteral("Unable to sort photos - Cannot determine the file date.")));
+        log.Append(ItemLogLine(t, QStringLiteral("Unable to sort photos - Cannot determine the file date.")));
         return res;
       }
       key = QString::asprintf("%021.14f", d);
@@ -120,45 +120,34 @@ PhotoJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, B
     items.append({key + "~" + QString::number(k), k, t});
   }
   if (items.size() != total) {
-    log.Append(PhotoLogLine(items.isEmpty() ? QString() : items.last().path,
-                            QStringLiteral("Internal error - Unable to sort photos.")));
+    log.Append(ItemLogLine(items.isEmpty() ? QString() : items.last().path,
+                           QStringLiteral("Internal error - Unable to sort photos.")));
     return res;
   }
   std::stable_sort(items.begin(), items.end(),
                    [](const SortItem& a, const SortItem& b) { return txt::CompareTextAscii(a.key, b.key) < 0; });
 
-  int n = o.start;
-  for (int pos = 0; pos < items.size(); ++pos) {
-    if (!hooks.IsRunning()) {
-      res.stopped = true;
-      break;
-    }
+  // Every photo uses up its number, also when its back-up or rename failed.
+  const auto renameOne = [&](int pos) {
     const SortItem& item = items[pos];
     const QString& path = item.path;
-    const QString folder = txt::ExtractFilePath(path);
     ResultOr<QString> backup = QString();  // the back-up's path, empty without one
     if (o.backup) backup = BackUpPhoto(path);
-    if (!backup) {
-      log.Append(PhotoLogLine(path, backup.message()));
-    } else {
-      const QString target = folder + RenameNewName(o, n);
-      const Result r = RenameTo(path, target);
-      if (r.ok()) {
-        lines[item.index] = target;
-        hooks.LineChanged(item.index, target);
-        ++res.done;
-      } else {
-        // The photo keeps its name, so its back-up goes again: a retry must
-        // not find it in the way.
-        if (!backup->isEmpty()) (void)DeleteFileAt(*backup);
-        log.Append(PhotoLogLine(path, QStringLiteral("Unable to rename file - ") + r.message() + "."));
-      }
+    if (!backup) return backup.error();
+    const QString target = txt::ExtractFilePath(path) + RenameNewName(o, o.start + pos);
+    const Result r = RenameTo(path, target);
+    if (!r.ok()) {
+      // The photo keeps its name, so its back-up goes again: a retry must
+      // not find it in the way.
+      if (!backup->isEmpty()) (void)DeleteFileAt(*backup);
+      return Result::Fail(r.kind(), QStringLiteral("Unable to rename file - ") + r.message() + ".", r.systemError());
     }
-    // A failed back-up or rename still uses up its number.
-    ++n;
-    hooks.Progress(pos + 1, int(items.size()));
-  }
-  return res;
+    lines[item.index] = target;
+    if (lineChanged) lineChanged(item.index, target);
+    return Result::Ok();
+  };
+  return RunListJob(
+      int(items.size()), hooks, &log, [&items](int pos) { return items[pos].path; }, renameOne);
 }
 
 QString ChangeNameCase(const QString& fileName, bool upper, CaseWhat what) {
@@ -176,29 +165,25 @@ QString ChangeNameCase(const QString& fileName, bool upper, CaseWhat what) {
   return fileName;
 }
 
-PhotoJobResult RunCaseChange(QStringList& lines, bool upper, CaseWhat what, BatchLog& log, const PhotoJobHooks& hooks) {
-  PhotoJobResult res;
-  const int total = txt::CountNonBlank(lines);
-  int pos = 0;
-  for (int i = 0; i < lines.size(); ++i) {
-    if (!hooks.IsRunning()) {
-      res.stopped = true;
-      break;
+ListJobResult RunCaseChange(QStringList& lines, bool upper, CaseWhat what, BatchLog& log, const JobHooks& hooks,
+                            const PhotoLineChanged& lineChanged) {
+  QList<int> named;  // the indices of the non-blank lines
+  for (int i = 0; i < lines.size(); ++i)
+    if (!txt::IsBlank(lines[i])) named << i;
+  const auto path = [&](int pos) { return txt::Trim(lines[named[pos]]); };
+  const auto changeOne = [&](int pos) {
+    const int i = named[pos];
+    const QString from = path(pos);
+    const QString target = txt::ExtractFilePath(from) + ChangeNameCase(txt::ExtractFileName(from), upper, what);
+    const Result r = RenameTo(from, target);
+    if (!r.ok())
+      return Result::Fail(r.kind(), QStringLiteral("Unable to change case of file - ") + r.message() + ".",
+                          r.systemError());
+    if (target != from) {
+      lines[i] = target;
+      if (lineChanged) lineChanged(i, target);
     }
-    const QString path = txt::Trim(lines[i]);
-    if (path.isEmpty()) continue;
-    const QString target = txt::ExtractFilePath(path) + ChangeNameCase(txt::ExtractFileName(path), upper, what);
-    const Result r = RenameTo(path, target);
-    if (r.ok()) {
-      if (target != path) {
-        lines[i] = target;
-        hooks.LineChanged(i, target);
-      }
-      ++res.done;
-    } else {
-      log.Append(PhotoLogLine(path, QStringLiteral("Unable to change case of file - ") + r.message() + "."));
-    }
-    hooks.Progress(++pos, total);
-  }
-  return res;
+    return Result::Ok();
+  };
+  return RunListJob(int(named.size()), hooks, &log, path, changeOne);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Renaming photos in a numbered sequence and changing the case of their file
-// names. The loops work on the file list's lines and report through
-// PhotoJobHooks, so the Photos tab and the command line share them.
+// names. The jobs work on the file list's lines and report through JobHooks,
+// so the Photos tab and the command line share them.
 
 #include <QString>
 #include <QStringList>
@@ -38,19 +38,18 @@ QString RenameNewName(const RenameOptions& o, int n);
 // question when no back-ups are made. False: do not start.
 bool ConfirmRenameStart(int count, const RenameOptions& o, Prompts& prompts);
 
-struct PhotoJobResult {
-  bool stopped = false;  // the user stopped the job
-  int done = 0;          // files renamed / changed
-};
-
-// Renames every non-blank line of lines (updated in place) in date or name
-// order. Failures go to log.
-PhotoJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, BatchLog& log,
-                                   const PhotoJobHooks& hooks);
+// Renames every non-blank line of lines (updated in place, each change also
+// told to lineChanged) in date or name order. Failures go to log; done counts
+// the files renamed.
+ListJobResult RunRenameInSequence(QStringList& lines, const RenameOptions& o, BatchLog& log, const JobHooks& hooks,
+                                  const PhotoLineChanged& lineChanged = {});
 
 enum class CaseWhat { NameAndExt = 1, NameOnly = 2, ExtOnly = 3 };
 
 // The new file name of a case change.
 QString ChangeNameCase(const QString& fileName, bool upper, CaseWhat what);
 
-PhotoJobResult RunCaseChange(QStringList& lines, bool upper, CaseWhat what, BatchLog& log, const PhotoJobHooks& hooks);
+// Changes the case of every non-blank line's file name, as RunRenameInSequence
+// does its renames.
+ListJobResult RunCaseChange(QStringList& lines, bool upper, CaseWhat what, BatchLog& log, const JobHooks& hooks,
+                            const PhotoLineChanged& lineChanged = {});

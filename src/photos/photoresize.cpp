@@ -11,11 +11,11 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <deque>
-#include <future>
+#include <functional>
 
 #include "core/batchlog.h"
 #include "core/fileops.h"
+#include "core/listjob.h"
 #include "core/prompts.h"
 #include "core/regularfile.h"
 #include "core/textrules.h"
@@ -158,51 +158,21 @@ QString SameFileKey(const QString& path) {
   return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
-template <typename PerPhoto>
-PhotoJobResult RunOverList(const QStringList& lines, BatchLog& log, const PhotoJobHooks& hooks, PerPhoto perPhoto) {
+// One photo job over the list's non-blank lines, several photos at once.
+ListJobResult RunOverList(const QStringList& lines, BatchLog& log, const JobHooks& hooks,
+                          const std::function<Result(const QString& path)>& perPhoto) {
   PreparePhotoMetadata();
-  struct Pending {
-    QString path;
-    QString file;  // resolved, to keep a file named twice to one worker
-    std::future<Result> outcome;
-  };
-  PhotoJobResult res;
   QStringList paths;
   for (const QString& line : lines) {
     const QString path = txt::Trim(line);
     if (!path.isEmpty()) paths << path;
   }
-  const int total = int(paths.size());
-  const size_t width = size_t(std::clamp(QThread::idealThreadCount(), 1, kPhotosAtOnce));
-  std::deque<Pending> inFlight;
-  int next = 0;
-  int pos = 0;
-  const auto busyWith = [&inFlight](const QString& file) {
-    return std::any_of(inFlight.begin(), inFlight.end(), [&file](const Pending& p) { return p.file == file; });
-  };
-  for (;;) {
-    while (!res.stopped && next < total && inFlight.size() < width) {
-      const QString path = paths.at(next);
-      const QString file = SameFileKey(path);
-      if (busyWith(file)) break;
-      if (!hooks.IsRunning()) {
-        res.stopped = true;
-        break;
-      }
-      inFlight.push_back({path, file, std::async(std::launch::async, [&perPhoto, path] { return perPhoto(path); })});
-      ++next;
-    }
-    if (inFlight.empty()) break;
-    Pending done = std::move(inFlight.front());
-    inFlight.pop_front();
-    const Result outcome = done.outcome.get();
-    if (outcome.ok())
-      ++res.done;
-    else
-      log.Append(PhotoLogLine(done.path, outcome.message()));
-    hooks.Progress(++pos, total);
-  }
-  return res;
+  ParallelItems spread;
+  spread.atOnce = std::clamp(QThread::idealThreadCount(), 1, kPhotosAtOnce);
+  spread.key = [&paths](int i) { return SameFileKey(paths.at(i)); };
+  return RunListJobInParallel(
+      int(paths.size()), hooks, &log, [&paths](int i) { return paths.at(i); },
+      [&paths, &perPhoto](int i) { return perPhoto(paths.at(i)); }, spread);
 }
 
 }  // namespace
@@ -434,13 +404,12 @@ ThumbnailStart CheckThumbnailStart(int count, const ResizeOptions& o, Prompts& p
   return ThumbnailStart::Go;
 }
 
-PhotoJobResult RunResizePhotos(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
-                               const PhotoJobHooks& hooks) {
+ListJobResult RunResizePhotos(const QStringList& lines, const ResizeOptions& o, BatchLog& log, const JobHooks& hooks) {
   return RunOverList(lines, log, hooks, [&o](const QString& path) { return ResizeOnePhoto(path, o); });
 }
 
-PhotoJobResult RunCreateThumbnails(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
-                                   const PhotoJobHooks& hooks) {
+ListJobResult RunCreateThumbnails(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
+                                  const JobHooks& hooks) {
   // No thumbnail replaces a photo of the run, whether made before or after it.
   QSet<QString> runPhotos;
   for (const QString& line : lines) {

@@ -60,7 +60,6 @@ bool ConfirmResizeStart(int count, const ResizeOptions& o, Prompts& prompts);
 enum class ThumbnailStart { Go, EmptyList, FixSubFolder, FixText };
 ThumbnailStart CheckThumbnailStart(int count, const ResizeOptions& o, Prompts& prompts);
 
-PhotoJobResult RunResizePhotos(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
-                               const PhotoJobHooks& hooks);
-PhotoJobResult RunCreateThumbnails(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
-                                   const PhotoJobHooks& hooks);
+ListJobResult RunResizePhotos(const QStringList& lines, const ResizeOptions& o, BatchLog& log, const JobHooks& hooks);
+ListJobResult RunCreateThumbnails(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
+                                  const JobHooks& hooks);

@@ -197,10 +197,6 @@ bool IsPlainFileName(const QString& name) {
   return !name.isEmpty() && !name.contains(u'/') && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-void Changed(SongRunContext& ctx, int row) {
-  if (ctx.hooks.rowChanged) ctx.hooks.rowChanged(row);
-}
-
 // Fills the proposal of a row (step one of each row of a run).
 void ProposeName(SongTitleRow& row, SongRunContext& ctx, bool spaced) {
   QString year = txt::Trim(row.year);
@@ -241,53 +237,50 @@ void RenameSongTitleRow(SongTitleRow& row, SongRunContext& ctx) {
   }
   const QString oldPath = row.Path();
   const QString oldCover = row.CoverPath();
-  const QString bullet = QString::fromUtf8("\u2022 ");
   if (!IsPlainFileName(row.after)) {
-    ctx.log.Append(bullet + oldPath + ": Rename Failed - \"" + row.after + "\" is not a file name");
+    ctx.log.Append(ItemLogLine(oldPath, "Rename Failed - \"" + row.after + "\" is not a file name"));
     return;
   }
   const QString newPath = row.folder + row.after;
   const Result r = RenameKeepingOthers(oldPath, newPath);
   if (!r.ok()) {
-    ctx.log.Append(bullet + oldPath + ": Rename Failed - " + r.message());
+    ctx.log.Append(ItemLogLine(oldPath, "Rename Failed - " + r.message()));
     return;
   }
-  if (ctx.hooks.renamed) ctx.hooks.renamed(oldPath, newPath);
+  if (ctx.renamed) ctx.renamed(oldPath, newPath);
   row.before = row.after;
   row.after.clear();
   if (FileExists(oldCover) && !SameFile(oldCover, row.CoverPath())) {
     const Result c = RenameKeepingOthers(oldCover, row.CoverPath());
-    if (!c.ok()) ctx.log.Append(bullet + oldPath + ": Rename Failed for Cover Image - " + c.message());
+    if (!c.ok()) ctx.log.Append(ItemLogLine(oldPath, "Rename Failed for Cover Image - " + c.message()));
   }
   row.hasCover = FileExists(row.CoverPath());
   row.exists = FileExists(row.Path());
 }
 
 bool RunSongTitleCleanup(QList<SongTitleRow>& rows, bool simulate, SongRunContext& ctx) {
-  const auto n = static_cast<int>(rows.size());
-  for (int i = 0; i < n; ++i) {
-    if (ctx.hooks.step && !ctx.hooks.step(i, n)) return false;
+  const ListJobResult run = RunListJob(static_cast<int>(rows.size()), ctx.hooks, nullptr, {}, [&](int i) {
     SongTitleRow& row = rows[i];
-    if (txt::IsBlank(row.before)) continue;
+    if (txt::IsBlank(row.before)) return Result::Ok();
     if (row.exists) {
       if (row.after.isEmpty()) ProposeName(row, ctx, true);
       if (!simulate) RenameSongTitleRow(row, ctx);
     }
     DownloadMissingCover(row, ctx);
-    Changed(ctx, i);
-  }
-  return true;
+    ctx.hooks.Changed(i);
+    return Result::Ok();
+  });
+  return !run.stopped;
 }
 
 bool RunSongTitleRenames(QList<SongTitleRow>& rows, SongRunContext& ctx) {
-  const auto n = static_cast<int>(rows.size());
-  for (int i = 0; i < n; ++i) {
-    if (ctx.hooks.step && !ctx.hooks.step(i, n)) return false;
-    if (rows[i].after.isEmpty()) continue;
+  const ListJobResult run = RunListJob(static_cast<int>(rows.size()), ctx.hooks, nullptr, {}, [&](int i) {
+    if (rows[i].after.isEmpty()) return Result::Ok();
     RenameSongTitleRow(rows[i], ctx);
-    Changed(ctx, i);
-  }
-  return true;
+    ctx.hooks.Changed(i);
+    return Result::Ok();
+  });
+  return !run.stopped;
 }
 
 void SimulateSongTitleRow(SongTitleRow& row, SongRunContext& ctx) { ProposeName(row, ctx, false); }

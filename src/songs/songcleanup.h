@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/batchlog.h"
+#include "core/listjob.h"
 #include "core/result.h"
 #include "settings/settings.h"
 #include "titles/cleanup.h"
@@ -123,25 +124,18 @@ class OnlineCallSpacing {
   QElapsedTimer last_;
 };
 
-// What a run reports back to the window or command line as it goes.
-struct SongRunHooks {
-  // Row index (0-based) of count is being worked on: show it, pump events.
-  // False ends the run (cancelled).
-  std::function<bool(int row, int count)> step;
-  // Pumps events while waiting between online calls.
-  std::function<void()> pump;
-  // A row's values changed.
-  std::function<void(int row)> rowChanged;
-  // A file was renamed: the file list names the new path.
-  std::function<void(const QString& oldPath, const QString& newPath)> renamed;
-};
+// A file was renamed: the file list names the new path.
+using SongRenamed = std::function<void(const QString& oldPath, const QString& newPath)>;
 
 struct SongRunContext {
   const SongCleanupOptions& options;
   const PreparedRules& rules;
   SongOnline online;
   BatchLog& log;
-  SongRunHooks hooks;
+  // starting(row, count) before each row, running, pump while waiting
+  // between online calls, changed(row) after a row's values changed.
+  JobHooks hooks;
+  SongRenamed renamed;
   OnlineCallSpacing spacing;
 };
 

@@ -56,27 +56,30 @@ std::vector<TagLineOutcome> TagLineBatch::Commit() {
   return out;
 }
 
-TagJobCounts RunTagJob(const QStringList& lines, const TagJobSettings& settings, const TagJobHooks& hooks) {
+TagJobCounts RunTagJob(const QStringList& lines, const TagJobSettings& settings, const JobHooks& hooks,
+                       const TagOutcomeShown& outcome) {
   TagJobCounts counts;
   TagLineBatch batch(settings);
   const auto report = [&] {
     for (const TagLineOutcome& o : batch.Commit()) {
       ++counts.logLines;
       if (!o.ok) ++counts.failed;
-      if (hooks.outcome) hooks.outcome(o);
+      if (outcome) outcome(o);
     }
   };
-  for (const QString& line : lines) {
-    if (txt::IsBlank(line)) continue;
-    // A stopped job still counts through the list, so the progress ends at its end.
-    if (hooks.IsRunning()) {
-      batch.Add(line);
-      if (batch.ShouldCommit()) report();
-    }
-    if (hooks.progress) hooks.progress(counts);
-  }
+  QStringList named;
+  for (const QString& line : lines)
+    if (!txt::IsBlank(line)) named << line;
+  const int total = int(named.size());
+  // The lines' outcomes are known only once their batch is on disk, so each
+  // line counts as done when it joined a batch.
+  const ListJobResult run = RunListJob(total, hooks, nullptr, {}, [&](int i) {
+    batch.Add(named[i]);
+    if (batch.ShouldCommit()) report();
+    return Result::Ok();
+  });
   report();
-  if (hooks.progress) hooks.progress(counts);
+  if (run.stopped) hooks.Progress(total, total);
   return counts;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/listjob.h"
 #include "settings/settings.h"
 #include "tagging/parsenameformat.h"
 #include "tagging/tagfile.h"
@@ -62,19 +63,15 @@ struct TagJobCounts {
   int failed = 0;
 };
 
-// How the window or the command line follows a job.
-struct TagJobHooks {
-  std::function<bool()> running;                       // false once the user stopped the job
-  std::function<void(const TagLineOutcome&)> outcome;  // each line's log line, in list order
-  std::function<void(const TagJobCounts&)> progress;   // after every non-blank line of the list
-
-  bool IsRunning() const { return !running || running(); }
-};
+// Each line's log line, in list order, once its batch is on disk.
+using TagOutcomeShown = std::function<void(const TagLineOutcome&)>;
 
 // The tagging job over a list, the one loop of the tab and the command line:
 // every non-blank line is tagged (until the job is stopped), the files go to
 // disk in batches, and each batch's outcomes are reported when it is there.
-TagJobCounts RunTagJob(const QStringList& lines, const TagJobSettings& settings, const TagJobHooks& hooks);
+// progress counts the non-blank lines; a stopped job still ends at their end.
+TagJobCounts RunTagJob(const QStringList& lines, const TagJobSettings& settings, const JobHooks& hooks,
+                       const TagOutcomeShown& outcome = {});
 
 // Whether a line of the list names an MP3 (extension compared without case).
 bool IsMp3Line(const QString& line);

@@ -6,10 +6,7 @@
 using namespace collection;
 
 namespace {
-SearchResult Search(SearchRequest req) {
-  const bool stop = false;
-  return SearchCollection(req, stop);
-}
+SearchResult Search(SearchRequest req) { return SearchCollection(req); }
 }  // namespace
 
 TEST(CollectionSearch, ExactMatchBySwappedFormats) {
@@ -67,7 +64,10 @@ TEST(CollectionSearch, StopStillFillsNotFound) {
   req.source = {"A - One", "B - Two"};
   req.wanted = {"One - A", "Two - B"};
   bool stop = false;
-  const SearchResult r = SearchCollection(req, stop, [&](const QStringList&) { stop = true; });
+  JobHooks hooks;
+  hooks.running = [&] { return !stop; };
+  hooks.progress = [&](int, int) { stop = true; };
+  const SearchResult r = SearchCollection(req, hooks);
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.found, QStringList({"One - A"}));
   EXPECT_EQ(r.notFound, QStringList({"Two - B"}));

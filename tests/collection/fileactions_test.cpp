@@ -36,10 +36,11 @@ TEST(FileActions, CopyMirrorsAndOverwrites) {
   const QString dest = tmp.path() + "/backup";
   const QString target = MirrorTarget(dest, src);
   Make(target, "old");
-  bool running = true;
   int steps = 0;
-  const FileActionResult r = ExecuteFileAction({src, "", "a.mp3|" + tmp.path() + "/music/Pop/"}, faCopy, dest, true,
-                                               running, [&] { ++steps; });
+  JobHooks hooks;
+  hooks.progress = [&](int, int) { ++steps; };
+  const FileActionResult r =
+      ExecuteFileAction({src, "", "a.mp3|" + tmp.path() + "/music/Pop/"}, faCopy, dest, true, hooks);
   EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
   EXPECT_EQ(Read(target), "new");
   EXPECT_EQ(Read(src), "new");
@@ -54,8 +55,7 @@ TEST(FileActions, MoveUpdatesLinesAndNeverReplacesATarget) {
   const QString dest = tmp.path() + "/dest";
   Make(MirrorTarget(dest, b), "existing");
   ASSERT_TRUE(SetReadOnly(a, true).ok());
-  bool running = true;
-  const FileActionResult r = ExecuteFileAction({a, b, tmp.path() + "/m/gone.mp3"}, faMove, dest, true, running);
+  const FileActionResult r = ExecuteFileAction({a, b, tmp.path() + "/m/gone.mp3"}, faMove, dest, true);
   EXPECT_EQ(r.lines, QStringList({MirrorTarget(dest, a), b, tmp.path() + "/m/gone.mp3"}));
   ASSERT_EQ(r.errors.size(), 2);
   EXPECT_TRUE(r.errors[0].startsWith("• Move Error: " + b + " to " + MirrorTarget(dest, b) + " - "));
@@ -71,10 +71,12 @@ TEST(FileActions, DeleteDropsLinesAndCancelStops) {
   const QString b = Make(tmp.path() + "/b.mp3");
   const QString c = Make(tmp.path() + "/c.mp3");
   bool running = true;
-  int n = 0;
-  const FileActionResult r = ExecuteFileAction({a, "  ", b, c}, faDelete, {}, false, running, [&] {
-    if (++n == 2) running = false;
-  });
+  JobHooks hooks;
+  hooks.running = [&] { return running; };
+  hooks.progress = [&](int pos, int) {
+    if (pos == 2) running = false;
+  };
+  const FileActionResult r = ExecuteFileAction({a, "  ", b, c}, faDelete, {}, false, hooks);
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(r.lines, QStringList({c}));
   EXPECT_TRUE(QFile::exists(c));

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QImage>
 
+#include "app/appstate.h"
 #include "app/cli/cli.h"
 #include "core/textrules.h"
 #include "moviepages.h"
+#include "movies/moviebatch.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
 
@@ -188,4 +190,29 @@ TEST(MoviesCommand, BatchRunsReportPerMovie) {
   EXPECT_EQ(Movies({"batch", "dummies", archer}).rc, 1);  // needs --out
   EXPECT_EQ(Movies({"batch", "clean-names"}).rc, 1);      // empty list
   EXPECT_EQ(Movies({"batch", "sideways", archer}).rc, 2);
+}
+
+// A choice that cancels the run ends it at that movie: the next one is
+// neither shown nor searched, and nothing is logged.
+TEST(MovieBatchRuns, CancelledChoiceEndsTheRun) {
+  REQUIRE_SAVED_PAGES();
+  ArcherSite site;
+  const QStringList movies = {site.Movie("films/Archer.2009.mkv"), site.Movie("films/Archer.Again.2009.mkv")};
+  AppState& app = site.home.app();
+  movies::MovieBatchContext c{app.batchLog, nullptr, {app.home.movieDetail(), "About", "Folder"}, {}};
+  std::vector<movies::MovieRow> rows = movies::FillMovieRows(movies, c.status);
+  QList<int> shown;
+  c.hooks.starting = [&shown](int r, int) { shown << r; };
+  const QString siteAddress = site.server.BaseUrl();
+  movies::CreateImagesRun run{
+      movies::MovieLookup{MakeRetrieveContext(app), siteAddress, {movies::SiteHostKey(siteAddress), {}, false}, true},
+      {},
+      {},
+      {},
+      {}};
+  run.choose = [](const movies::MovieResults&, const QString&) { return movies::kChooseCancel; };
+  EXPECT_FALSE(movies::RunCreateImages(rows, c, run));
+  EXPECT_EQ(shown, QList<int>{0});
+  EXPECT_EQ(site.server.CountRequests("/find"), 1);
+  EXPECT_TRUE(app.batchLog.isEmpty()) << app.batchLog.lines().join('\n').toStdString();
 }

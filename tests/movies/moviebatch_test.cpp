@@ -27,7 +27,7 @@ QByteArray Jpeg(int w, int h) {
 struct Batch {
   TempHome home;
   PlainFileList files;
-  MovieBatchContext c{home.app().batchLog, &files, {home.path("MovieDetail/"), "About", "Folder"}, {}, {}};
+  MovieBatchContext c{home.app().batchLog, &files, {home.path("MovieDetail/"), "About", "Folder"}, {}};
   std::vector<MovieRow> rows;
 
   void List(const QStringList& paths) {
@@ -105,7 +105,9 @@ TEST(MovieBatchRuns, RecreateFromLocalDataLogsWhatIsMissing) {
 
   // A cancel stops before the next row.
   b.c.log.Clear();
-  b.c.step = [](int r, int) { return r < 1; };
+  int row = -1;
+  b.c.hooks.starting = [&row](int r, int) { row = r; };
+  b.c.hooks.running = [&row] { return row < 1; };
   EXPECT_FALSE(RunRecreateImages(b.rows, b.c, AboutDrawing{}, o));
   EXPECT_TRUE(b.c.log.isEmpty());
 }

@@ -74,12 +74,12 @@ TEST(RenameInSequence, DefaultsRenameByNameAndKeepBackups) {
   QStringList lines{f.Add("dscf0009.jpg"), "", "  " + f.Add("dscf0007.jpg", original) + "  "};
   BatchLog log;
   int lastPos = 0;
-  PhotoJobHooks hooks;
+  JobHooks hooks;
   hooks.progress = [&](int pos, int total) {
     lastPos = pos;
     EXPECT_EQ(total, 2);
   };
-  const PhotoJobResult r = RunRenameInSequence(lines, RenameOptions{}, log, hooks);
+  const ListJobResult r = RunRenameInSequence(lines, RenameOptions{}, log, hooks);
   EXPECT_TRUE(log.isEmpty()) << log.lines().join("\n").toStdString();
   EXPECT_EQ(r.done, 2);
   EXPECT_EQ(lastPos, 2);
@@ -168,7 +168,7 @@ TEST(RenameInSequence, StopLeavesTheRestUntouched) {
   Folder f;
   QStringList lines{f.Add("a.jpg"), f.Add("b.jpg"), f.Add("c.jpg")};
   bool running = true;
-  PhotoJobHooks hooks;
+  JobHooks hooks;
   hooks.running = [&] { return running; };
   hooks.progress = [&](int pos, int) {
     if (pos == 1) running = false;
@@ -176,7 +176,7 @@ TEST(RenameInSequence, StopLeavesTheRestUntouched) {
   BatchLog log;
   RenameOptions o;
   o.backup = false;
-  const PhotoJobResult r = RunRenameInSequence(lines, o, log, hooks);
+  const ListJobResult r = RunRenameInSequence(lines, o, log, hooks);
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(f.Names(), (QStringList{"IMG_0001.JPG", "b.jpg", "c.jpg"}));
 }

@@ -300,7 +300,7 @@ TEST(ResizeJobs, StartChecksAndLogLines) {
   Folder f;
   const QStringList lines{f.Add("a.jpg", PhotoWithMetadata(40, 30)), " ", f.Path("b.png")};
   BatchLog log;
-  const PhotoJobResult r = RunCreateThumbnails(lines, o, log, {});
+  const ListJobResult r = RunCreateThumbnails(lines, o, log, {});
   EXPECT_EQ(r.done, 1);
   EXPECT_EQ(log.lines(),
             QStringList{"• " + f.Path("b.png") + ": Unable to create thumbnail - Only JPG images are supported."});
@@ -322,9 +322,9 @@ TEST(ResizeJobs, PhotosWorkedOnTogetherReportInListOrder) {
   lines << f.Path("link.jpg") << f.Path("p0.jpg");
   BatchLog log;
   QList<int> progress;
-  PhotoJobHooks hooks;
+  JobHooks hooks;
   hooks.progress = [&progress](int pos, int) { progress << pos; };
-  const PhotoJobResult r = RunResizePhotos(lines, Percent(50, 50, true), log, hooks);
+  const ListJobResult r = RunResizePhotos(lines, Percent(50, 50, true), log, hooks);
   EXPECT_EQ(r.done, 8);
   ASSERT_EQ(log.lines().size(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(log.lines().at(i).startsWith("• " + f.Path(QString("bad%1.jpg").arg(i))));

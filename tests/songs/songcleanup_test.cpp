@@ -64,9 +64,9 @@ struct SongRun {
   PreparedRules rules = DefaultRules();
   BatchLog log;
   QList<QPair<QString, QString>> renames;
-  SongRunContext ctx{options, rules, {}, log, {}, {}};
+  SongRunContext ctx{options, rules, {}, log, {}, {}, {}};
   SongRun() {
-    ctx.hooks.renamed = [this](const QString& from, const QString& to) { renames.append({from, to}); };
+    ctx.renamed = [this](const QString& from, const QString& to) { renames.append({from, to}); };
   }
 };
 
@@ -248,7 +248,8 @@ TEST(SongCleanup, CancellingStopsBeforeTheNextRow) {
   m.Track("01 - a - one.mp3");
   m.Track("02 - a - two.mp3");
   SongRun run;
-  run.ctx.hooks.step = [](int row, int) { return row == 0; };
+  int asked = 0;
+  run.ctx.hooks.running = [&asked] { return asked++ == 0; };
   QList<SongTitleRow> rows = BuildSongTitleGrid({m.root() + "01 - a - one.mp3", m.root() + "02 - a - two.mp3"});
   EXPECT_FALSE(RunSongTitleCleanup(rows, true, run.ctx));
   EXPECT_EQ(rows[0].after, "A - One.MP3");

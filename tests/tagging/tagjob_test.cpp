@@ -66,26 +66,29 @@ TEST(TagJob, StoppedJobTagsNoMoreButCountsToTheEnd) {
   s.format = "%A% - %T%";
   s.tag.writeV2 = true;
   QStringList outcomes;
-  int progressCalls = 0;
-  TagJobHooks hooks;
-  hooks.outcome = [&](const TagLineOutcome& o) { outcomes << o.logLine; };
-  hooks.progress = [&](const TagJobCounts&) { ++progressCalls; };
-  TagJobCounts counts = RunTagJob({gone, "", a}, s, hooks);
+  QList<int> progress;
+  JobHooks hooks;
+  const auto outcome = [&](const TagLineOutcome& o) { outcomes << o.logLine; };
+  hooks.progress = [&](int pos, int total) {
+    progress << pos;
+    EXPECT_EQ(total, 2);
+  };
+  TagJobCounts counts = RunTagJob({gone, "", a}, s, hooks, outcome);
   EXPECT_EQ(counts.logLines, 2);
   EXPECT_EQ(counts.failed, 1);
   ASSERT_EQ(outcomes.size(), 2);
   EXPECT_TRUE(outcomes[0].startsWith("Fail - "));
   EXPECT_EQ(outcomes[1], "OK - " + a);
-  EXPECT_EQ(progressCalls, 3);  // each non-blank line, then the end
+  EXPECT_EQ(progress, QList<int>({1, 2}));  // each non-blank line
 
   int asked = 0;
   hooks.running = [&asked] { return asked++ == 0; };
   outcomes.clear();
-  progressCalls = 0;
-  counts = RunTagJob({a, b}, s, hooks);
+  progress.clear();
+  counts = RunTagJob({a, b}, s, hooks, outcome);
   EXPECT_EQ(counts.logLines, 1);
   EXPECT_EQ(outcomes, QStringList{"OK - " + a});
-  EXPECT_EQ(progressCalls, 3);
+  EXPECT_EQ(progress.last(), 2);
   EXPECT_FALSE(ReadId3v2(b).present);
 }
 

@@ -225,8 +225,7 @@ int RunSearchCli(CliContext& c) {
   if (!wantedLines) return 1;
   req.source = *sourceLines;
   req.wanted = *wantedLines;
-  const bool stop = false;
-  const SearchResult r = SearchCollection(req, stop);
+  const SearchResult r = SearchCollection(req);
   c.out << "Files found:\n";
   PrintLines(c, r.found);
   c.out << "No of files: " << r.found.size() << "\n\nFiles not found:\n";

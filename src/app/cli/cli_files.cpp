@@ -75,8 +75,7 @@ int RunFileAction(CliContext& c, CliArgs& a, FileAction action) {
     }
     dest = QFileInfo(*to).absoluteFilePath();
   }
-  const bool running = true;
-  const FileActionResult r = ExecuteFileAction(lines, action, dest, ignoreAttributes, running);
+  const FileActionResult r = ExecuteFileAction(lines, action, dest, ignoreAttributes);
   if (r.errors.isEmpty()) {
     c.out << "All Actions Executed successfully.\n";
     return 0;

@@ -344,7 +344,7 @@ int RunBatch(CliContext& c, CliArgs& a) {
   const AboutImageSettings about = c.app.settings.LoadAboutImage();
   c.app.fileList->SetLines(paths);
   MovieBatchContext ctx{
-      c.app.batchLog, c.app.fileList, {c.app.home.movieDetail(), about.DefAboutFName, about.DefFolderFName}, {}, {}};
+      c.app.batchLog, c.app.fileList, {c.app.home.movieDetail(), about.DefAboutFName, about.DefFolderFName}, {}};
   std::vector<MovieRow> rows = FillMovieRows(paths, ctx.status);
   c.app.batchLog.Clear();
   const int shownBefore = ShownCount(c);

@@ -43,7 +43,7 @@ void AnswerBackupQuestion(CliContext& c, bool noBackup) {
   if (auto* scripted = dynamic_cast<ScriptedPrompts*>(&c.app.prompts)) scripted->Queue(true);
 }
 
-int Report(CliContext& c, BatchJob job, const PhotoJobResult& r) {
+int Report(CliContext& c, BatchJob job, const ListJobResult& r) {
   const BatchReportTexts t = ReportTexts(job);
   if (c.app.batchLog.isEmpty()) {
     c.out << t.success << " (" << r.done << " file(s))\n";
@@ -63,12 +63,10 @@ bool ParseSize(const QString& text, double& w, double& h) {
   return parts.size() <= 2 && ok1 && ok2 && w > 0 && h > 0;
 }
 
-PhotoJobHooks PrintRenames(CliContext& c, const QStringList& before) {
-  PhotoJobHooks hooks;
-  hooks.lineChanged = [&c, before](int index, const QString& line) {
+PhotoLineChanged PrintRenames(CliContext& c, const QStringList& before) {
+  return [&c, before](int index, const QString& line) {
     c.out << txt::Trim(before.value(index)) << " -> " << line << "\n";
   };
-  return hooks;
 }
 
 int Rename(CliContext& c, CliArgs& a) {
@@ -104,7 +102,7 @@ int Rename(CliContext& c, CliArgs& a) {
   AnswerBackupQuestion(c, !o.backup);
   if (!ConfirmRenameStart(txt::CountNonBlank(lines), o, c.app.prompts)) return 1;
   c.app.batchLog.Clear();
-  const PhotoJobResult r = RunRenameInSequence(lines, o, c.app.batchLog, PrintRenames(c, lines));
+  const ListJobResult r = RunRenameInSequence(lines, o, c.app.batchLog, {}, PrintRenames(c, lines));
   return Report(c, BatchJob::RenamePhotos, r);
 }
 
@@ -129,7 +127,7 @@ int ChangeCase(CliContext& c, CliArgs& a) {
     return 1;
   }
   c.app.batchLog.Clear();
-  const PhotoJobResult r = RunCaseChange(lines, upper, w, c.app.batchLog, PrintRenames(c, lines));
+  const ListJobResult r = RunCaseChange(lines, upper, w, c.app.batchLog, {}, PrintRenames(c, lines));
   return Report(c, BatchJob::ChangeFilenameCase, r);
 }
 
@@ -189,7 +187,7 @@ int Resize(CliContext& c, CliArgs& a, bool thumbs) {
     if (!ConfirmResizeStart(n, o, c.app.prompts)) return 1;
   }
   c.app.batchLog.Clear();
-  const PhotoJobResult r =
+  const ListJobResult r =
       thumbs ? RunCreateThumbnails(lines, o, c.app.batchLog, {}) : RunResizePhotos(lines, o, c.app.batchLog, {});
   return Report(c, thumbs ? BatchJob::CreateThumbnails : BatchJob::ResizePhotos, r);
 }

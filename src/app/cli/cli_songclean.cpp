@@ -81,12 +81,12 @@ int RunSongsCleanCli(CliContext& c, CliArgs& a) {
   const PreparedRules rules(c.app.rules);
   SongCleanupOnline online(
       c.app.services, c.app.web.timeoutMs, [&c] { return c.app.ShuttingDown; }, cache, o, c.app.batchLog);
-  SongRunContext ctx{o, rules, online.Hooks(), c.app.batchLog, {}, {}};
+  SongRunContext ctx{o, rules, online.Hooks(), c.app.batchLog, {}, {}, {}};
   c.app.batchLog.Clear();
   // Each file's line once its row is done: the old path, and the new name
   // proposed (simulation) or given (real run).
   QList<SongTitleRow> before = rows;
-  ctx.hooks.rowChanged = [&](int r) {
+  ctx.hooks.changed = [&](int r) {
     const SongTitleRow& row = rows.at(r);
     const SongTitleRow& old = before.at(r);
     if (!old.exists) return;

@@ -106,12 +106,10 @@ int RunTagCli(CliContext& c) {
 
   QElapsedTimer clock;
   clock.start();
-  TagJobHooks hooks;
-  hooks.outcome = [&c](const TagLineOutcome& o) {
+  const TagJobCounts counts = RunTagJob(lines, s, {}, [&c](const TagLineOutcome& o) {
     c.out << o.logLine << "\n";
     c.out.flush();
-  };
-  const TagJobCounts counts = RunTagJob(lines, s, hooks);
+  });
   c.err << "No. of files: " << counts.logLines << " of " << lines.size() << "\n"
         << "No. of tags failed: " << counts.failed << "\n"
         << "Duration: " << clock.elapsed() / 1000 << " Seconds\n";

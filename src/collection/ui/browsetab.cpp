@@ -578,10 +578,10 @@ void TBrowseTab::Button14Click() {
 
 void TBrowseTab::ChangeList(const std::function<QStringList(const QStringList&)>& change) {
   DisableBrowseControls();
-  app.flags.FileBrowseRunning = true;
+  BusyFlag busy(app.flags.FileBrowseRunning);
   FillMemoResponsively(change(Lines()));
   SetItemCount();
-  app.flags.FileBrowseRunning = false;
+  busy.End();
   EnableBrowseControls();
 }
 
@@ -696,12 +696,13 @@ void TBrowseTab::btnExecActionClick() {
   pb4->setMaximum(n);
   pb4->setValue(0);
   pb4->show();
-  int done = 0;
-  const FileActionResult r =
-      ExecuteFileAction(Lines(), action, dest, chkFileActionAttribs->isChecked(), app.flags.FileBrowseRunning, [&] {
-        pb4->setValue(++done);
-        BusyJob::Pump();
-      });
+  JobHooks hooks;
+  hooks.running = [&job] { return job.Running(); };
+  hooks.progress = [this](int pos, int) {
+    pb4->setValue(pos);
+    BusyJob::Pump();
+  };
+  const FileActionResult r = ExecuteFileAction(Lines(), action, dest, chkFileActionAttribs->isChecked(), hooks);
   FillMemoResponsively(r.lines);
   SetItemCount();
   if (!r.cancelled) {
@@ -719,10 +720,10 @@ void TBrowseTab::btnExecActionClick() {
 
 void TBrowseTab::Button35Click() {
   DisableBrowseControls();
-  app.flags.FileBrowseRunning = true;
+  BusyFlag busy(app.flags.FileBrowseRunning);
   OpenFolderRules();  // re-orders the folder rules when it closes
   SetItemCount();
-  app.flags.FileBrowseRunning = false;
+  busy.End();
   EnableBrowseControls();
 }
 

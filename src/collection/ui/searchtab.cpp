@@ -176,14 +176,13 @@ void TSearchTab::btnSearchClick() {
   req.option = rgOptions->ItemIndex();
   pb2->setMaximum(int(req.source.size()));
   pb2->setValue(0);
-  int done = 0;
-  qsizetype shown = 0;
-  const SearchResult r = SearchCollection(req, app.flags.StopSearching, [&](const QStringList& found) {
-    for (; shown < found.size(); ++shown) Memo6->appendPlainText(found[shown]);
-    pb2->setValue(++done);
+  JobHooks hooks;
+  hooks.running = [&job] { return job.Running(); };
+  hooks.progress = [this](int pos, int) {
+    pb2->setValue(pos);
     BusyJob::Pump();
-  });
-  for (; shown < r.found.size(); ++shown) Memo6->appendPlainText(r.found[shown]);
+  };
+  const SearchResult r = SearchCollection(req, hooks, [this](const QString& line) { Memo6->appendPlainText(line); });
   Memo7->setPlainText(r.notFound.join(u'\n'));
   job.Finish();
   pb2->setValue(0);

@@ -3,26 +3,35 @@
 #include <QApplication>
 #include <QCursor>
 
+BusyFlag::BusyFlag(bool& flag, bool runningValue) : flag_(&flag), runningValue_(runningValue) {
+  *flag_ = runningValue_;
+}
+
+void BusyFlag::End() {
+  if (ended_) return;
+  ended_ = true;
+  *flag_ = !runningValue_;
+}
+
 bool BusyJob::CancelIfRunning(QAbstractButton* button, bool& flag, const JobCaptions& captions, bool runningValue) {
   if (button->text() == captions.start) return false;
+  Cancel(button, flag, captions, runningValue);
+  return true;
+}
+
+void BusyJob::Cancel(QAbstractButton* button, bool& flag, const JobCaptions& captions, bool runningValue) {
   flag = !runningValue;
   button->setText(captions.cancelling);
   button->setToolTip(captions.cancellingHint);
   button->setEnabled(false);
-  return true;
 }
 
 BusyJob::BusyJob(AppState& app, QAbstractButton* button, bool& flag, JobCaptions captions,
                  std::function<void(bool)> setControlsEnabled, bool runningValue)
-    : app_(app),
-      button_(button),
-      flag_(&flag),
-      captions_(std::move(captions)),
-      setControlsEnabled_(std::move(setControlsEnabled)),
-      runningValue_(runningValue) {
+    : app_(app), button_(button), captions_(std::move(captions)), setControlsEnabled_(std::move(setControlsEnabled)) {
   if (setControlsEnabled_) setControlsEnabled_(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  *flag_ = runningValue_;
+  flag_.emplace(flag, runningValue);
   app_.batchLog.Clear();
   if (button_) {
     button_->setText(captions_.running);
@@ -58,5 +67,5 @@ void BusyJob::Finish() {
   }
   if (setControlsEnabled_) setControlsEnabled_(true);
   QApplication::restoreOverrideCursor();
-  *flag_ = !runningValue_;
+  flag_->End();
 }

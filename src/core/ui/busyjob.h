@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <functional>
+#include <optional>
 
 #include "app/appstate.h"
 
@@ -31,6 +32,29 @@ struct JobCaptions {
   QString cancellingHint;
 };
 
+// The running flag of work that has no start button of its own (a search or
+// a single movie's processing on the Detail page): set while the work runs,
+// so it locks what the job flags lock, and cleared by End or when it goes out
+// of scope. BusyJob keeps its flag through one of these.
+class BusyFlag {
+ public:
+  // Jobs whose flag is a stop flag (true = not running) pass runningValue=false.
+  explicit BusyFlag(bool& flag, bool runningValue = true);
+  ~BusyFlag() { End(); }
+  BusyFlag(const BusyFlag&) = delete;
+  BusyFlag& operator=(const BusyFlag&) = delete;
+
+  // False once the user cleared the flag (a cancel click) or End was called.
+  bool Running() const { return *flag_ == runningValue_; }
+  // Clears the flag. Safe to call twice.
+  void End();
+
+ private:
+  bool* flag_;
+  bool runningValue_;
+  bool ended_ = false;
+};
+
 class BusyJob {
  public:
   // Jobs whose flag is a stop flag (true = not running) pass runningValue=false.
@@ -38,6 +62,8 @@ class BusyJob {
   // cancels it (flag cleared, cancelling caption, button disabled) and true is returned.
   static bool CancelIfRunning(QAbstractButton* button, bool& flag, const JobCaptions& captions,
                               bool runningValue = true);
+  // The cancel itself: flag cleared, cancelling caption and hint, button disabled.
+  static void Cancel(QAbstractButton* button, bool& flag, const JobCaptions& captions, bool runningValue = true);
 
   // Starts the job: controls disabled (the button stays usable as cancel
   // button), hourglass cursor, flag set, BatchLog cleared, cancel caption.
@@ -47,7 +73,7 @@ class BusyJob {
   BusyJob(const BusyJob&) = delete;
   BusyJob& operator=(const BusyJob&) = delete;
 
-  bool Running() const { return *flag_ == runningValue_; }
+  bool Running() const { return flag_->Running(); }
   // Shows "i of n" in the label and the bar's position, pumps pending events
   // and returns whether the job should go on.
   bool Step(int index, int count, QLabel* countLabel = nullptr, QProgressBar* bar = nullptr);
@@ -61,10 +87,9 @@ class BusyJob {
  private:
   AppState& app_;
   QPointer<QAbstractButton> button_;
-  bool* flag_;
+  std::optional<BusyFlag> flag_;  // set once the controls are disabled
   JobCaptions captions_;
   std::function<void(bool)> setControlsEnabled_;
-  bool runningValue_;
   bool finished_ = false;
   bool cancelled_ = false;
 };

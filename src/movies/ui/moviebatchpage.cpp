@@ -185,7 +185,7 @@ void TAboutImagesTab::RescrapeClick() {
   lblCurrFileDisp->setText(txt::ReplaceAll(path, "&", "&&"));
   DisableMovieControls();
   ShowPage(1);
-  app.flags.CreateAboutImageRunning = true;
+  BusyFlag busy(app.flags.CreateAboutImageRunning);
   RunSearch(path, {}, false);
   typingSearch_ = true;
   edtSearch->setText(txt::ChangeFileExt(txt::ExtractFileName(path), QString()));
@@ -207,7 +207,7 @@ void TAboutImagesTab::RescrapeClick() {
     lblCurrFileDisp->clear();
   }
   // Without the first-result option the user chooses on the Detail page, which goes on for this movie.
-  app.flags.CreateAboutImageRunning = false;
+  busy.End();
   EnableMovieControls();
 }
 
@@ -354,14 +354,15 @@ struct TAboutImagesTab::RunFrame {
   }
 
   MovieBatchContext Context() {
-    MovieBatchContext c{app.batchLog, app.fileList, tab.StatusContext(), {}, {}};
-    c.step = [this](int r, int n) {
+    MovieBatchContext c{app.batchLog, app.fileList, tab.StatusContext(), {}};
+    c.hooks.starting = [this](int r, int n) {
       tab.sgImages->selectRow(r);
       tab.sgImages->scrollToItem(tab.sgImages->item(r, 5));
       tab.pb->setValue(r);
-      return job.Step(r + 1, n, tab.lblCnt, nullptr);
+      (void)job.Step(r + 1, n, tab.lblCnt, nullptr);
     };
-    c.rowChanged = [this](int r) { tab.ShowRow(r); };
+    c.hooks.running = [this] { return job.Running(); };
+    c.hooks.changed = [this](int r) { tab.ShowRow(r); };
     return c;
   }
 
@@ -435,9 +436,7 @@ void TAboutImagesTab::btnCreateFoldersForMoviesClick() {
 }
 
 void TAboutImagesTab::btnCreateDummiesClick() {
-  if (btnCreateDummies->text() != RunTexts(MovieRun::Dummies).idle) {
-    app.flags.DummyFileActionRunning = false;
-    btnCreateDummies->setEnabled(false);
+  if (BusyJob::CancelIfRunning(btnCreateDummies, app.flags.DummyFileActionRunning, Captions(MovieRun::Dummies))) {
     QApplication::processEvents();
     return;
   }
@@ -479,7 +478,7 @@ void TAboutImagesTab::btnCreateAllAboutImagesClick() {
     if (!ok || folder.isEmpty()) return;
   }
   const bool firstResult = chkGetFirstResult->isChecked(), firstPoster = chkUseFirstPoster->isChecked();
-  app.flags.CreateBulkAboutImageRunning = true;
+  BusyFlag bulk(app.flags.CreateBulkAboutImageRunning);
   RunFrame frame(*this, app, MovieRun::Create, btnCreateAllAboutImages, app.flags.CreateAboutImageRunning);
   lblCurrFileLabel->show();
   lblCurrFileDisp->show();
@@ -535,6 +534,6 @@ void TAboutImagesTab::btnCreateAllAboutImagesClick() {
   chkGetFirstResult->setChecked(firstResult);
   chkUseFirstPoster->setChecked(firstPoster);
   ShowPage(0);
-  app.flags.CreateBulkAboutImageRunning = false;
+  bulk.End();
   frame.End(!done);
 }

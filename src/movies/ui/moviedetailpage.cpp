@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/textrules.h"
+#include "core/ui/busyjob.h"
 #include "imaging/imagehelpers.h"
 #include "movies/detailfiles.h"
 #include "movies/moviename.h"
@@ -276,11 +277,11 @@ void TAboutImagesTab::btnSearchMovieClick() {
   }
   const QString typedId = edtIMDBID->text();
   DisableMovieControls();
-  app.flags.CreateAboutImageRunning = true;
+  BusyFlag busy(app.flags.CreateAboutImageRunning);
   RunSearch({}, typedId, false);
   if (!txt::IsBlank(typedId) && !results.isEmpty()) {
     // A typed identifier names the movie: it is processed at once.
-    app.flags.CreateAboutImageRunning = false;
+    busy.End();
     ProcessChosenResult();
   } else if (!results.isEmpty() && chkGetFirstResult->isChecked()) {
     const int chosen = cmbMovieResults->currentIndex();
@@ -292,7 +293,7 @@ void TAboutImagesTab::btnSearchMovieClick() {
       if (out.retrieved && !out.Problem()) app.prompts.Message(out.Problem().message(), QString(), MsgKind::Error);
     }
   }
-  app.flags.CreateAboutImageRunning = false;
+  busy.End();
   EnableMovieControls();
 }
 
@@ -307,11 +308,9 @@ void TAboutImagesTab::cmbMovieResultsCloseUp() {
     return;
   }
   ShowResults({});
-  app.flags.CreateAboutImageRunning = false;
-  const QString cancelling = RunTexts(MovieRun::Create).cancelling;
-  btnCreateAllAboutImages->setText(cancelling);
-  btnCreateAllAboutImages->setToolTip(cancelling);
-  btnCreateAllAboutImages->setEnabled(false);
+  JobCaptions captions;
+  captions.cancelling = captions.cancellingHint = RunTexts(MovieRun::Create).cancelling;
+  BusyJob::Cancel(btnCreateAllAboutImages, app.flags.CreateAboutImageRunning, captions);
   ShowPage(0);
   QApplication::processEvents();
 }
@@ -335,9 +334,9 @@ void TAboutImagesTab::ProcessChosenResult() {
     }
     if (ok) {
       DisableMovieControls();
-      app.flags.CreateAboutImageRunning = true;
+      BusyFlag busy(app.flags.CreateAboutImageRunning);
       const ChosenOutcome out = movies::ProcessChosenResult(CurrentWork(), text, results.ids[chosen], movie, folder);
-      app.flags.CreateAboutImageRunning = false;
+      busy.End();
       ShowRecord(out.detail);
       ShowAbout(out.about);
       if (!movie.isEmpty() && out.moviePath != movie) {

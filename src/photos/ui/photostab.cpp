@@ -484,8 +484,8 @@ void TPhotosTab::SavePhotoSettings(unsigned writers) {
 
 void TPhotosTab::btnSavePhotoSettingsClick() { SavePhotoSettings(pwPhotosTab); }
 
-PhotoJobHooks TPhotosTab::Hooks(BusyJob& job) {
-  PhotoJobHooks h;
+JobHooks TPhotosTab::Hooks(BusyJob& job) {
+  JobHooks h;
   h.running = [&job] { return job.Running(); };
   h.progress = [this](int pos, int total) {
     lblPhotoCnt->setText("No. of files: " + QString::number(pos) + " of " + QString::number(total));
@@ -527,7 +527,7 @@ void TPhotosTab::btnRenamePhotosClick() {
       app, btnRenamePhotos, kRenameCaptions, lblPhotoCnt, pb3, n,
       [this](bool on) { on ? EnablePhotoControls() : DisablePhotoControls(); },
       [&](BusyJob& job) {
-        const PhotoJobResult r = RunRenameInSequence(lines, o, app.batchLog, Hooks(job));
+        const ListJobResult r = RunRenameInSequence(lines, o, app.batchLog, Hooks(job));
         app.fileList->SetLines(lines);
         return r.stopped;
       });
@@ -556,7 +556,7 @@ void TPhotosTab::btnUpdateCaseClick() {
       app, btnUpdateCase, kCaseCaptions, lblPhotoCnt, pb3, n,
       [this](bool on) { on ? EnablePhotoControls() : DisablePhotoControls(); },
       [&](BusyJob& job) {
-        const PhotoJobResult r = RunCaseChange(lines, upper, what, app.batchLog, Hooks(job));
+        const ListJobResult r = RunCaseChange(lines, upper, what, app.batchLog, Hooks(job));
         app.fileList->SetLines(lines);
         return r.stopped;
       });

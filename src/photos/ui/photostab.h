@@ -112,6 +112,6 @@ class TPhotosTab : public TTabPage {
   void BuildResizeGroup();
   void SetPhotoControlsEnabled(bool on);
   void ShowCount();
-  PhotoJobHooks Hooks(class BusyJob& job);
+  JobHooks Hooks(class BusyJob& job);
   QList<QWidget*> photoControls_;
 };

@@ -607,10 +607,10 @@ void TSongTitlesTab::StoreRowInCache(const SongTitleRow& row) {
 
 SongRunContext TSongTitlesTab::MakeRunContext(const SongCleanupOptions& options, const PreparedRules& rules,
                                               const SongOnline& online) {
-  SongRunContext ctx{options, rules, online, app.batchLog, {}, {}};
+  SongRunContext ctx{options, rules, online, app.batchLog, {}, {}, {}};
   ctx.hooks.pump = [] { BusyJob::Pump(); };
-  ctx.hooks.rowChanged = [this](int r) { ShowRow(r); };
-  ctx.hooks.renamed = [this](const QString& from, const QString& to) { renames_.append({from, to}); };
+  ctx.hooks.changed = [this](int r) { ShowRow(r); };
+  ctx.renamed = [this](const QString& from, const QString& to) { renames_.append({from, to}); };
   return ctx;
 }
 
@@ -656,11 +656,12 @@ void TSongTitlesTab::btnCleanUpClick() {
   {
     BusyJob job(app, btnCleanUp, app.flags.SongTitleCleanupRunning, kCleanUpCaptions,
                 [this](bool on) { on ? EnableSongTitleControls() : DisableSongTitleControls(); });
-    ctx.hooks.step = [this, &job](int r, int n) {
+    ctx.hooks.starting = [this, &job](int r, int n) {
       sgSongTitles->scrollToItem(sgSongTitles->item(r, 0));
       sgSongTitles->selectRow(r);
-      return job.Step(r + 1, n, lblSongTitleCnt);
+      (void)job.Step(r + 1, n, lblSongTitleCnt);
     };
+    ctx.hooks.running = [&job] { return job.Running(); };
     if (renamesOnly) {
       completed = RunSongTitleRenames(rows_, ctx);
     } else {

@@ -364,24 +364,22 @@ void TTagTab::btnStartClick() {
   clock.start();
 
   // Files are put on disk in batches; their log lines appear when a batch is done.
-  TagJobHooks hooks;
+  JobHooks hooks;
   hooks.running = [&job] { return job.Running(); };
-  hooks.outcome = [this, &clock](const TagLineOutcome& o) {
+  hooks.progress = [this](int pos, int) {
+    pb1->setValue(pos);
+    BusyJob::Pump();
+  };
+  TagJobCounts shown;
+  const auto outcome = [&](const TagLineOutcome& o) {
     Memo4->appendPlainText(o.logLine);
+    ++shown.logLines;
+    if (!o.ok) ++shown.failed;
     lblDuration->setText("Duration: " + QString::number(clock.elapsed() / 1000) + " Seconds");
+    lblResultFileCnt->setText("No. of files: " + QString::number(shown.logLines) + " of " + total);
+    lblFailedTags->setText("No. of tags failed: " + QString::number(shown.failed));
   };
-  int linesSeen = 0;
-  const int nonBlank = txt::CountNonBlank(lines);
-  hooks.progress = [&](const TagJobCounts& counts) {
-    lblResultFileCnt->setText("No. of files: " + QString::number(counts.logLines) + " of " + total);
-    lblFailedTags->setText("No. of tags failed: " + QString::number(counts.failed));
-    // Called once per line and once more at the end.
-    if (linesSeen++ < nonBlank) {
-      pb1->setValue(pb1->value() + 1);
-      BusyJob::Pump();
-    }
-  };
-  (void)RunTagJob(lines, settings, hooks);  // the outcomes are shown as they come
+  (void)RunTagJob(lines, settings, hooks, outcome);  // the outcomes are shown as they come
   job.Finish();
   pb1->setValue(0);
 }
