@@ -248,9 +248,9 @@ QByteArray EncodeAboutImage(const QImage& img, AboutFileFormat f, QString* error
   return data;
 }
 
-FileResult SaveAboutImageFile(const QImage& img, const QString& path, AboutFileFormat f) {
+Result SaveAboutImageFile(const QImage& img, const QString& path, AboutFileFormat f) {
   QString error;
   const QByteArray data = EncodeAboutImage(img, f, &error);
-  if (data.isEmpty()) return FileResult::Fail(error);
+  if (data.isEmpty()) return Result::Fail(error);
   return WriteFileAtomically(path, data);
 }

@@ -27,4 +27,4 @@ QByteArray EncodeGif(const QImage& img, QString* error = nullptr);
 
 // Encodes and writes the file atomically (an existing file is replaced only
 // by a complete new one).
-[[nodiscard]] FileResult SaveAboutImageFile(const QImage& img, const QString& path, AboutFileFormat f);
+Result SaveAboutImageFile(const QImage& img, const QString& path, AboutFileFormat f);

@@ -96,10 +96,10 @@ AboutImageTemplate LoadAboutTemplate(const QString& path) {
   return t;
 }
 
-FileResult SaveAboutTemplate(const AboutImageTemplate& t, const QString& path) {
+Result SaveAboutTemplate(const AboutImageTemplate& t, const QString& path) {
   IniFile ini(path, IniFile::Encoding::Latin1UnlessUtf8);
   // A file that exists but could not be read is left alone.
-  if (!ini.loadError().isEmpty()) return FileResult::Fail(ini.loadError());
+  if (!ini.loadError().isEmpty()) return Result::Fail(ini.loadError());
   ini.BeginUpdate();
   ForEachTemplateKey(t, [&](const QString& key, const auto& value) {
     using V = std::decay_t<decltype(value)>;

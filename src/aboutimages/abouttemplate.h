@@ -122,7 +122,7 @@ AboutImageTemplate LoadAboutTemplate(const QString& path);
 
 // Writes every key; keys already in the file are replaced where they stand,
 // a new file gets them in the order of the 4:3 default file.
-[[nodiscard]] FileResult SaveAboutTemplate(const AboutImageTemplate& t, const QString& path);
+Result SaveAboutTemplate(const AboutImageTemplate& t, const QString& path);
 
 // The templates offered in the list: the built-in one first, then the *.ait
 // files of the folder (a file of the built-in name is not listed twice).

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "collection/namematching.h"
+#include "core/regularfile.h"
 #include "core/textrules.h"
 
 namespace collection {
@@ -33,27 +34,15 @@ bool IsPlaylistFile(const QString& path) {
   return ext == u".M3U" || ext == u".M3U8";
 }
 
-ListFileResult ReadListFile(const QString& path) {
-  ListFileResult r;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    r.error = f.errorString();
-    return r;
-  }
-  const QByteArray data = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    r.error = f.errorString();
-    return r;
-  }
-  const QStringList lines = txt::SplitLines(DecodeListText(data));
-  if (IsPlaylistFile(path)) {
-    for (const QString& l : lines)
-      if (txt::CharAt(l, 1) != u'#' && txt::CharAt(l, 4) != u'#') r.lines.append(l);
-  } else {
-    r.lines = lines;
-  }
-  r.ok = true;
-  return r;
+ResultOr<QStringList> ReadListFile(const QString& path) {
+  const ResultOr<QByteArray> data = ReadRegularFile(path, kMaxListFileBytes);
+  if (!data) return data.error();
+  QStringList lines = txt::SplitLines(DecodeListText(*data));
+  if (!IsPlaylistFile(path)) return lines;
+  QStringList kept;
+  for (const QString& l : lines)
+    if (txt::CharAt(l, 1) != u'#' && txt::CharAt(l, 4) != u'#') kept.append(l);
+  return kept;
 }
 
 QStringList OrderLines(const QStringList& lines) {

@@ -13,15 +13,14 @@ namespace collection {
 // and bytes that are not valid UTF-8 are read as Latin-1 (older players).
 QString DecodeListText(const QByteArray& data);
 
-struct ListFileResult {
-  bool ok = false;
-  QStringList lines;
-  QString error;
-};
+// The largest list or playlist read: far more lines than any collection has.
+constexpr qint64 kMaxListFileBytes = 256LL << 20;
 
 // Reads a list or a playlist. Playlists (.m3u, .m3u8) drop every line whose
-// first or fourth character is "#"; other files are taken line by line.
-ListFileResult ReadListFile(const QString& path);
+// first or fourth character is "#"; other files are taken line by line. Only
+// a regular file of at most kMaxListFileBytes is read, so a pipe or a device
+// given as the list neither stalls the program nor fills its memory.
+ResultOr<QStringList> ReadListFile(const QString& path);
 bool IsPlaylistFile(const QString& path);
 
 // Sorts ascending by the user's locale collation, case ignored; blank lines first.

@@ -36,9 +36,9 @@ int Renameat2NoReplace(const QByteArray& from, const QByteArray& to) {
 // Copies from into tmp, a new file beside to.
 Result CopyToTemp(const QString& from, const QString& to, TempFileBeside& tmp) {
   // Only a regular file is copied: a pipe would block the copy, a device feed it without end.
-  QString openError;
-  const int in = OpenRegularFile(from, &openError);
-  if (in < 0) return Result::Fail(openError);
+  const ResultOr<OpenedFile> opened = OpenRegularFile(from);
+  if (!opened) return opened.error();
+  const int in = opened->fd;
   struct stat st {};
   ::fstat(in, &st);
   Result r = tmp.Create(to);

@@ -9,10 +9,6 @@
 
 #include "core/result.h"
 
-// The name file operations used before every core operation shared Result;
-// kept while callers move over.
-using FileResult = Result;
-
 // Renames within one file system; fails with "File exists" when the target exists.
 Result RenameNoReplace(const QString& from, const QString& to);
 // Like RenameNoReplace, and across file systems by copy + fsync + delete.

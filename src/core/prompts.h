@@ -1,8 +1,9 @@
 #pragma once
 // The one way the program talks to the user through dialogs: message boxes,
 // questions, input boxes, file/folder/colour/font choosers and the clipboard.
-// The window build shows real dialogs (QtPrompts); tests and the command line
-// use implementations that record texts and answer from a script.
+// The window shows real dialogs (QtPrompts); the command line prints messages
+// on the console and answers questions as the command states (ConsolePrompts);
+// tests record every text and answer from a script (ScriptedPrompts).
 
 #include <QColor>
 #include <QFont>

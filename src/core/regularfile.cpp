@@ -5,46 +5,35 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
-
-#include "core/result.h"
 
 namespace {
 
 // Reads up to want bytes; a file that shrank meanwhile gives what is there.
-bool ReadUpTo(int fd, QByteArray& data, qint64 want, QString* error, int* systemError) {
-  data.resize(qsizetype(want));
+ResultOr<QByteArray> ReadUpTo(int fd, qint64 want) {
+  QByteArray data(qsizetype(want), Qt::Uninitialized);
   qsizetype got = 0;
   while (got < data.size()) {
     const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *systemError = errno;
-      *error = ErrnoText(errno);
-      data.clear();
-      return false;
-    }
+    if (n < 0) return Result::FromErrno(errno);
     if (n == 0) break;
     got += n;
   }
   data.truncate(got);
-  return true;
+  return data;
 }
 
-RegularFileRead Read(const QString& path, qint64 maxBytes, bool wholeFile) {
-  RegularFileRead r;
-  qint64 size = 0;
-  const int fd = OpenRegularFile(path, &r.error, &size, &r.systemError);
-  if (fd < 0) return r;
-  if (wholeFile && size > maxBytes) {
-    r.error = FileTooLargeText(maxBytes);
-  } else {
-    // Never more than the size seen at opening: a file that grows while it is
-    // read cannot push us past the limit either.
-    r.ok = ReadUpTo(fd, r.data, std::min(size, maxBytes), &r.error, &r.systemError);
-  }
-  ::close(fd);
-  return r;
+ResultOr<QByteArray> Read(const QString& path, qint64 maxBytes, bool wholeFile) {
+  const ResultOr<OpenedFile> file = OpenRegularFile(path);
+  if (!file) return file.error();
+  ResultOr<QByteArray> data = Result::Fail(ErrorKind::Invalid, FileTooLargeText(maxBytes));
+  // Never more than the size seen at opening: a file that grows while it is
+  // read cannot push us past the limit either.
+  if (!wholeFile || file->size <= maxBytes) data = ReadUpTo(file->fd, std::min(file->size, maxBytes));
+  ::close(file->fd);
+  return data;
 }
 
 }  // namespace
@@ -56,33 +45,26 @@ QString FileTooLargeText(qint64 maxBytes) {
   return QStringLiteral("The file is larger than %1 bytes").arg(maxBytes);
 }
 
-int OpenRegularFile(const QString& path, QString* error, qint64* size, int* systemError) {
+ResultOr<OpenedFile> OpenRegularFile(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   // O_NONBLOCK keeps the open itself from waiting for a writer on a pipe.
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (systemError) *systemError = errno;
-    *error = ErrnoText(errno);
-    return -1;
-  }
+  if (fd < 0) return Result::FromErrno(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
-    if (systemError) *systemError = errno;
-    *error = ErrnoText(errno);
+    const int error = errno;
     ::close(fd);
-    return -1;
+    return Result::FromErrno(error);
   }
   if (!S_ISREG(st.st_mode)) {
-    *error = NotRegularFileText();
     ::close(fd);
-    return -1;
+    return Result::Fail(ErrorKind::Invalid, NotRegularFileText());
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  if (size) *size = st.st_size;
-  return fd;
+  return OpenedFile{fd, qint64(st.st_size)};
 }
 
-RegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes) { return Read(path, maxBytes, true); }
+ResultOr<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes) { return Read(path, maxBytes, true); }
 
-RegularFileRead ReadRegularFileHead(const QString& path, qint64 maxBytes) { return Read(path, maxBytes, false); }
+ResultOr<QByteArray> ReadRegularFileHead(const QString& path, qint64 maxBytes) { return Read(path, maxBytes, false); }

@@ -316,10 +316,10 @@ ResultOr<QImage> LoadPictureFile(const QString& path) {
   const QString ext = txt::LowerAscii(txt::ExtractFileExt(path));
   if (ext != QLatin1String(".bmp") && ext != QLatin1String(".jpg") && ext != QLatin1String(".jpeg"))
     return Result::Fail(ErrorKind::Refused, QString::fromLatin1(kOnlyPictureTypes));
-  const RegularFileRead read = ReadRegularFile(path, kMaxPictureFileBytes);
-  if (!read.ok) return Result::Fail(ErrorKind::Invalid, QString::fromLatin1(kLoadImageError), read.systemError);
+  const ResultOr<QByteArray> read = ReadRegularFile(path, kMaxPictureFileBytes);
+  if (!read) return Result::Fail(ErrorKind::Invalid, QString::fromLatin1(kLoadImageError), read.error().systemError());
   QBuffer buffer;
-  buffer.setData(read.data);
+  buffer.setData(*read);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);

@@ -34,10 +34,13 @@ void SetUpLibrary() {
 // only a few kilobytes of a large photo are read to learn its date.
 bool ReadPhotoHead(const QString& path, QByteArray* head, QString* error) {
   constexpr qint64 kMaxHeadBytes = 32LL << 20;  // far above any real head
-  qint64 size = 0;
-  const int fd = OpenRegularFile(path, error, &size);
-  if (fd < 0) return false;
-  const qint64 limit = std::min(size, kMaxHeadBytes);
+  const ResultOr<OpenedFile> file = OpenRegularFile(path);
+  if (!file) {
+    *error = file.message();
+    return false;
+  }
+  const int fd = file->fd;
+  const qint64 limit = std::min(file->size, kMaxHeadBytes);
   qint64 chunk = 64 * 1024;
   bool ok = true;
   while (head->size() < limit) {

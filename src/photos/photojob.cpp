@@ -36,8 +36,10 @@ ResultOr<QString> BackUpPhoto(const QString& path) {
   // A source that cannot be copied (a pipe, a device, gone) leaves no empty folder behind.
   QString cause;
   int systemError = 0;
-  const int fd = OpenRegularFile(path, &cause);
-  if (fd >= 0) ::close(fd);
+  if (const ResultOr<OpenedFile> source = OpenRegularFile(path))
+    ::close(source->fd);
+  else
+    cause = source.message();
   if (cause.isEmpty()) {
     const Result made = MakePhotoSubFolder(dir);
     cause = made.message();

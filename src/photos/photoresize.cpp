@@ -100,9 +100,9 @@ constexpr qint64 kMaxPhotoFileBytes = 512LL << 20;
 
 // Reads the file and its frame header.
 Result LoadPhoto(const QString& path, const JobTexts& t, SourcePhoto& photo) {
-  const RegularFileRead file = ReadRegularFile(path, kMaxPhotoFileBytes);
-  if (!file.ok) return Failed(t, file.error, ErrorKind::Invalid);
-  photo.data = file.data;
+  ResultOr<QByteArray> file = ReadRegularFile(path, kMaxPhotoFileBytes);
+  if (!file) return Failed(t, file.message(), ErrorKind::Invalid);
+  photo.data = std::move(*file);
   const JpegDecodeResult head = JpegReadSize(photo.data);
   if (head.error == JpegError::NotJpeg) return NotSupported(t);
   if (head.error != JpegError::None) return Failed(t, head.message, ErrorKind::Invalid);
@@ -279,9 +279,9 @@ QString ResolvedPath(const QString& path) {
 // thumbnail when it is a JPEG of the thumbnail's own size; anything else there
 // belongs to the user.
 bool IsEarlierThumbnail(const QString& thumb, const TargetSize& ts) {
-  const RegularFileRead head = ReadRegularFileHead(thumb, 1 << 20);
-  if (!head.ok) return false;
-  const JpegDecodeResult size = JpegReadSize(head.data);
+  const ResultOr<QByteArray> head = ReadRegularFileHead(thumb, 1 << 20);
+  if (!head) return false;
+  const JpegDecodeResult size = JpegReadSize(*head);
   return size.error == JpegError::None && size.width == ts.width && size.height == ts.height;
 }
 

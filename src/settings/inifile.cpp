@@ -41,13 +41,14 @@ enum class ReadStatus { Ok, Missing, Refused };
 // Reads a regular file without ever blocking: a named pipe or a device under the
 // settings file's name must not stall the program, nor fill its memory.
 ReadStatus ReadSettingsFile(const QString& path, QByteArray* data, QString* error) {
-  RegularFileRead r = ReadRegularFile(path, IniFile::kMaxBytes);
-  if (r.ok) {
-    *data = std::move(r.data);
+  ResultOr<QByteArray> r = ReadRegularFile(path, IniFile::kMaxBytes);
+  if (r) {
+    *data = std::move(*r);
     return ReadStatus::Ok;
   }
-  if (r.systemError == ENOENT || r.systemError == ENOTDIR) return ReadStatus::Missing;
-  *error = r.error;
+  const int systemError = r.error().systemError();
+  if (systemError == ENOENT || systemError == ENOTDIR) return ReadStatus::Missing;
+  *error = r.message();
   return ReadStatus::Refused;
 }
 

@@ -87,12 +87,10 @@ Result YearCache::ReadFile() {
     readSize_ = -1;
     return Result::Ok();
   }
-  const RegularFileRead read = ReadRegularFile(path_, kMaxYearDataBytes);
-  if (!read.ok) {
-    return Result::Fail(read.systemError ? ErrorKindFromErrno(read.systemError) : ErrorKind::Invalid,
-                        path_ + QStringLiteral(": ") + read.error, read.systemError);
-  }
-  for (const QString& line : DecodeTitleText(read.data))
+  const ResultOr<QByteArray> read = ReadRegularFile(path_, kMaxYearDataBytes);
+  if (!read)
+    return Result::Fail(read.kind(), path_ + QStringLiteral(": ") + read.message(), read.error().systemError());
+  for (const QString& line : DecodeTitleText(*read))
     if (!txt::IsBlank(line)) lines_.append(line);
   readModified_ = info.lastModified();
   readSize_ = info.size();

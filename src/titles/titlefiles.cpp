@@ -19,12 +19,12 @@ QStringList DecodeTitleText(const QByteArray& data) {
 }
 
 std::optional<QStringList> LoadTitleFile(const QString& path, QString* error) {
-  const RegularFileRead file = ReadRegularFile(path, kMaxTitleFileBytes);
-  if (!file.ok) {
-    if (error) *error = file.error;
+  const ResultOr<QByteArray> file = ReadRegularFile(path, kMaxTitleFileBytes);
+  if (!file) {
+    if (error) *error = file.message();
     return std::nullopt;
   }
-  return DecodeTitleText(file.data);
+  return DecodeTitleText(*file);
 }
 
 Result SaveTitleFile(const QString& path, const QStringList& lines) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,24 +25,34 @@ TEST(Playlists, M3uDropsCommentLinesByFirstOrFourthCharacter) {
   const QString p = WriteBytes(dir, "list.M3U",
                                "#EXTM3U\r\n#EXTINF:123,Artist - Title\r\n/music/a.mp3\r\nC:\\#x.mp3\r\n"
                                "  /music/with blanks.mp3  \r\n../relative.mp3\r\n");
-  const ListFileResult r = ReadListFile(p);
-  ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.lines, QStringList({"/music/a.mp3", "  /music/with blanks.mp3  ", "../relative.mp3"}));
+  const ResultOr<QStringList> r = ReadListFile(p);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(*r, QStringList({"/music/a.mp3", "  /music/with blanks.mp3  ", "../relative.mp3"}));
 }
 
 TEST(Playlists, TextListsKeepEveryLineAndHonourEncodings) {
   QTemporaryDir dir;
   const QString accented = QString::fromUtf8("/m/Bj\u00f6rk.mp3");
   // UTF-8 with BOM, UTF-16 LE with BOM, Latin-1 from an older player.
-  EXPECT_EQ(ReadListFile(WriteBytes(dir, "a.txt", "\xEF\xBB\xBF" + accented.toUtf8() + "\n#x\n")).lines,
+  EXPECT_EQ(ReadListFile(WriteBytes(dir, "a.txt", "\xEF\xBB\xBF" + accented.toUtf8() + "\n#x\n")).value(),
             QStringList({accented, "#x"}));
   QByteArray utf16("\xFF\xFE", 2);
   const QString text = accented + "\r\n";
   utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-  EXPECT_EQ(ReadListFile(WriteBytes(dir, "b.txt", utf16)).lines, QStringList({accented}));
-  EXPECT_EQ(ReadListFile(WriteBytes(dir, "c.m3u", "#EXTM3U\n" + accented.toLatin1() + "\n")).lines,
+  EXPECT_EQ(ReadListFile(WriteBytes(dir, "b.txt", utf16)).value(), QStringList({accented}));
+  EXPECT_EQ(ReadListFile(WriteBytes(dir, "c.m3u", "#EXTM3U\n" + accented.toLatin1() + "\n")).value(),
             QStringList({accented}));
-  EXPECT_FALSE(ReadListFile(dir.path() + "/missing.txt").ok);
+  EXPECT_FALSE(ReadListFile(dir.path() + "/missing.txt").ok());
+}
+
+// A named pipe chosen as the list is refused at once rather than waited on.
+TEST(Playlists, APipeIsNotReadAsAList) {
+  QTemporaryDir dir;
+  const QString pipe = dir.path() + "/list.m3u";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const ResultOr<QStringList> r = ReadListFile(pipe);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.message(), "Not a regular file");
 }
 
 TEST(Playlists, OrderAndDuplicateRemoval) {
@@ -65,7 +77,7 @@ TEST(Playlists, WriteThenReadBack) {
   QTemporaryDir dir;
   const QString p = dir.path() + "/PlayList.m3u";
   ASSERT_TRUE(WriteVirtualDJPlaylist(p, {"/m/a.mp3"}, VdjOptions{1, 0, false, "9"}).ok());
-  EXPECT_EQ(ReadListFile(p).lines, QStringList({"/m/a.mp3"}));
+  EXPECT_EQ(ReadListFile(p).value(), QStringList({"/m/a.mp3"}));
   EXPECT_FALSE(WriteVirtualDJPlaylist(dir.path() + "/no/such/dir/x.m3u", {}, {}).ok());
 }
 

@@ -36,14 +36,14 @@ TEST(RegularFile, OnlyRegularFilesAreReadAndOnlyUpToTheLimit) {
       {home.path("missing.jpg"), 100, false, {}, "No such file or directory"},
   };
   for (const Case& c : cases) {
-    const RegularFileRead r = ReadRegularFile(c.path, c.limit);
-    EXPECT_EQ(r.ok, c.ok) << c.path.toStdString();
-    EXPECT_EQ(r.data, c.data) << c.path.toStdString();
-    EXPECT_EQ(r.error, c.error) << c.path.toStdString();
+    const ResultOr<QByteArray> r = ReadRegularFile(c.path, c.limit);
+    EXPECT_EQ(r.ok(), c.ok) << c.path.toStdString();
+    EXPECT_EQ(r ? *r : QByteArray(), c.data) << c.path.toStdString();
+    EXPECT_EQ(r.message(), c.error) << c.path.toStdString();
   }
 
   // The head of a file is cut at the limit; of a pipe it is still refused.
-  EXPECT_EQ(ReadRegularFileHead(small, 4).data, "0123");
-  EXPECT_FALSE(ReadRegularFileHead(pipe, 4).ok);
+  EXPECT_EQ(ReadRegularFileHead(small, 4).value(), "0123");
+  EXPECT_FALSE(ReadRegularFileHead(pipe, 4).ok());
   EXPECT_EQ(FileTooLargeText(256LL << 20), "The file is larger than 256 MB");
 }

@@ -105,7 +105,7 @@ void TAboutTemplateList::btnDelAboutImgTemplateClick() {
   const QString file = TemplateFilePath(TemplateDir(), name);
   if (FileExists(file)) {
     (void)ClearReadOnly(file);
-    const FileResult r = DeleteFileAt(file);
+    const Result r = DeleteFileAt(file);
     if (!r) {
       app_.prompts.Message("Unable to delete the template - " + r.message(), "Delete Template", MsgKind::Error);
       return;
@@ -118,7 +118,7 @@ void TAboutTemplateList::btnDelAboutImgTemplateClick() {
   }
   AboutTemplate = txt::Trim(cmbAboutTemplates->currentText());
   IniFile ini = app_.settings.Open();
-  const FileResult saved = ini.WriteString("AboutImage", "AboutTemplate", AboutTemplate);
+  const Result saved = ini.WriteString("AboutImage", "AboutTemplate", AboutTemplate);
   if (!saved)
     app_.prompts.Message("The settings file could not be written - " + saved.message(), "Delete Template",
                          MsgKind::Error);

@@ -1084,7 +1084,7 @@ void TfrmAboutImage::cmdSaveCoverConfigClick() {
                          "Save Settings", MsgKind::Error);
     return;
   }
-  const FileResult r = SaveAboutTemplate(work, TemplateFilePath(host_.TemplateDir(), name));
+  const Result r = SaveAboutTemplate(work, TemplateFilePath(host_.TemplateDir(), name));
   if (!r) {
     app_.prompts.Message("The template could not be saved - " + r.message(), "Save Settings", MsgKind::Error);
     return;

@@ -100,13 +100,13 @@ class ConsolePrompts : public ScriptedPrompts {
 std::optional<QStringList> TakeListOption(CliContext& c, CliArgs& a, const QString& command) {
   const std::optional<QString> list = a.Take("--list");
   if (!list) return QStringList();
-  const collection::ListFileResult read = collection::ReadListFile(*list);
-  if (!read.ok) {
+  ResultOr<QStringList> read = collection::ReadListFile(*list);
+  if (!read) {
     c.err << "quillon" << (command.isEmpty() ? QString() : " " + command) << ": cannot read " << *list << ": "
-          << read.error << "\n";
+          << read.message() << "\n";
     return std::nullopt;
   }
-  return read.lines;
+  return std::move(*read);
 }
 
 QString CliContext::ReadStdin() const {

@@ -137,7 +137,7 @@ int Render(CliContext& c, CliArgs& a) {
   AboutDrawOptions options;
   options.useQuadBackground = background.has_value();
   const QImage image = DrawAboutImage(t, *movie, posterImage, quad, !stretch, options, &report);
-  const FileResult saved = SaveAboutImageFile(image, *out, *format);
+  const Result saved = SaveAboutImageFile(image, *out, *format);
   if (!saved) {
     c.err << "quillon about: cannot write " << *out << ": " << saved.message() << "\n";
     return 1;

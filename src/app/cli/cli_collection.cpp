@@ -22,13 +22,13 @@ std::optional<QStringList> ReadList(CliContext& c, const QString& path) {
     c.err << "quillon: no such file: " << path << '\n';
     return std::nullopt;
   }
-  const ListFileResult r = ReadListFile(path);
-  if (!r.ok) {
+  ResultOr<QStringList> r = ReadListFile(path);
+  if (!r) {
     c.err << "Could not open File"
-          << " (" << path << ": " << r.error << ")\n";
+          << " (" << path << ": " << r.message() << ")\n";
     return std::nullopt;
   }
-  return r.lines;
+  return std::move(*r);
 }
 
 std::optional<int> OptionByName(const QString& name) {

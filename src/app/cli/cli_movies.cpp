@@ -324,12 +324,12 @@ int RunBatch(CliContext& c, CliArgs& a) {
   QStringList paths = a.rest().mid(1);
   if (list) {
     if (!paths.isEmpty()) return Usage(c, "give --list FILE or PATHS, not both");
-    const RegularFileRead read = ReadRegularFile(*list, 16 * 1024 * 1024);
-    if (!read.ok) {
-      c.err << "quillon movies: " << *list << ": " << read.error << "\n";
+    const ResultOr<QByteArray> read = ReadRegularFile(*list, 16 * 1024 * 1024);
+    if (!read) {
+      c.err << "quillon movies: " << *list << ": " << read.message() << "\n";
       return 1;
     }
-    paths = txt::SplitLines(QString::fromUtf8(read.data));
+    paths = txt::SplitLines(QString::fromUtf8(*read));
   }
   if (txt::CountNonBlank(paths) == 0) {
     c.err << "Empty list - please browse or open a list of files by using the functionality in the \"Browse - Step "

@@ -516,11 +516,11 @@ void TBrowseTab::btnOpenListClick() {
   o.initialDir = GetVirtualDJPlaylistFolder();
   const QString path = app.prompts.OpenFile(o);
   if (!path.isEmpty() && QFileInfo::exists(path)) {
-    const ListFileResult r = ReadListFile(path);
-    if (!r.ok) {
+    const ResultOr<QStringList> r = ReadListFile(path);
+    if (!r) {
       app.prompts.Message("Could not open File", {}, MsgKind::Error);
     } else {
-      FillMemoResponsively(r.lines);
+      FillMemoResponsively(*r);
       app.BrowseVisitedCovers = app.BrowseVisitedSongTitles = app.BrowseVisitedAbout = true;
     }
   }
@@ -531,9 +531,9 @@ void TBrowseTab::btnOpenListClick() {
 bool TBrowseTab::OpenListFiles(const QStringList& paths) {
   QStringList lines, failed;
   for (const QString& path : paths) {
-    const ListFileResult r = QFileInfo(path).isFile() ? ReadListFile(path) : ListFileResult{};
-    if (r.ok)
-      lines += r.lines;
+    const ResultOr<QStringList> r = ReadListFile(path);
+    if (r)
+      lines += *r;
     else
       failed << QDir::toNativeSeparators(path);
   }

@@ -136,14 +136,14 @@ void TfrmEntryRename::OpenPhoto(const QString& path) {
   lblOpenedPhoto->setText("Opened photo: " + txt::ExtractFileName(path));
   SetLabelColour(lblOpenedPhoto, false);
   cmdRenamePhoto->setEnabled(true);
-  const RegularFileRead start = ReadRegularFileHead(path, 1 << 20);
+  const ResultOr<QByteArray> start = ReadRegularFileHead(path, 1 << 20);
   JpegDecodeResult head;
-  if (start.ok) {
-    head = JpegReadSize(start.data);
+  if (start) {
+    head = JpegReadSize(*start);
     // Judge the photo as it is shown: one stored on its side is measured turned.
-    if (ReadExifPixelDimensions(start.data).Transposed()) std::swap(head.width, head.height);
+    if (ReadExifPixelDimensions(*start).Transposed()) std::swap(head.width, head.height);
   }
-  if (!start.ok || head.error != JpegError::None) {
+  if (!start || head.error != JpegError::None) {
     // The photo's size is unknown: nothing can be checked or renamed safely.
     cmdRenamePhoto->setEnabled(false);
     lblWidth->clear();
