@@ -72,7 +72,7 @@ void BM_RetrieveResultsLoopback(benchmark::State& state) {
   const QString url = app.services.MovieSite + "/title/tt0111161/";
   QStringList results;
   for (auto _ : state) {
-    RetrieveResults(app, url, results, true);
+    (void)RetrieveResults(app, url, results, true);
     if (results.isEmpty()) state.SkipWithError("no page");
   }
 }

@@ -30,7 +30,7 @@ RetrieveContext MakeRetrieveContext(AppState& app) {
   return c;
 }
 
-RetrieveStatus RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode) {
+Result RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode) {
   return RetrieveResults(MakeRetrieveContext(app), url, results, batchmode);
 }
 

@@ -89,8 +89,8 @@ class AppState {
 // The retrieval settings of the program (services, debug dumps, log, prompts, time-out).
 RetrieveContext MakeRetrieveContext(AppState& app);
 // Fetches a page for a window or command: failures go to the batch log
-// (batchmode) or a message box.
-RetrieveStatus RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode);
+// (batchmode) or a message box. Returns what became of the fetch.
+Result RetrieveResults(AppState& app, const QString& url, QStringList& results, bool batchmode);
 
 // The program version, major.minor.release.build.
 QString GetAppVersion();

@@ -21,8 +21,8 @@ struct SearchOutcome {
   MovieResults results;
   QString address;     // what was fetched; empty when nothing was
   QString searchText;  // the name searched for, when no identifier was known
-  RetrieveStatus status;
-  QString message;  // a message for the user (a bad typed identifier); empty otherwise
+  Result status;       // what became of the fetch
+  QString message;     // a message for the user (a bad typed identifier); empty otherwise
 };
 
 // A typed identifier fetches its title page; otherwise the path's identifier or search

@@ -542,16 +542,16 @@ RetrievedDetail RetrieveMovieDetail(const DetailRetrieval& how, const QString& i
 
   // A plot or cast the schema.org block gave is kept when the sub-page has none.
   if (!running()) return result;
-  RetrieveResults(how.retrieve, JoinUrl(how.site, QStringLiteral("/title/tt") + id + QStringLiteral("/plotsummary")),
-                  lines, true);
+  (void)RetrieveResults(
+      how.retrieve, JoinUrl(how.site, QStringLiteral("/title/tt") + id + QStringLiteral("/plotsummary")), lines, true);
   if (!running()) return result;
   const QString plot = ParsePlotSummaryPage(lines.join(u'\n'));
   if (!plot.isEmpty()) d.Plot = plot;
   if (Trim(d.Plot).isEmpty() && !title.story.isEmpty()) d.Plot = title.story;
 
   if (!running()) return result;
-  RetrieveResults(how.retrieve, JoinUrl(how.site, QStringLiteral("/title/tt") + id + QStringLiteral("/fullcredits")),
-                  lines, true);
+  (void)RetrieveResults(
+      how.retrieve, JoinUrl(how.site, QStringLiteral("/title/tt") + id + QStringLiteral("/fullcredits")), lines, true);
   if (!running()) return result;
   const QStringList cast = ParseFullCreditsPage(lines.join(u'\n'));
   if (!cast.isEmpty()) d.Cast = cast;

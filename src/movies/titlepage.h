@@ -45,7 +45,7 @@ struct DetailRetrieval {
 struct RetrievedDetail {
   MovieDetail detail;
   bool complete = false;  // every stage ran (not stopped)
-  RetrieveStatus titlePage;
+  Result titlePage;       // what became of the title page's fetch
 };
 
 // The title page, then the plot summary and full credits pages of the identifier. The

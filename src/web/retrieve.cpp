@@ -47,6 +47,32 @@ Result SaveLines(const QString& path, const QStringList& lines) {
   return Result::Fail(written.kind(), path + QStringLiteral(": ") + written.message(), written.systemError());
 }
 
+// The page as the debug copies keep it: its lines followed by its address, and
+// its inner HTML and the texts of both.
+Result SaveDebugCopies(const QString& debugDir, const QString& url, const QStringList& lines,
+                       const web::HtmlDocument& doc) {
+  QDir().mkpath(debugDir);
+  const QString dir = txt::IncludeTrailingSeparator(debugDir);
+  QStringList dump = lines;
+  dump << url << QString();
+  Result saved = SaveLines(dir + QStringLiteral("outerHTML.txt"), dump);
+  if (saved) saved = SaveLines(dir + QStringLiteral("innerHTML.txt"), PageLines(ReplaceHTMLEscapes(doc.innerHtml)));
+  if (saved) saved = SaveLines(dir + QStringLiteral("outerText.txt"), PageLines(ReplaceHTMLEscapes(doc.outerText)));
+  if (saved) saved = SaveLines(dir + QStringLiteral("innerText.txt"), PageLines(ReplaceHTMLEscapes(doc.innerText)));
+  return saved;
+}
+
+// The site of an address as the user knows it: its host, and its port when it names one.
+QString SiteOf(const QUrl& address) {
+  return address.port() < 0 ? address.host() : address.host() + u':' + QString::number(address.port());
+}
+
+Result RedirectRefused(const QString& url, const QUrl& target) {
+  return Result::Fail(
+      ErrorKind::Refused,
+      QStringLiteral("%1 redirects to %2, which is not one of the configured sites").arg(url, target.toString()));
+}
+
 void ReportError(const RetrieveContext& context, const QString& message, bool batchmode) {
   const QString text = QString::fromLatin1(kRetrieveErrorPrefix) + message;
   if (batchmode) {
@@ -58,15 +84,16 @@ void ReportError(const RetrieveContext& context, const QString& message, bool ba
 
 }  // namespace
 
-RetrieveStatus RetrieveResults(const RetrieveContext& context, const QString& url, QStringList& results,
-                               bool batchmode) {
-  results.clear();
-  if (txt::IsBlank(url)) return {RetrieveStatus::Blank, {}};
+ResultOr<FetchedPage> FetchPage(const RetrieveContext& context, const QString& url) {
+  if (txt::IsBlank(url)) return Result::Fail(ErrorKind::Invalid, QStringLiteral("No address was given"));
 
   const QUrl address = QUrl::fromUserInput(txt::Trim(url));
   const QList<AllowedHost> allowed = PageAllowList(context.services);
   // Nothing is sent to a host that is not configured.
-  if (!IsHostAllowed(address, allowed)) return {RetrieveStatus::NotConfigured, address};
+  if (!IsHostAllowed(address, allowed)) {
+    return Result::Fail(ErrorKind::Permission,
+                        QStringLiteral("%1 is not one of the configured sites").arg(SiteOf(address)));
+  }
 
   const bool songService = IsHostAllowed(address, HostOf(context.services.SongService));
   const QByteArray identification =
@@ -82,32 +109,31 @@ RetrieveStatus RetrieveResults(const RetrieveContext& context, const QString& ur
   const web::LoadedPage page = loader->Load(
       address, identification, context.timeoutMs,
       [&allowed](const QUrl& target) { return IsHostAllowed(target, allowed); }, context.cancelled);
-  if (page.outcome == web::LoadedPage::Outcome::Refused) return {RetrieveStatus::RedirectRefused, page.document.url};
-  if (page.outcome == web::LoadedPage::Outcome::Cancelled) return {RetrieveStatus::Cancelled, {}};
-  if (!page.ok()) {
-    ReportError(context, page.error, batchmode);
-    return {RetrieveStatus::Failed, {}};
-  }
+  if (page.outcome == web::LoadedPage::Outcome::Refused) return RedirectRefused(url, page.document.url);
+  if (page.outcome == web::LoadedPage::Outcome::Cancelled)
+    return Result::Fail(ErrorKind::Cancelled, QStringLiteral("Cancelled"));
+  if (!page.ok()) return Result::Fail(ErrorKind::Network, page.error);
   const web::HtmlDocument& doc = page.document;
-  if (!IsHostAllowed(doc.url, allowed)) return {RetrieveStatus::RedirectRefused, doc.url};
+  if (!IsHostAllowed(doc.url, allowed)) return RedirectRefused(url, doc.url);
 
-  results = PageLines(ReplaceHTMLEscapes(doc.outerHtml));
+  FetchedPage fetched;
+  fetched.lines = PageLines(ReplaceHTMLEscapes(doc.outerHtml));
+  if (context.debug && !context.debugDir.isEmpty())
+    fetched.debugCopies = SaveDebugCopies(context.debugDir, url, fetched.lines, doc);
+  if (IsHostAllowed(doc.url, HostOf(context.services.ImageSearchImages)))
+    fetched.lines = PageLines(UnescapeHexCodes(fetched.lines.join(QLatin1Char('\n'))));
+  return fetched;
+}
 
-  if (context.debug && !context.debugDir.isEmpty()) {
-    QDir().mkpath(context.debugDir);
-    const QString dir = txt::IncludeTrailingSeparator(context.debugDir);
-    QStringList dump = results;
-    dump << url << QString();
-    Result saved = SaveLines(dir + QStringLiteral("outerHTML.txt"), dump);
-    if (saved) saved = SaveLines(dir + QStringLiteral("innerHTML.txt"), PageLines(ReplaceHTMLEscapes(doc.innerHtml)));
-    if (saved) saved = SaveLines(dir + QStringLiteral("outerText.txt"), PageLines(ReplaceHTMLEscapes(doc.outerText)));
-    if (saved) saved = SaveLines(dir + QStringLiteral("innerText.txt"), PageLines(ReplaceHTMLEscapes(doc.innerText)));
-    // The page itself was fetched; the caller still gets it.
-    if (!saved) ReportError(context, saved.message(), batchmode);
+Result RetrieveResults(const RetrieveContext& context, const QString& url, QStringList& results, bool batchmode) {
+  results.clear();
+  ResultOr<FetchedPage> page = FetchPage(context, url);
+  if (!page) {
+    if (page.kind() == ErrorKind::Network) ReportError(context, page.message(), batchmode);
+    return page.error();
   }
-
-  if (IsHostAllowed(doc.url, HostOf(context.services.ImageSearchImages))) {
-    results = PageLines(UnescapeHexCodes(results.join(QLatin1Char('\n'))));
-  }
-  return {RetrieveStatus::Ok, {}};
+  // The page itself was fetched; the caller still gets it.
+  if (!page->debugCopies) ReportError(context, page->debugCopies.message(), batchmode);
+  results = std::move(page->lines);
+  return Result::Ok();
 }

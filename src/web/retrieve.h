@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/result.h"
 #include "web/pageloader.h"
 #include "web/services.h"
 
@@ -34,22 +35,30 @@ struct RetrieveContext {
   std::function<bool()> cancelled;
 };
 
-// What became of a retrieval.
-struct RetrieveStatus {
-  enum Kind {
-    Ok,
-    Blank,            // no address given
-    NotConfigured,    // the address's site is not configured: nothing was sent
-    RedirectRefused,  // the site redirected to one that is not configured
-    Cancelled,
-    Failed,  // reported to the batch log or a message box
-  };
-  Kind kind = Ok;
-  QUrl address;  // the refused address for NotConfigured and RedirectRefused
+// A page read as text lines.
+struct FetchedPage {
+  QStringList lines;
+  // With debug on, a failure to save the debug copies of the page; the page
+  // itself is whole.
+  Result debugCopies;
 };
 
-// Fetches url and replaces results with the page's lines. A blank url or a page from a
-// site that is not configured gives no lines and no message; failures go to the batch
-// log (batchmode) or a message box, and leave results empty.
-RetrieveStatus RetrieveResults(const RetrieveContext& context, const QString& url, QStringList& results,
-                               bool batchmode);
+// Fetches url as text lines (entities decoded). A fetch that gives no page says
+// why in the failure's kind:
+//   Invalid     no address was given
+//   Permission  the address's site is not configured: nothing was sent
+//               ("<host[:port]> is not one of the configured sites")
+//   Refused     the site redirected to one that is not configured, which was not
+//               followed ("<url> redirects to <address>, which is not one of the
+//               configured sites")
+//   Cancelled   the program is closing
+//   Network     the site could not be reached or answered badly (the cause)
+// Nothing is shown: the caller decides what the user sees.
+ResultOr<FetchedPage> FetchPage(const RetrieveContext& context, const QString& url);
+
+// FetchPage for the window and the batch runs: replaces results with the page's
+// lines (none on a failure). A network failure, or debug copies that could not
+// be saved, go to the batch log (batchmode) or a message box, prefixed with
+// kRetrieveErrorPrefix; a blank address, a site that is not configured, a refused
+// redirect or a cancelled fetch show nothing. Returns what became of the fetch.
+Result RetrieveResults(const RetrieveContext& context, const QString& url, QStringList& results, bool batchmode);

@@ -36,7 +36,7 @@ class RetrieveTest : public ::testing::Test {
   }
   QStringList Fetch(const QString& path, bool batch) {
     QStringList results{"stale"};
-    RetrieveResults(home.app(), server.Url(path), results, batch);
+    (void)RetrieveResults(home.app(), server.Url(path), results, batch);
     return results;
   }
   TempHome home;
@@ -116,7 +116,7 @@ TEST_F(RetrieveTest, SongServiceGetsItsOwnIdentification) {
   app.services.SongService = other.BaseUrl() + "/";
   other.ServeText("/database/search", "{\"results\": []}", "application/json");
   QStringList r;
-  RetrieveResults(app, other.Url("/database/search?artist=A+B&title=C"), r, true);
+  (void)RetrieveResults(app, other.Url("/database/search?artist=A+B&title=C"), r, true);
   EXPECT_EQ(r, QStringList{"{\"results\": []}"});
   ASSERT_EQ(other.Requests().size(), 1);
   EXPECT_EQ(other.Requests()[0].userAgent, "Quillon/1.0");
@@ -125,13 +125,13 @@ TEST_F(RetrieveTest, SongServiceGetsItsOwnIdentification) {
 
 TEST_F(RetrieveTest, BlankAddressAndForeignSitesGiveNothingAndSendNothing) {
   QStringList r{"stale"};
-  RetrieveResults(home.app(), "   ", r, false);
+  (void)RetrieveResults(home.app(), "   ", r, false);
   EXPECT_TRUE(r.isEmpty());
 
   // A host that is not configured is never contacted.
   stranger.ServeText("/", kPage);
   r = {"stale"};
-  RetrieveResults(home.app(), stranger.Url("/"), r, false);
+  (void)RetrieveResults(home.app(), stranger.Url("/"), r, false);
   EXPECT_TRUE(r.isEmpty());
   EXPECT_TRUE(stranger.Requests().isEmpty());
 
@@ -244,12 +244,52 @@ TEST_F(RetrieveTest, DebugModeLeavesFourDumps) {
   EXPECT_TRUE(home.prompts.lastText().startsWith("Error occured while trying to retrieve data from the internet: "));
 }
 
+// The core form returns the page or why there is none, and shows nothing itself.
+TEST_F(RetrieveTest, FetchPageSaysWhyItGaveNoPage) {
+  server.ServeText("/title/tt1", kPage);
+  server.Redirect("/away", stranger.Url("/"));
+  server.Drop("/dropped");
+  RetrieveContext context = MakeRetrieveContext(home.app());
+
+  const ResultOr<FetchedPage> page = FetchPage(context, server.Url("/title/tt1"));
+  ASSERT_TRUE(page.ok()) << page.message().toStdString();
+  EXPECT_EQ(page->lines.first(), "<html><head><title>A & B</title></head>");
+
+  struct Case {
+    QString url;
+    ErrorKind kind;
+    QString message;  // empty: any text
+  } cases[] = {
+      {"  ", ErrorKind::Invalid, "No address was given"},
+      {stranger.Url("/"), ErrorKind::Permission,
+       QUrl(stranger.BaseUrl()).authority() + " is not one of the configured sites"},
+      {server.Url("/away"), ErrorKind::Refused,
+       server.Url("/away") + " redirects to " + stranger.Url("/") + ", which is not one of the configured sites"},
+      {server.Url("/dropped"), ErrorKind::Network, {}},
+  };
+  for (const Case& c : cases) {
+    const ResultOr<FetchedPage> r = FetchPage(context, c.url);
+    EXPECT_EQ(r.kind(), c.kind) << c.url.toStdString();
+    if (c.message.isEmpty()) {
+      EXPECT_FALSE(r.message().isEmpty()) << c.url.toStdString();
+    } else {
+      EXPECT_EQ(r.message(), c.message) << c.url.toStdString();
+    }
+  }
+  EXPECT_TRUE(stranger.Requests().isEmpty());
+
+  context.cancelled = [] { return true; };
+  EXPECT_EQ(FetchPage(context, server.Url("/title/tt1")).kind(), ErrorKind::Cancelled);
+  EXPECT_TRUE(home.prompts.shown().isEmpty());
+  EXPECT_TRUE(home.app().batchLog.isEmpty());
+}
+
 TEST_F(RetrieveTest, ImageSearchPagesAreUnescaped) {
   AppState& app = home.app();
   app.services.ImageSearchImages = other.BaseUrl();
   other.ServeText("/search", "<div>\\x3cimg src\\x3d\\x22http://a/b.jpg\\x22\\x3e</div>");
   QStringList r;
-  RetrieveResults(app, other.Url("/search"), r, true);
+  (void)RetrieveResults(app, other.Url("/search"), r, true);
   EXPECT_EQ(r, QStringList{"<div><img src=x22http://a/b.jpgx22></div>"});
 }
 

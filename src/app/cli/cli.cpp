@@ -11,9 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/cli/consoleprompts.h"
 #include "collection/playlists.h"
-
-#include "core/scriptedprompts.h"
 #include "core/textrules.h"
 
 namespace {
@@ -74,27 +73,6 @@ void PrintHelp(QTextStream& out) {
       << "not (a file, page or list failed), 2 for a wrong command line.\n";
 }
 
-// Commands answer dialogs the way a batch user expects: messages are printed,
-// questions take their default answer.
-class ConsolePrompts : public ScriptedPrompts {
- public:
-  explicit ConsolePrompts(QTextStream& err) : err_(err) {}
-  void Message(const QString& text, const QString& caption, MsgKind kind) override {
-    ScriptedPrompts::Message(text, caption, kind);
-    // Message texts break lines with CR or LF CR; a bare CR on a terminal
-    // would write the next line over the first.
-    QString console = text;
-    console.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    console.replace(QLatin1String("\n\r"), QLatin1String("\n"));
-    console.replace(u'\r', u'\n');
-    err_ << console << "\n";
-    err_.flush();
-  }
-
- private:
-  QTextStream& err_;
-};
-
 }  // namespace
 
 std::optional<QStringList> TakeListOption(CliContext& c, CliArgs& a, const QString& command) {
@@ -107,6 +85,10 @@ std::optional<QStringList> TakeListOption(CliContext& c, CliArgs& a, const QStri
     return std::nullopt;
   }
   return std::move(*read);
+}
+
+void CliContext::AnswerQuestionsWith(bool yes) const {
+  if (console) console->AnswerQuestionsWith(yes);
 }
 
 QString CliContext::ReadStdin() const {
@@ -238,7 +220,8 @@ int RunCli(const QStringList& args) {
           const QString line = QString::fromUtf8(c.usage);
           help << "usage: quillon " << line.section("  ", 0, 0) << "\n" << line.section("  ", 1).trimmed() << "\n";
         } else {
-          CliContext ctx{app, c.help == Help::Own ? QStringList{QStringLiteral("--help")} : QStringList(), help, help};
+          CliContext ctx{app, c.help == Help::Own ? QStringList{QStringLiteral("--help")} : QStringList(), help, help,
+                         &prompts};
           c.run(ctx);
         }
       }
@@ -247,7 +230,7 @@ int RunCli(const QStringList& args) {
       out.flush();
       return 0;
     }
-    CliContext ctx{app, args.mid(1), out, err};
+    CliContext ctx{app, args.mid(1), out, err, &prompts};
     const int rc = c.run(ctx);
     out.flush();
     err.flush();

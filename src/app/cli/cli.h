@@ -9,12 +9,20 @@
 #include "app/appstate.h"
 
 class CliArgs;
+class ConsolePrompts;
 
 struct CliContext {
   AppState& app;
   QStringList args;  // the arguments after the subcommand name
   QTextStream& out;
   QTextStream& err;
+  // The console prompts behind app.prompts; null when a test runs a command
+  // with prompts of its own.
+  ConsolePrompts* console = nullptr;
+
+  // States the answer to the questions the command's work will ask, from an
+  // option such as --yes. Prompts of a test answer as the test scripted them.
+  void AnswerQuestionsWith(bool yes) const;
   // Standard input as text (for subcommands that read a list from stdin).
   QString ReadStdin() const;
   // Standard input as bytes, at most maxBytes of it: more than that (a

@@ -66,20 +66,19 @@ bool ReportProblems(CliContext& c, int shownBefore) {
 int ShownCount(CliContext& c) { return c.app.prompts.DialogsShown(); }
 
 // A fetch the site refused or that was not allowed, said plainly.
-bool ReportStatus(CliContext& c, const RetrieveStatus& status, const QString& address) {
-  switch (status.kind) {
-    case RetrieveStatus::NotConfigured:
+bool ReportStatus(CliContext& c, const Result& fetched, const QString& address) {
+  switch (fetched.kind()) {
+    case ErrorKind::Permission:  // the site is not configured
       c.err << "quillon movies: " << address << " is not on a configured site ([Services] in quillon.ini)\n";
       return true;
-    case RetrieveStatus::RedirectRefused:
-      c.err << "quillon movies: " << address << " redirects to " << status.address.toString()
-            << ", which is not a configured site\n";
+    case ErrorKind::Refused:  // a redirect to a site that is not configured
+      c.err << "quillon movies: " << fetched.message() << "\n";
       return true;
-    case RetrieveStatus::Cancelled:
-    case RetrieveStatus::Failed:
-      return true;
-    default:
+    case ErrorKind::None:
+    case ErrorKind::Invalid:  // no address: nothing was asked
       return false;
+    default:  // cancelled, or a failure the retrieval showed
+      return true;
   }
 }
 
@@ -162,7 +161,7 @@ int RunScrape(CliContext& c, CliArgs& a) {
   c.app.batchLog.Clear();
   const RetrievedDetail r = RetrieveMovieDetail(how, id, movie.value_or(QString()));
   bool failed = ReportStatus(c, r.titlePage, TitlePageUrl(how.site, id)) | ReportProblems(c, shownBefore);
-  if (r.titlePage.kind != RetrieveStatus::Ok || txt::IsBlank(r.detail.Title)) {
+  if (!r.titlePage || txt::IsBlank(r.detail.Title)) {
     c.err << "quillon movies: no movie read for tt" << id << "\n";
     return 1;
   }

@@ -1,5 +1,4 @@
 #include "app/cli/cli.h"
-#include "core/scriptedprompts.h"
 #include "core/textrules.h"
 #include "photos/photojob.h"
 #include "photos/photorename.h"
@@ -40,7 +39,7 @@ bool TakeFiles(CliContext& c, CliArgs& a, QStringList& files) {
 // The flag given explicitly means yes to the "no back-ups" question.
 void AnswerBackupQuestion(CliContext& c, bool noBackup) {
   if (!noBackup) return;
-  if (auto* scripted = dynamic_cast<ScriptedPrompts*>(&c.app.prompts)) scripted->Queue(true);
+  c.AnswerQuestionsWith(true);
 }
 
 int Report(CliContext& c, BatchJob job, const ListJobResult& r) {

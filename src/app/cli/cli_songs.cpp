@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "app/cli/cli.h"
-#include "core/scriptedprompts.h"
 #include "core/textrules.h"
 #include "songs/songcovers.h"
 #include "songs/songlookup.h"
@@ -155,9 +154,7 @@ int DeleteCovers(CliContext& c, CliArgs& a) {
   const bool yes = a.TakeFlag("--yes");
   QStringList tracks;
   if (!TakeFiles(c, a, tracks)) return 2;
-  if (yes) {
-    if (auto* scripted = dynamic_cast<ScriptedPrompts*>(&c.app.prompts)) scripted->Queue(true);
-  }
+  if (yes) c.AnswerQuestionsWith(true);
   if (!c.app.prompts.Question(
           "Are you sure you want to DELETE all the locally saved Cover Images for the selected Tracks?",
           "Delete Cover Images?", false)) {

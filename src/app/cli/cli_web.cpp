@@ -1,6 +1,19 @@
 #include "app/cli/cli.h"
 #include "web/web.h"
 
+namespace {
+
+// A failed fetch as the window shows it: a message, or in a batch run a line of its log.
+void ShowFetchError(CliContext& c, const QString& why, bool batch) {
+  const QString text = QString::fromLatin1(kRetrieveErrorPrefix) + why;
+  if (batch)
+    c.app.batchLog.WriteError(text);
+  else
+    c.app.prompts.Message(text, QString(), MsgKind::Error);
+}
+
+}  // namespace
+
 // quillon fetch URL [--batch]: the page's lines on stdout; failures as the window reports them.
 int RunFetchCli(CliContext& c) {
   CliArgs args(c.args);
@@ -21,25 +34,30 @@ int RunFetchCli(CliContext& c) {
     c.err << "quillon fetch: \"" << url << "\" is not a web address; nothing fetched\n";
     return 2;
   }
-  QStringList results;
-  const RetrieveStatus status = RetrieveResults(c.app, url, results, batch);
-  if (status.kind == RetrieveStatus::NotConfigured) {
-    c.err << "quillon fetch: " << address.host()
-          << " is not one of the configured sites ([Services] in quillon.ini); nothing fetched\n";
-    return 1;
+  const ResultOr<FetchedPage> page = FetchPage(MakeRetrieveContext(c.app), url);
+  switch (page.kind()) {
+    case ErrorKind::Permission:
+      c.err << "quillon fetch: " << address.host()
+            << " is not one of the configured sites ([Services] in quillon.ini); nothing fetched\n";
+      return 1;
+    case ErrorKind::Refused:
+      c.err << "quillon fetch: " << page.message() << "; nothing fetched\n";
+      return 1;
+    case ErrorKind::Cancelled:
+      c.err << "quillon fetch: cancelled; nothing fetched\n";
+      return 1;
+    default:
+      break;
   }
-  if (status.kind == RetrieveStatus::RedirectRefused) {
-    c.err << "quillon fetch: " << url << " redirects to " << status.address.toString()
-          << ", which is not one of the configured sites; nothing fetched\n";
-    return 1;
+  if (!page) {
+    ShowFetchError(c, page.message(), batch);
+  } else {
+    // The page came, only its debug copies are missing: it is still printed.
+    if (!page->debugCopies) ShowFetchError(c, page->debugCopies.message(), batch);
+    for (const QString& line : page->lines) c.out << line << "\n";
+    c.out.flush();
   }
-  if (status.kind == RetrieveStatus::Cancelled) {
-    c.err << "quillon fetch: cancelled; nothing fetched\n";
-    return 1;
-  }
-  for (const QString& line : results) c.out << line << "\n";
-  c.out.flush();
-  bool failed = status.kind != RetrieveStatus::Ok || c.app.prompts.DialogsShown() > shownBefore;
+  bool failed = !page || c.app.prompts.DialogsShown() > shownBefore;
   if (!c.app.batchLog.isEmpty()) {
     for (const QString& line : c.app.batchLog.lines()) c.err << line << "\n";
     failed = true;
