@@ -33,10 +33,7 @@ struct LiqResultDeleter {
   void operator()(liq_result* r) const { liq_result_destroy(r); }
 };
 
-QByteArray Fail(QString* error, const QString& text) {
-  if (error) *error = text;
-  return {};
-}
+Result Fail(const QString& text) { return Result::Fail(ErrorKind::Other, text); }
 
 // The nearest palette entry of a colour, remembered per cell of 4 x 4 x 4
 // colours: a picture touches a few ten thousand cells, so most lookups are
@@ -102,31 +99,31 @@ void RefinePalette(const QImage& sample, std::vector<GifColorType>* palette, int
 // The palette for a picture: chosen by the quantiser from every other pixel
 // of every other row. The sample keeps the picture's own colours (no blending),
 // and a quarter of the pixels choose the same palette at a quarter of the cost.
-bool ChoosePalette(const QImage& rgba, std::vector<GifColorType>* palette, QString* error) {
+Result ChoosePalette(const QImage& rgba, std::vector<GifColorType>* palette) {
   const QImage sample =
       rgba.width() >= 64 && rgba.height() >= 64
           ? rgba.scaled(rgba.width() / 2, rgba.height() / 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
           : rgba;
   std::unique_ptr<liq_attr, LiqAttrDeleter> attr(liq_attr_create());
-  if (!attr) return Fail(error, "the colour quantiser could not start"), false;
+  if (!attr) return Fail("the colour quantiser could not start");
   liq_set_max_colors(attr.get(), 256);
   // The quantiser's fastest mode picks the colours; the rounds below then
   // move them onto the pixels they stand for.
   liq_set_speed(attr.get(), 10);
   std::unique_ptr<liq_image, LiqImageDeleter> image(
       liq_image_create_rgba(attr.get(), sample.constBits(), sample.width(), sample.height(), 0));
-  if (!image) return Fail(error, "the picture could not be handed to the colour quantiser"), false;
+  if (!image) return Fail("the picture could not be handed to the colour quantiser");
   liq_result* raw = nullptr;
   if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK || !raw)
-    return Fail(error, "the picture could not be reduced to 256 colours"), false;
+    return Fail("the picture could not be reduced to 256 colours");
   std::unique_ptr<liq_result, LiqResultDeleter> result(raw);
   const liq_palette* pal = liq_get_palette(result.get());
   palette->clear();
   for (unsigned i = 0; i < pal->count; ++i)
     palette->push_back(GifColorType{pal->entries[i].r, pal->entries[i].g, pal->entries[i].b});
-  if (palette->empty()) return Fail(error, "the picture could not be reduced to 256 colours"), false;
+  if (palette->empty()) return Fail("the picture could not be reduced to 256 colours");
   RefinePalette(sample, palette, kRefineRounds);
-  return true;
+  return Result::Ok();
 }
 
 // Maps every pixel to the palette with Floyd-Steinberg error diffusion in
@@ -166,26 +163,26 @@ void MapDithered(const QImage& rgba, const std::vector<GifColorType>& palette, s
 }
 
 // Palette indices and colours of the picture.
-bool Quantise(const QImage& rgba, std::vector<uchar>* indices, std::vector<GifColorType>* palette, QString* error) {
-  if (!ChoosePalette(rgba, palette, error)) return false;
+Result Quantise(const QImage& rgba, std::vector<uchar>* indices, std::vector<GifColorType>* palette) {
+  if (Result chosen = ChoosePalette(rgba, palette); !chosen) return chosen;
   MapDithered(rgba, *palette, indices);
-  return true;
+  return Result::Ok();
 }
 
-QByteArray WriteGif(int w, int h, std::vector<uchar>& indices, std::vector<GifColorType> palette, QString* error) {
+ResultOr<QByteArray> WriteGif(int w, int h, std::vector<uchar>& indices, std::vector<GifColorType> palette) {
   // The colour table of a GIF holds a power of two of entries.
   int bits = 1;
   while ((1 << bits) < int(palette.size())) ++bits;
   palette.resize(size_t(1) << bits, GifColorType{0, 0, 0});
   ColorMapObject* map = GifMakeMapObject(1 << bits, palette.data());
-  if (!map) return Fail(error, "out of memory for the GIF colour table");
+  if (!map) return Fail("out of memory for the GIF colour table");
 
   QByteArray out;
   int code = 0;
   GifFileType* gif = EGifOpen(&out, WriteToArray, &code);
   if (!gif) {
     GifFreeMapObject(map);
-    return Fail(error, QString::fromUtf8(GifErrorString(code)));
+    return Fail(QString::fromUtf8(GifErrorString(code)));
   }
   bool ok = EGifPutScreenDesc(gif, w, h, bits, 0, map) == GIF_OK &&
             EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
@@ -193,7 +190,7 @@ QByteArray WriteGif(int w, int h, std::vector<uchar>& indices, std::vector<GifCo
   const int writeError = gif->Error;
   GifFreeMapObject(map);
   if (EGifCloseFile(gif, &code) != GIF_OK) ok = false;
-  if (!ok) return Fail(error, QString::fromUtf8(GifErrorString(writeError ? writeError : code)));
+  if (!ok) return Fail(QString::fromUtf8(GifErrorString(writeError ? writeError : code)));
   return out;
 }
 
@@ -226,31 +223,30 @@ QString AboutFormatExtension(AboutFileFormat f) {
   return QStringLiteral("jpg");
 }
 
-QByteArray EncodeGif(const QImage& img, QString* error) {
-  if (img.isNull()) return Fail(error, "there is no picture");
+ResultOr<QByteArray> EncodeGif(const QImage& img) {
+  if (img.isNull()) return Fail("there is no picture");
   const QImage rgba = img.convertToFormat(QImage::Format_RGBA8888);
   std::vector<uchar> indices;
   std::vector<GifColorType> palette;
-  if (!Quantise(rgba, &indices, &palette, error)) return {};
-  return WriteGif(rgba.width(), rgba.height(), indices, std::move(palette), error);
+  if (Result quantised = Quantise(rgba, &indices, &palette); !quantised) return quantised;
+  return WriteGif(rgba.width(), rgba.height(), indices, std::move(palette));
 }
 
-QByteArray EncodeAboutImage(const QImage& img, AboutFileFormat f, QString* error) {
-  if (img.isNull()) return Fail(error, "there is no picture");
-  if (f == AboutFileFormat::Gif) return EncodeGif(img, error);
+ResultOr<QByteArray> EncodeAboutImage(const QImage& img, AboutFileFormat f) {
+  if (img.isNull()) return Fail("there is no picture");
+  if (f == AboutFileFormat::Gif) return EncodeGif(img);
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, f == AboutFileFormat::Jpeg ? "jpeg" : f == AboutFileFormat::Bmp ? "bmp" : "png");
   if (f == AboutFileFormat::Jpeg) writer.setQuality(kJpegQuality);
   // 24 bits a pixel: the bitmap and JPEG files carry no alpha.
-  if (!writer.write(img.convertToFormat(QImage::Format_RGB888))) return Fail(error, writer.errorString());
+  if (!writer.write(img.convertToFormat(QImage::Format_RGB888))) return Fail(writer.errorString());
   return data;
 }
 
 Result SaveAboutImageFile(const QImage& img, const QString& path, AboutFileFormat f) {
-  QString error;
-  const QByteArray data = EncodeAboutImage(img, f, &error);
-  if (data.isEmpty()) return Result::Fail(error);
-  return WriteFileAtomically(path, data);
+  const ResultOr<QByteArray> data = EncodeAboutImage(img, f);
+  if (!data) return data.error();
+  return WriteFileAtomically(path, *data);
 }

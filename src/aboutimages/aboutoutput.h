@@ -20,10 +20,10 @@ AboutFileFormat AboutFormatOfIndex(int index);
 // "gif", "jpg", "bmp", "png".
 QString AboutFormatExtension(AboutFileFormat f);
 
-// The image encoded; empty with *error set when it could not be encoded.
-QByteArray EncodeAboutImage(const QImage& img, AboutFileFormat f, QString* error = nullptr);
+// The image encoded, or why it could not be.
+ResultOr<QByteArray> EncodeAboutImage(const QImage& img, AboutFileFormat f);
 // A GIF of the picture: palette by quantisation, Floyd-Steinberg dithering.
-QByteArray EncodeGif(const QImage& img, QString* error = nullptr);
+ResultOr<QByteArray> EncodeGif(const QImage& img);
 
 // Encodes and writes the file atomically (an existing file is replaced only
 // by a complete new one).

@@ -147,11 +147,8 @@ QString EncodeSearchText(const QString& text) {
   return s;
 }
 
-QString BuildSearchUrl(const QString& site, const QString& text, QString* error) {
-  if (txt::IsBlank(text)) {
-    if (error) *error = QString::fromLatin1(kNoSearchText);
-    return {};
-  }
+QString BuildSearchUrl(const QString& site, const QString& text) {
+  if (txt::IsBlank(text)) return {};
   const QString path = text.contains(u' ') ? QStringLiteral("/find?s=all&q=") : QStringLiteral("/find?s=tt&q=");
   return JoinUrl(site, path) + EncodeSearchText(txt::LowerAscii(text));
 }

@@ -35,8 +35,8 @@ struct MovieResults {
 // Every reserved character percent-encoded ("%" first); other characters unchanged.
 QString EncodeSearchText(const QString& text);
 // site + "/find?s=all&q=" (text with a blank) or "/find?s=tt&q=" + the encoded, lower-cased
-// text. An empty text gives an empty address and kNoSearchText in *error.
-QString BuildSearchUrl(const QString& site, const QString& text, QString* error = nullptr);
+// text. A blank text gives an empty address (kNoSearchText says why).
+QString BuildSearchUrl(const QString& site, const QString& text);
 // site + "/title/tt" + the identifier padded to seven digits + "/".
 QString TitlePageUrl(const QString& site, const QString& id);
 // A typed identifier ("133093", "tt0133093") as seven digits, or empty when it is not a number.

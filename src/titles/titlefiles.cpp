@@ -18,12 +18,9 @@ QStringList DecodeTitleText(const QByteArray& data) {
   return txt::SplitLines(text);
 }
 
-std::optional<QStringList> LoadTitleFile(const QString& path, QString* error) {
+ResultOr<QStringList> LoadTitleFile(const QString& path) {
   const ResultOr<QByteArray> file = ReadRegularFile(path, kMaxTitleFileBytes);
-  if (!file) {
-    if (error) *error = file.message();
-    return std::nullopt;
-  }
+  if (!file) return file.error();
   return DecodeTitleText(*file);
 }
 

@@ -13,8 +13,7 @@
 inline constexpr qint64 kMaxTitleFileBytes = 16LL * 1024 * 1024;
 
 // Reads a title file. Only a regular file of at most kMaxTitleFileBytes is
-// read (a named pipe or a device is refused without waiting); on failure the
-// cause goes to *error when given.
-std::optional<QStringList> LoadTitleFile(const QString& path, QString* error = nullptr);
+// read (a named pipe or a device is refused without waiting).
+ResultOr<QStringList> LoadTitleFile(const QString& path);
 QStringList DecodeTitleText(const QByteArray& data);
 Result SaveTitleFile(const QString& path, const QStringList& lines);

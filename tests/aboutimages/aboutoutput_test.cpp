@@ -27,9 +27,9 @@ QImage Gradients() {
 
 TEST(AboutOutput, GifKeepsGradientsCloseByDithering) {
   const QImage src = Gradients();
-  QString error;
-  const QByteArray gif = EncodeGif(src, &error);
-  ASSERT_FALSE(gif.isEmpty()) << error.toStdString();
+  const ResultOr<QByteArray> encoded = EncodeGif(src);
+  ASSERT_TRUE(encoded.ok()) << encoded.message().toStdString();
+  const QByteArray& gif = *encoded;
   ASSERT_TRUE(gif.startsWith("GIF8"));
   const QImage back = Decode(gif);
   ASSERT_EQ(back.size(), src.size());
@@ -63,8 +63,8 @@ TEST(AboutOutput, FormatsByNameAndSelector) {
   EXPECT_EQ(AboutFormatOfIndex(7), AboutFileFormat::Jpeg);
   const QImage img = Gradients();
   for (AboutFileFormat f : {AboutFileFormat::Jpeg, AboutFileFormat::Bmp, AboutFileFormat::Png})
-    EXPECT_EQ(Decode(EncodeAboutImage(img, f)).size(), img.size());
-  QString error;
-  EXPECT_TRUE(EncodeAboutImage(QImage(), AboutFileFormat::Gif, &error).isEmpty());
-  EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Decode(EncodeAboutImage(img, f).value()).size(), img.size());
+  const ResultOr<QByteArray> none = EncodeAboutImage(QImage(), AboutFileFormat::Gif);
+  EXPECT_FALSE(none.ok());
+  EXPECT_EQ(none.message(), "there is no picture");
 }

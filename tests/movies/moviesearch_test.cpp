@@ -14,9 +14,7 @@ TEST(MovieSearchUrl, PathAndEncoding) {
   EXPECT_EQ(EncodeSearchText("r&d 100%"), "r%26d%20100%25");
   EXPECT_EQ(EncodeSearchText("a!\"#$'()+,-<=>[]^`{|}~é"),
             "a%21%22%23%24%27%28%29%2B%2C%2D%3C%3D%3E%5B%5D%5E%60%7B%7C%7D%7Eé");
-  QString error;
-  EXPECT_EQ(BuildSearchUrl("https://www.imdb.com", "  ", &error), "");
-  EXPECT_EQ(error, kNoSearchText);
+  EXPECT_EQ(BuildSearchUrl("https://www.imdb.com", "  "), "");
   EXPECT_EQ(TitlePageUrl("https://www.imdb.com", "0133093"), "https://www.imdb.com/title/tt0133093/");
   EXPECT_EQ(NormaliseTypedId("133093"), "0133093");
   EXPECT_EQ(NormaliseTypedId("tt12345678"), "12345678");

@@ -97,21 +97,17 @@ QString CliContext::ReadStdin() const {
   return QString::fromUtf8(in.readAll());
 }
 
-std::optional<QByteArray> CliContext::ReadStdinBytes(qint64 maxBytes, QString* error) const {
+ResultOr<QByteArray> CliContext::ReadStdinBytes(qint64 maxBytes) const {
   QByteArray data;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = QString::fromLocal8Bit(std::strerror(errno));
-      return std::nullopt;
-    }
+    if (n < 0) return Result::FromErrno(errno);
     if (n == 0) return data;
-    if (data.size() + n > maxBytes) {
-      *error = QStringLiteral("standard input holds more than %1 MB").arg(maxBytes >> 20);
-      return std::nullopt;
-    }
+    if (data.size() + n > maxBytes)
+      return Result::Fail(ErrorKind::Invalid,
+                          QStringLiteral("standard input holds more than %1 MB").arg(maxBytes >> 20));
     data.append(buffer, n);
   }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/appstate.h"
+#include "core/result.h"
 
 class CliArgs;
 class ConsolePrompts;
@@ -26,8 +27,8 @@ struct CliContext {
   // Standard input as text (for subcommands that read a list from stdin).
   QString ReadStdin() const;
   // Standard input as bytes, at most maxBytes of it: more than that (a
-  // redirected device, say) is refused with the cause in *error.
-  std::optional<QByteArray> ReadStdinBytes(qint64 maxBytes, QString* error) const;
+  // redirected device, say) is refused.
+  ResultOr<QByteArray> ReadStdinBytes(qint64 maxBytes) const;
 };
 
 // Returns the process exit code. args excludes the program name.

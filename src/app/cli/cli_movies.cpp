@@ -108,9 +108,8 @@ int RunSearch(CliContext& c, CliArgs& a) {
       return 2;
     }
   } else {
-    QString error;
-    outcome.address = BuildSearchUrl(lookup.site, text, &error);
-    if (outcome.address.isEmpty()) return Usage(c, error);
+    outcome.address = BuildSearchUrl(lookup.site, text);
+    if (outcome.address.isEmpty()) return Usage(c, QString::fromLatin1(kNoSearchText));
     QStringList lines;
     outcome.status = RetrieveResults(lookup.retrieve, outcome.address, lines, false);
     outcome.results = ParseSearchResults(lines.join(u'\n'), false);

@@ -41,17 +41,19 @@ std::optional<QStringList> ReadInput(CliContext& c, const QStringList& rest) {
     Usage(c);
     return std::nullopt;
   }
-  QString error;
   if (rest.isEmpty() || rest[0] == "-") {
     // Piped titles are decoded as a title file is: Latin-1 text stays readable.
-    const std::optional<QByteArray> data = c.ReadStdinBytes(kMaxTitleFileBytes, &error);
+    const ResultOr<QByteArray> data = c.ReadStdinBytes(kMaxTitleFileBytes);
     if (data) return DecodeTitleText(*data);
-    c.err << "quillon: cannot read the titles: " << error << "\n";
+    c.err << "quillon: cannot read the titles: " << data.message() << "\n";
     return std::nullopt;
   }
-  const std::optional<QStringList> lines = LoadTitleFile(rest[0], &error);
-  if (!lines) c.err << "quillon: cannot read \"" << rest[0] << "\": " << error << "\n";
-  return lines;
+  const ResultOr<QStringList> lines = LoadTitleFile(rest[0]);
+  if (!lines) {
+    c.err << "quillon: cannot read \"" << rest[0] << "\": " << lines.message() << "\n";
+    return std::nullopt;
+  }
+  return *lines;
 }
 
 int Print(CliContext& c, const QStringList& lines) {
@@ -183,10 +185,9 @@ int RunRenameTracks(CliContext& c, CliArgs& a) {
   } else {
     layout = TrySetSelection(dir).value_or(tlNone);
   }
-  QString error;
-  const std::optional<QStringList> titles = LoadTitleFile(*titlesFile, &error);
+  const ResultOr<QStringList> titles = LoadTitleFile(*titlesFile);
   if (!titles) {
-    c.err << "quillon: cannot read \"" << *titlesFile << "\": " << error << "\n";
+    c.err << "quillon: cannot read \"" << *titlesFile << "\": " << titles.message() << "\n";
     return 2;
   }
   const RenameOutcome r = RenameTracks(layout, QFileInfo(dir).absoluteFilePath(), *titles, dryRun);

@@ -544,7 +544,7 @@ void TTitlerTab::Button24Click() {
     if (path.isEmpty()) return;
     openDialogFileName_ = path;
     if (!QFileInfo(path).isFile()) return;
-    const std::optional<QStringList> lines = LoadTitleFile(path);
+    const ResultOr<QStringList> lines = LoadTitleFile(path);
     if (!lines) {
       app.prompts.Message("Could not open File", QString(), MsgKind::Error);
       return;
