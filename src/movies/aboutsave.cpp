@@ -114,16 +114,7 @@ AboutOutputOptions OutputOptionsFrom(const AboutImageSettings& s) {
   return o;
 }
 
-QString AboutExtension(int fileType) {
-  switch (fileType) {
-    case atGIF:
-      return QStringLiteral("gif");
-    case atBMP:
-      return QStringLiteral("bmp");
-    default:
-      return QStringLiteral("jpg");
-  }
-}
+QString AboutExtension(int fileType) { return AboutFormatExtension(AboutFormatOfIndex(fileType)); }
 
 AboutMovieText ToAboutMovieText(const MovieDetail& d) {
   AboutMovieText m;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -12,6 +11,7 @@
 #include "core/textrules.h"
 #include "moviepages.h"
 #include "support/httpserver.h"
+#include "support/testdata.h"
 #include "support/testsupport.h"
 
 using namespace movies;
@@ -207,16 +207,7 @@ TEST(ProcessChosenResult, RetrievesDrawsAndWritesEverything) {
   ASSERT_TRUE(server.IsListening());
   server.ServeText("/title/tt0133093/",
                    SavedMoviePage("imdb-title/tt0133093_2014-06_redesign-directors.html.gz").toUtf8());
-  server.ServeText(
-      "/poster.jpg",
-      [] {
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        Picture(600, 900).save(&buffer, "jpg");
-        return data;
-      }(),
-      "image/jpeg");
+  server.ServeText("/poster.jpg", JpegBytes(Picture(600, 900)), "image/jpeg");
   AppState& app = home.app();
   app.services.MovieSite = server.BaseUrl();
   app.web.timeoutMs = 5000;

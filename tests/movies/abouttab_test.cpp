@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +17,7 @@
 #include "moviepages.h"
 #include "support/child.h"
 #include "support/httpserver.h"
+#include "support/testdata.h"
 #include "support/testsupport.h"
 
 using namespace movies;
@@ -28,11 +28,7 @@ QByteArray PosterJpeg() {
   QImage img(200, 300, QImage::Format_RGB888);
   img.fill(QColor(30, 60, 120));
   for (int y = 0; y < 300; y += 5) img.setPixelColor((y * 3) % 200, y, Qt::white);
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  img.save(&buffer, "jpg");
-  return data;
+  return JpegBytes(img);
 }
 
 void Shot(QWidget* w, const QString& name) {

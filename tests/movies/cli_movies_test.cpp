@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +10,7 @@
 #include "moviepages.h"
 #include "movies/moviebatch.h"
 #include "support/httpserver.h"
+#include "support/testdata.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -92,11 +92,7 @@ QByteArray PosterJpeg() {
   QImage img(200, 300, QImage::Format_RGB888);
   img.fill(QColor(120, 30, 30));
   for (int y = 0; y < 300; y += 7) img.setPixelColor(y % 200, y, Qt::white);
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  img.save(&buffer, "jpg");
-  return data;
+  return JpegBytes(img);
 }
 
 // The movie site with the Archer pages and a poster, and movies whose .nfo files name the

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
+#include "support/testdata.h"
 #include "support/testsupport.h"
 
 using namespace movies;
@@ -17,11 +17,7 @@ QByteArray Jpeg(int w, int h) {
   QImage img(w, h, QImage::Format_RGB888);
   img.fill(QColor(40, 90, 160));
   for (int x = 0; x < w; ++x) img.setPixelColor(x, x % h, Qt::yellow);
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  img.save(&buffer, "jpg");
-  return data;
+  return JpegBytes(img);
 }
 
 struct Batch {

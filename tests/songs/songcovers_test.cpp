@@ -11,6 +11,7 @@
 #include "app/cli/cli.h"
 #include "songs/songcovers.h"
 #include "support/httpserver.h"
+#include "support/testdata.h"
 #include "support/testsupport.h"
 
 using testsupport::HttpTestServer;
@@ -18,11 +19,7 @@ using namespace songs;
 
 namespace {
 
-QByteArray Mp3() {
-  QFile f(FixturePath("tagging/silence.mp3"));
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-  return f.readAll();
-}
+QByteArray Mp3() { return FixtureBytes("tagging/silence.mp3"); }
 
 QByteArray Jpeg(QColor colour) {
   QImage img(12, 12, QImage::Format_RGB32);

@@ -9,16 +9,13 @@
 #include <memory>
 
 #include "core/fileops.h"
+#include "support/testdata.h"
 #include "support/testsupport.h"
 #include "tagging/tagfile.h"
 
 namespace {
 
-QByteArray Fixture() {
-  QFile f(FixturePath("tagging/silence.mp3"));
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-  return f.readAll();
-}
+QByteArray Fixture() { return FixtureBytes("tagging/silence.mp3"); }
 
 // A hand-made ID3v2.3 tag holding the given Latin-1 text frames.
 QByteArray Id3v23(const QList<QPair<QByteArray, QByteArray>>& frames) {

@@ -3,16 +3,13 @@
 #include <QFile>
 
 #include "app/cli/cli.h"
+#include "support/testdata.h"
 #include "support/testsupport.h"
 #include "tagging/tagjob.h"
 
 namespace {
 
-QByteArray Fixture() {
-  QFile f(FixturePath("tagging/silence.mp3"));
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-  return f.readAll();
-}
+QByteArray Fixture() { return FixtureBytes("tagging/silence.mp3"); }
 
 TEST(TagJob, DefaultsReplaceParsedFields) {
   TagJobSettings s;

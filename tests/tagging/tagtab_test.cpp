@@ -6,6 +6,7 @@
 
 #include "rules/ui/tfrmexceptions.h"
 #include "support/child.h"
+#include "support/testdata.h"
 #include "support/testsupport.h"
 #include "tagging/tagfile.h"
 #include "tagging/ui/tagtab.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-QByteArray Fixture() {
-  QFile f(FixturePath("tagging/silence.mp3"));
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-  return f.readAll();
-}
+QByteArray Fixture() { return FixtureBytes("tagging/silence.mp3"); }
 
 TEST(TagTab, SampleAndStartButtonFollowTheList) {
   TempHome home;
