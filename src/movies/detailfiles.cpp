@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <cstring>
+#include <vector>
 
+#include "core/regularfile.h"
 #include "core/textrules.h"
 #include "movies/moviename.h"
 #include "settings/inifile.h"
@@ -21,6 +24,13 @@ const QString kKeys[] = {QStringLiteral("ImdbID"),   QStringLiteral("Title"),   
                          QStringLiteral("Runtime"),  QStringLiteral("Tagline"), QStringLiteral("Rating"),
                          QStringLiteral("Director"), QStringLiteral("Writer"),  QStringLiteral("Genre"),
                          QStringLiteral("MPAA"),     QStringLiteral("Plot"),    QStringLiteral("ReleaseDate")};
+
+// The key names as matched when reading (letters a to z folded).
+const QLatin1StringView kFoldedKeys[] = {
+    QLatin1StringView("imdbid"),   QLatin1StringView("title"),   QLatin1StringView("year"),
+    QLatin1StringView("runtime"),  QLatin1StringView("tagline"), QLatin1StringView("rating"),
+    QLatin1StringView("director"), QLatin1StringView("writer"),  QLatin1StringView("genre"),
+    QLatin1StringView("mpaa"),     QLatin1StringView("plot"),    QLatin1StringView("releasedate")};
 
 QString* Field(MovieDetail& d, int i) {
   QString* fields[] = {&d.ImdbID,   &d.Title,  &d.Year,  &d.Runtime, &d.Tagline, &d.Rating,
@@ -108,17 +118,134 @@ Result WriteDetailFile(const QString& path, const MovieDetail& detail) {
   return ini.EndUpdate();
 }
 
+namespace {
+
+bool IsBlankByte(char c) { return uchar(c) <= ' '; }
+
+// The bytes of line [begin, end) without leading and trailing blanks and control characters.
+void TrimBytes(const char* data, qsizetype& begin, qsizetype& end) {
+  while (begin < end && IsBlankByte(data[begin])) ++begin;
+  while (end > begin && IsBlankByte(data[end - 1])) --end;
+}
+
+bool SameFoldedAscii(const char* data, qsizetype begin, qsizetype end, QLatin1StringView lower) {
+  if (end - begin != lower.size()) return false;
+  for (qsizetype i = 0; i < lower.size(); ++i) {
+    char c = data[begin + i];
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    if (c != lower[i].toLatin1()) return false;
+  }
+  return true;
+}
+
+// "Cast" + a number as the writer writes it (no sign, no leading zero); 0 otherwise.
+int CastNumber(const char* data, qsizetype begin, qsizetype end) {
+  if (end - begin < 5 || !SameFoldedAscii(data, begin, begin + 4, QLatin1StringView("cast"))) return 0;
+  begin += 4;
+  if (data[begin] == '0' || end - begin > 9) return 0;
+  int n = 0;
+  for (qsizetype i = begin; i < end; ++i) {
+    if (data[i] < '0' || data[i] > '9') return 0;
+    n = n * 10 + (data[i] - '0');
+  }
+  return n;
+}
+
+// A value's place in the file's bytes.
+struct ValueAt {
+  int number = 0;  // the cast line's number; unused for the fixed keys
+  int begin = -1;  // -1: the key is not in the file
+  int size = 0;
+};
+
+QString ValueText(const QByteArray& data, const ValueAt& v) {
+  return v.begin < 0 ? QString() : QString::fromUtf8(data.constData() + v.begin, v.size);
+}
+
+// The integer the settings file's reader makes of a value ("12", " 0x0C ", "$C"); def otherwise.
+int IntegerValue(const QString& value, int def) {
+  const QString v = Trim(value);
+  bool ok = false;
+  int n = 0;
+  if (v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) || v.startsWith(u'$'))
+    n = v.mid(v.startsWith(u'$') ? 1 : 2).toInt(&ok, 16);
+  else
+    n = v.toInt(&ok, 10);
+  return ok ? n : def;
+}
+
+}  // namespace
+
+// The detail file is read in one pass over its bytes, with the rules of the settings
+// file's reader (first section of the name, first key of the name, letters a to z
+// matched without case, values as written): only the MovieInfo section's wanted keys
+// are kept, as places in the bytes, so a file of any shape within the size cap costs
+// its bytes and a little more.
 MovieDetail ReadDetailFile(const QString& path) {
   MovieDetail d;
-  if (!QFileInfo(path).isFile()) return d;
-  const IniFile ini(path);
-  const QString section = QString::fromLatin1(kDetailSection);
-  for (int i = 0; i < 12; ++i) *Field(d, i) = ini.ReadString(section, kKeys[i], QString());
+  ResultOr<QByteArray> read = ReadRegularFile(path, IniFile::kMaxBytes);
+  if (!read) return d;
+  const QByteArray data = std::move(*read);
+  const char* bytes = data.constData();
+  const qsizetype n = data.size();
+
+  ValueAt fixed[12];
+  ValueAt castCount;
+  std::vector<ValueAt> cast;  // in file order; the first of a number counts
+  int keys = 0;               // key lines of the section, as the cast count's bound
+  enum { Before, Inside, After } state = Before;
+  qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  while (pos < n && state != After) {
+    const qsizetype begin = pos;
+    qsizetype end = begin;
+    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    pos = end + (end + 1 < n && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+
+    qsizetype tb = begin, te = end;
+    TrimBytes(bytes, tb, te);
+    if (tb < te && bytes[tb] == '[' && te - tb >= 2) {
+      if (const void* close = memchr(bytes + tb, ']', size_t(te - tb))) {
+        qsizetype nb = tb + 1, ne = static_cast<const char*>(close) - bytes;
+        TrimBytes(bytes, nb, ne);
+        const bool movieInfo = SameFoldedAscii(bytes, nb, ne, QLatin1StringView("movieinfo"));
+        state = state == Inside ? After : (movieInfo ? Inside : Before);
+        continue;
+      }
+    }
+    if (state != Inside) continue;
+    const void* eqAt = memchr(bytes + begin, '=', size_t(end - begin));
+    if (!eqAt) continue;
+    const qsizetype eq = static_cast<const char*>(eqAt) - bytes;
+    qsizetype kb = begin, ke = eq;
+    TrimBytes(bytes, kb, ke);
+    if (eq == begin || kb == ke || bytes[kb] == ';' || bytes[kb] == '#') continue;
+    ++keys;
+    const ValueAt value{0, int(eq + 1), int(end - eq - 1)};
+    if (const int number = CastNumber(bytes, kb, ke); number > 0) {
+      cast.push_back(value);
+      cast.back().number = number;
+      continue;
+    }
+    if (SameFoldedAscii(bytes, kb, ke, QLatin1StringView("castcnt"))) {
+      if (castCount.begin < 0) castCount = value;
+      continue;
+    }
+    for (int i = 0; i < 12; ++i) {
+      if (fixed[i].begin < 0 && SameFoldedAscii(bytes, kb, ke, kFoldedKeys[i])) {
+        fixed[i] = value;
+        break;
+      }
+    }
+  }
+
+  for (int i = 0; i < 12; ++i) *Field(d, i) = ValueText(data, fixed[i]);
   // A damaged count must not make millions of empty lines: no more lines than keys.
-  const int keys = static_cast<int>(ini.ReadSection(section).size());
-  const int count = qBound(0, ini.ReadInteger(section, QStringLiteral("CastCnt"), 0), keys);
-  for (int i = 1; i <= count; ++i)
-    d.Cast << Trim(ini.ReadString(section, QStringLiteral("Cast") + QString::number(i), QString()));
+  const int count = qBound(0, IntegerValue(ValueText(data, castCount), 0), keys);
+  std::vector<ValueAt> lines(static_cast<size_t>(count));
+  for (const ValueAt& v : cast)
+    if (v.number <= count && lines[size_t(v.number - 1)].begin < 0) lines[size_t(v.number - 1)] = v;
+  d.Cast.reserve(count);
+  for (const ValueAt& v : lines) d.Cast << Trim(ValueText(data, v));
   return d;
 }
 

@@ -48,6 +48,28 @@ QString MirrorPath(const QString& outputFolder, const QString& path) {
   return QDir::cleanPath(txt::IncludeTrailingSeparator(Trim(outputFolder)) + QString(Trim(path)).remove(u':'));
 }
 
+// The dummy or image folder of a row below the output folder, or nothing when the row's
+// path would leave it ("..", or a link inside the output folder that points elsewhere).
+std::optional<QString> MirrorPathInside(const QString& outputFolder, const QString& path) {
+  const QString mirror = MirrorPath(outputFolder, path);
+  const QString top = QDir::cleanPath(Trim(outputFolder));
+  if (!mirror.startsWith(txt::IncludeTrailingSeparator(top))) return std::nullopt;
+  const QString resolvedTop = QFileInfo(top).canonicalFilePath();
+  if (resolvedTop.isEmpty()) return std::nullopt;
+  // The deepest part of the path that exists, resolved, must lie inside the resolved top.
+  QString p = mirror;
+  for (;;) {
+    const QString resolved = QFileInfo(p).canonicalFilePath();
+    if (!resolved.isEmpty())
+      return resolved == resolvedTop || resolved.startsWith(txt::IncludeTrailingSeparator(resolvedTop))
+                 ? std::optional<QString>(mirror)
+                 : std::nullopt;
+    const QString parent = txt::ExcludeTrailingSeparator(txt::ExtractFilePath(p));
+    if (parent.size() >= p.size()) return std::nullopt;
+    p = parent;
+  }
+}
+
 void Log(MovieBatchContext& c, const QString& path, const QString& text) { c.log.Append(ItemLogLine(path, text)); }
 
 // A row's failure; the run writes it after the row's path.
@@ -63,6 +85,16 @@ void MoveRow(MovieBatchContext& c, MovieRow& row, const QString& newPath) {
   if (row.path == newPath) return;
   if (c.fileList) c.fileList->ReplaceLine(row.path, newPath);
   row.path = newPath;
+}
+
+// Every row and file-list line below oldFolder now lies below newFolder.
+void MoveRowsBelow(std::vector<MovieRow>& rows, MovieBatchContext& c, const QString& oldFolder,
+                   const QString& newFolder) {
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    if (!rows[i].path.startsWith(oldFolder)) continue;
+    MoveRow(c, rows[i], newFolder + rows[i].path.mid(oldFolder.size()));
+    Changed(c, i);
+  }
 }
 
 // Runs rowWork over every row with the context's hooks; false when the run was cancelled.
@@ -292,21 +324,66 @@ QString ApplyMovieRulesIgnoringCase(const QString& base, const QStringList& rule
   return s;
 }
 
-QString CleanMovieFileName(const QString& path, const CleanupOptions& o) {
-  const QString folder = txt::ExtractFilePath(path);
-  const QString ext = txt::ExtractFileExt(path);
-  QString base = txt::ChangeFileExt(txt::ExtractFileName(path), QString());
+QString CleanMovieName(const QString& name, const CleanupOptions& o) {
+  QString base = name;
   if (o.replaceText) base = ApplyMovieRulesIgnoringCase(base, o.movieRules);
   if (o.removeSpaces) base = RemoveExtraSpaces(base);
   base = RemoveIllegalCharsAndTrim(base);
   if (o.titlecase) base = ApplyTitleCase(base, o.replaceMovieExc, o.titleCaseExceptions);
-  return Trim(folder) + Trim(base) + Trim(ext);
+  return Trim(base);
 }
+
+QString CleanMovieFileName(const QString& path, const CleanupOptions& o) {
+  const QString folder = txt::ExtractFilePath(path);
+  const QString ext = txt::ExtractFileExt(path);
+  const QString base = CleanMovieName(txt::ChangeFileExt(txt::ExtractFileName(path), QString()), o);
+  return Trim(folder) + base + Trim(ext);
+}
+
+QString DiscTitleFolder(const QString& path) {
+  if (!IsInDiscLayout(path)) return {};
+  const QString name = txt::UpperAscii(txt::ExtractFileName(path));
+  const QString folder = txt::ExtractFilePath(path);
+  const QString disc = DiscParentFolder(folder);
+  if (disc == folder) return {};
+  // The disc's own folder must be the one its title file lies in.
+  const QString inner = txt::UpperAscii(folder.mid(disc.size()));
+  if ((inner == QLatin1String("VIDEO_TS/") && name == QLatin1String("VTS_01_1.VOB")) ||
+      (inner == QLatin1String("BDMV/") && name == QLatin1String("INDEX.BDMV")))
+    return disc;
+  return {};
+}
+
+namespace {
+
+// A disc is named by its folder: the clean-up renames that folder and leaves every file
+// inside the disc as the player needs it.
+Result CleanDiscFolderName(std::vector<MovieRow>& rows, MovieBatchContext& c, int r, const CleanupOptions& o) {
+  const QString disc = DiscTitleFolder(rows[r].path);
+  if (disc.isEmpty()) return Result::Ok();  // another file of a disc: not a movie
+  const QString discDir = txt::ExcludeTrailingSeparator(disc);
+  const QString parent = txt::ExtractFilePath(discDir);
+  const QString oldName = txt::ExtractFileName(discDir);
+  const QString newName = CleanMovieName(oldName, o);
+  if (newName == oldName || parent.isEmpty()) return Result::Ok();
+  if (newName.isEmpty())
+    return RowFailed(QStringLiteral("Rename folder failed: nothing is left of the name after the clean-up."));
+  (void)ClearReadOnly(discDir);
+  if (const Result renamed = RenameNoReplace(discDir, parent + newName); !renamed)
+    return RowFailed(QStringLiteral("Rename folder failed: ") + Sentence(renamed.message(), true));
+  MoveRowsBelow(rows, c, disc, parent + newName + u'/');
+  return Result::Ok();
+}
+
+}  // namespace
 
 bool RunCleanupFileNames(std::vector<MovieRow>& rows, MovieBatchContext& c, const CleanupOptions& options) {
   return RunRows(rows, c, [&](int r) {
     MovieRow& row = rows[r];
+    if (!QDir::isAbsolutePath(row.path))
+      return RowFailed(QStringLiteral("Rename file failed: the list line is not a full path."));
     if (!QFileInfo(row.path).isFile()) return Result::Ok();
+    if (IsInDiscLayout(row.path)) return CleanDiscFolderName(rows, c, r, options);
     const QString cleaned = CleanMovieFileName(row.path, options);
     const QString newName = txt::ExtractFileName(cleaned);
     if (newName == txt::ExtractFileName(row.path)) return Result::Ok();
@@ -334,16 +411,6 @@ namespace {
 bool TooSimilar(const QString& folderName, const QString& name) {
   const QString a = txt::UpperAscii(folderName), b = txt::UpperAscii(name);
   return a == b || a.contains(b) || b.contains(a);
-}
-
-// Every row and file-list line below oldFolder now lies below newFolder.
-void MoveRowsBelow(std::vector<MovieRow>& rows, MovieBatchContext& c, const QString& oldFolder,
-                   const QString& newFolder) {
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    if (!rows[i].path.startsWith(oldFolder)) continue;
-    MoveRow(c, rows[i], newFolder + rows[i].path.mid(oldFolder.size()));
-    Changed(c, i);
-  }
 }
 
 // A disc entry moves its whole disc folder (the one holding VIDEO_TS or BDMV) into the
@@ -382,6 +449,12 @@ bool RunFolderPerMovie(std::vector<MovieRow>& rows, MovieBatchContext& c, bool i
   return RunRows(rows, c, [&](int r) {
     MovieRow& row = rows[r];
     if (Trim(row.path).isEmpty()) return Result::Ok();
+    // Only a movie that is there gets a folder; a relative line would be read against
+    // whatever the working folder happens to be.
+    if (!QDir::isAbsolutePath(row.path))
+      return RowFailed(QStringLiteral("No folder created - the list line is not a full path."));
+    if (!QFileInfo(row.path).isFile())
+      return RowFailed(QStringLiteral("No folder created - the movie file does not exist."));
     const QString name = RemoveIllegalCharsAndTrim(MovieFolderName(row.path, includeYear, names));
     if (IsInDiscLayout(row.path)) {
       if (!name.isEmpty()) {
@@ -413,14 +486,18 @@ bool RunCreateDummies(std::vector<MovieRow>& rows, MovieBatchContext& c, const Q
   return RunRows(rows, c, [&](int r) {
     MovieRow& row = rows[r];
     if (Trim(row.path).isEmpty()) return Result::Ok();
-    const QString dummy = MirrorPath(outputFolder, row.path);
+    const std::optional<QString> inside = MirrorPathInside(outputFolder, row.path);
+    if (!inside) return RowFailed(QStringLiteral("No dummy created - the path leads outside the output folder."));
+    const QString dummy = *inside;
     if (!QFileInfo::exists(dummy)) {
       const QString folder = txt::ExtractFilePath(dummy);
-      Result written = ForceDirectories(folder)
-                           ? WriteFileAtomically(dummy, QByteArray(kDummyMovieText) + "\n")
-                           : Result::Fail(ErrorKind::Permission, QStringLiteral("The folder ") + folder +
-                                                                     QStringLiteral(" could not be created"));
-      if (!written) return RowFailed(Sentence(written.message(), true));
+      if (!ForceDirectories(folder))
+        return RowFailed(QStringLiteral("The folder ") + folder + QStringLiteral(" could not be created."));
+      // The folders made may have met a link put there meanwhile: look again.
+      if (!MirrorPathInside(outputFolder, row.path))
+        return RowFailed(QStringLiteral("No dummy created - the path leads outside the output folder."));
+      if (const Result written = WriteFileAtomically(dummy, QByteArray(kDummyMovieText) + "\n"); !written)
+        return RowFailed(Sentence(written.message(), true));
     }
     MoveRow(c, row, dummy);
     RefreshMovieRow(row, dummy, false, c.status);
@@ -457,6 +534,8 @@ bool RunCreateImages(std::vector<MovieRow>& rows, MovieBatchContext& c, CreateIm
   const bool done = RunRows(rows, rowsContext, [&](int r) {
     MovieRow& row = rows[r];
     if (Trim(row.path).isEmpty() || !QFileInfo::exists(row.path) || IsYes(row.about)) return Result::Ok();
+    if (mirrored && !MirrorPathInside(run.outputFolder, row.path))
+      return RowFailed(QStringLiteral("No images created - the path leads outside the output folder."));
     const QString path = row.path;
     if (run.showing) run.showing(path, true);
     const SearchOutcome found = SearchMovie(run.lookup, path);

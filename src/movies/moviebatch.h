@@ -80,8 +80,13 @@ struct CleanupOptions {
   QStringList movieRules;       // "find|replace", in list order
   QStringList titleCaseExceptions;
 };
+// A name after the clean-up's steps (rules, blanks, illegal characters, title case).
+QString CleanMovieName(const QString& name, const CleanupOptions& options);
 // The cleaned name of one movie (folder and extension kept).
 QString CleanMovieFileName(const QString& path, const CleanupOptions& options);
+// The folder holding a disc (with a trailing separator) when path is the disc's title
+// file (VIDEO_TS/VTS_01_1.VOB or BDMV/index.bdmv, any case); empty otherwise.
+QString DiscTitleFolder(const QString& path);
 // The name rules applied ignoring case, each at whole words where its find text starts or
 // ends with a letter or digit, trimmed after each rule.
 QString ApplyMovieRulesIgnoringCase(const QString& base, const QStringList& rules);

@@ -212,3 +212,25 @@ TEST(MovieBatchRuns, CancelledChoiceEndsTheRun) {
   EXPECT_EQ(site.server.CountRequests("/find"), 1);
   EXPECT_TRUE(app.batchLog.isEmpty()) << app.batchLog.lines().join('\n').toStdString();
 }
+
+// Rows a run refuses make the command fail, and nothing is written outside what it was
+// given: a dummy that would leave --out, a folder for a movie that is not there.
+TEST(MoviesCommand, BatchRefusalsExitNonZero) {
+  TempHome home;
+  QDir().mkpath(home.path("out"));
+  const QString list = home.WriteFile("list.txt", "/films/../../escape.avi\n/films/Kept.avi\n");
+  const CliRun dummies = Movies({"batch", "dummies", "--list", list, "--out", home.path("out")});
+  EXPECT_EQ(dummies.rc, 1);
+  EXPECT_TRUE(
+      dummies.err.contains("• /films/../../escape.avi: No dummy created - the path leads outside the output folder."))
+      << dummies.err.toStdString();
+  EXPECT_FALSE(QFile::exists(home.path("escape.avi")));
+  EXPECT_TRUE(QFile::exists(home.path("out/films/Kept.avi")));
+
+  const QString gone = home.path("films/Gone.Film.2001.avi");
+  const CliRun folders = Movies({"batch", "folders", "--year", gone});
+  EXPECT_EQ(folders.rc, 1);
+  EXPECT_TRUE(folders.err.contains("• " + gone + ": No folder created - the movie file does not exist."))
+      << folders.err.toStdString();
+  EXPECT_FALSE(QDir(home.path("films")).exists());
+}

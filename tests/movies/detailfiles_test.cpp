@@ -1,10 +1,16 @@
 #include "movies/detailfiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 
+#include "core/textrules.h"
+#include "settings/inifile.h"
 #include "support/testsupport.h"
 
 using namespace movies;
@@ -152,4 +158,81 @@ TEST(AssociatedFiles, CollectAndTidy) {
   EXPECT_EQ(home.ReadFile("MovieDetail/Old_BG.jpg"), "bg");
   EXPECT_EQ(home.ReadFile("MovieDetail/Movie.jpg"), "x");  // the newer file is kept
   EXPECT_FALSE(QFile::exists(home.path("MovieDetail/Movie (2004).jpg")));
+}
+
+// The detail file reader keeps the settings file reader's rules: first section of the
+// name, first key of the name, a to z without case, values as written, the count in hex.
+TEST(DetailFile, ReadsOddFilesAsTheSettingsReaderDoes) {
+  const char* files[] = {
+      "\xEF\xBB\xBF[MovieInfo]\r\nTitle=Bom\r\nCastCnt=1\r\nCast1= One \r\n",
+      "Title=before any section\n[movieinfo]\ntitle=Lower\nTITLE=second\n[Other]\nYear=1\n[MovieInfo]\nYear=2\n",
+      "[ MovieInfo ]\r;comment=1\r#x=2\r =no key\r Plot = spaced = value \rCastCnt=0x2\rCast01=no\rCast2=Two\r",
+      "[MovieInfo\nTitle=not a header before it\n[MovieInfo]x\nTitle=after a header with a tail\nCastCnt=$3\n"
+      "Cast3=Three\nCast3=again\n",
+      "[MovieInfo]\nGenre=Drama\n[Other]\nTitle=elsewhere\n[MovieInfo]\nTitle=a second section of the name\n",
+      "[MovieInfo]\nDirector=Ca\xC3\xA9 \xFF\nCastCnt= 2 \nCast1=a\nCast2\nCast2 = b\n",
+  };
+  TempHome home;
+  for (const char* file : files) {
+    home.WriteFile("odd.txt", file);
+    const MovieDetail d = ReadDetailFile(home.path("odd.txt"));
+    const IniFile ini(home.path("odd.txt"));
+    const QString section = "MovieInfo";
+    const QString keys[] = {"ImdbID",   "Title",  "Year",  "Runtime", "Tagline", "Rating",
+                            "Director", "Writer", "Genre", "MPAA",    "Plot",    "ReleaseDate"};
+    const QString values[] = {d.ImdbID,   d.Title,  d.Year,  d.Runtime, d.Tagline, d.Rating,
+                              d.Director, d.Writer, d.Genre, d.MPAA,    d.Plot,    d.ReleaseDate};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(values[i], ini.ReadString(section, keys[i], "")) << file << keys[i];
+    const int count = qBound(0, ini.ReadInteger(section, "CastCnt", 0), int(ini.ReadSection(section).size()));
+    QStringList cast;
+    for (int i = 1; i <= count; ++i) cast << txt::Trim(ini.ReadString(section, "Cast" + QString::number(i), ""));
+    EXPECT_EQ(d.Cast, cast) << file;
+  }
+}
+
+// Files of many sections or many keys, up to the size cap, cost the reader little more
+// than their size: read in a child process whose address space allows 192 MB more.
+TEST(DetailFile, ReadingALargeFileNeedsLittleMoreThanItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+  TempHome home;
+  const int bytes = 16 << 20;
+  QByteArray sections = QByteArray("[a]\n").repeated(bytes / 4);
+  sections += "[MovieInfo]\nTitle=Found\nCastCnt=2\nCast1=One\nCast2=Two\n";
+  QByteArray keys = "[MovieInfo]\nTitle=Keys\n" + QByteArray("Cast1=x\n").repeated(bytes / 8) + "CastCnt=1\n";
+  QByteArray plot = "[MovieInfo]\nTitle=Plot\nPlot=" + QByteArray(bytes, 'p') + "\n";
+  struct Case {
+    QString path;
+    QString title;
+    int cast;
+  } cases[] = {{home.WriteFile("sections.txt", sections), "Found", 2},
+               {home.WriteFile("keys.txt", keys), "Keys", 1},
+               {home.WriteFile("plot.txt", plot), "Plot", 0}};
+  sections.clear();
+  keys.clear();
+  plot.clear();
+  for (const Case& c : cases) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      long pages = 0;
+      if (FILE* statm = fopen("/proc/self/statm", "r")) {
+        if (fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        fclose(statm);
+      }
+      const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(192) << 20);
+      const rlimit r{limit, limit};
+      if (pages == 0 || setrlimit(RLIMIT_AS, &r) != 0) _exit(3);
+      try {
+        const MovieDetail d = ReadDetailFile(c.path);
+        _exit(d.Title == c.title && d.Cast.size() == c.cast ? 0 : 1);
+      } catch (...) {
+        _exit(2);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.path.toStdString() << " status " << status;
+  }
 }

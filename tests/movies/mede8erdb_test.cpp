@@ -1,9 +1,13 @@
 #include "movies/mede8erdb.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTimeZone>
 #include <ctime>
@@ -188,4 +192,56 @@ TEST(Mede8erDb, ButtonActionMessagesAndClipboard) {
       << copied.toStdString();
   EXPECT_TRUE(copied.contains("\" and containing 2 entries.\r\nClick OK to copy to clipboard...\r\n"))
       << copied.toStdString();
+}
+
+// Letters whose lower case is longer or shorter than themselves ("İ" becomes two
+// characters) before or inside the elements must not move where the values are cut.
+TEST(Mede8erDb, ValuesAfterLettersThatChangeLengthWhenFolded) {
+  struct Case {
+    const char* xml;
+    const char* genre;
+    const char* year;
+    const char* rating;
+  } cases[] = {
+      {"<title>İİİİİİİİ</title><rating>72</rating>", "", "", "4"},
+      {"<plot>İstanbul İzmir</plot><year>1999</year><genres><genre>Drama</genre></genres>", "Drama", "1999", ""},
+      {"<GENRES><genre>İnce</genre><genre>War</genre></GENRES><Rating>61</Rating>", "İnce/War", "", "4"},
+      {"<year kind=\"İİ\">2004</year><rating>İ</rating>", "", "2004", "1"},
+  };
+  TempHome home;
+  for (const Case& c : cases) {
+    home.WriteFile("m.xml", c.xml);
+    const MovieXmlData d = ParseMovieXml(home.path("m.xml"));
+    EXPECT_EQ(d.genre, QString::fromUtf8(c.genre)) << c.xml;
+    EXPECT_EQ(d.year, c.year) << c.xml;
+    EXPECT_EQ(d.rating, c.rating) << c.xml;
+  }
+}
+
+// A folder whose name is not valid UTF-8 is stored with the name the file system gives,
+// its hash taken over those bytes.
+TEST(Mede8erDb, FolderNamesThatAreNotUtf8AreWritten) {
+  TempHome home;
+  const QString top = home.path("Movies/");
+  const QByteArray raw = QFile::encodeName(top) + "Caf\xE9 Noir";
+  ASSERT_TRUE(QDir().mkpath(top));
+  ASSERT_EQ(::mkdir(raw.constData(), 0755), 0);
+  ASSERT_EQ(::mkdir((raw + "/Disc \xFF").constData(), 0755), 0);
+  for (const QByteArray& file : {raw + "/Movieinfo.xml", raw + "/Disc \xFF/Movieinfo.xml"}) {
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray xml = Xml("<genre>Noir</genre>", "1950", "70");
+    ASSERT_EQ(::write(fd, xml.constData(), size_t(xml.size())), xml.size());
+    ::close(fd);
+  }
+  const Mede8erResult r = CreateMede8erDatabase(top);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.entries, 2);
+  EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join('\n').toStdString();
+  const auto md5 = [](const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex(); };
+  EXPECT_EQ(Rows(r.dbPath, "SELECT hex(Folder),HashCode,Genre FROM MovieData ORDER BY Folder"),
+            QStringList({QString::fromLatin1(QByteArray("Caf\xE9 Noir").toHex().toUpper()) + "|" + md5("Caf\xE9 Noir") +
+                             "|Noir",
+                         QString::fromLatin1(QByteArray("Caf\xE9 Noir/Disc \xFF").toHex().toUpper()) + "|" +
+                             md5("Caf\xE9 Noir/Disc \xFF") + "|Noir"}));
 }

@@ -178,3 +178,66 @@ TEST(MovieBatchRuns, DummiesMirrorTheListAndKeepExistingFiles) {
   EXPECT_EQ(b.rows[0].local, " Yes");
   EXPECT_TRUE(b.c.log.isEmpty());
 }
+
+TEST(MovieBatchRuns, FileNameCleanupLeavesDiscFilesAndRenamesTheDiscFolder) {
+  Batch b;
+  // Folder names of any letter case; the title file names the disc by its folder.
+  const QString dvdTitle = b.home.WriteFile("films/harbour  lights TS/video_ts/VTS_01_1.VOB", "v");
+  const QString dvdPart = b.home.WriteFile("films/harbour  lights TS/video_ts/VTS_01_2.VOB", "v");
+  const QString bluIndex = b.home.WriteFile("films/blue  bay/BDMV/index.bdmv", "i");
+  const QString bluStream = b.home.WriteFile("films/blue  bay/BDMV/STREAM/00000.m2ts", "s");
+  b.List({dvdTitle, dvdPart, bluIndex, bluStream});
+  CleanupOptions o;
+  o.movieRules = {"TS|"};
+  EXPECT_TRUE(RunCleanupFileNames(b.rows, b.c, o));
+  EXPECT_TRUE(b.Log().isEmpty()) << b.Log().join('\n').toStdString();
+  const QStringList expected = {b.home.path("films/Harbour Lights/video_ts/VTS_01_1.VOB"),
+                                b.home.path("films/Harbour Lights/video_ts/VTS_01_2.VOB"),
+                                b.home.path("films/Blue Bay/BDMV/index.bdmv"),
+                                b.home.path("films/Blue Bay/BDMV/STREAM/00000.m2ts")};
+  EXPECT_EQ(b.Paths(), expected);
+  EXPECT_EQ(b.files.Lines(), expected);
+  for (const QString& p : expected) EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
+}
+
+// Lines the folder and clean-up runs must not act on: a movie that is not there, and a
+// relative line (which would be read against the working folder).
+TEST(MovieBatchRuns, MissingAndRelativeRowsAreLoggedAndLeftAlone) {
+  Batch b;
+  b.home.WriteFile("films/Rel.Film.2002.avi", "m");
+  const QString missing = b.home.path("films/Gone.Film.2001.avi");
+  const QString cwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(b.home.root()));
+  b.List({missing, "films/Rel.Film.2002.avi"});
+  EXPECT_TRUE(RunFolderPerMovie(b.rows, b.c, true, {}));
+  CleanupOptions o;
+  EXPECT_TRUE(RunCleanupFileNames(b.rows, b.c, o));
+  ASSERT_TRUE(QDir::setCurrent(cwd));
+
+  EXPECT_EQ(b.Log(), QStringList({
+                         "• ~/films/Gone.Film.2001.avi: No folder created - the movie file does not exist.",
+                         "• films/Rel.Film.2002.avi: No folder created - the list line is not a full path.",
+                         "• films/Rel.Film.2002.avi: Rename file failed: the list line is not a full path.",
+                     }));
+  EXPECT_EQ(b.Paths(), QStringList({missing, "films/Rel.Film.2002.avi"}));
+  EXPECT_EQ(QDir(b.home.path("films")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"Rel.Film.2002.avi"}));
+}
+
+TEST(MovieBatchRuns, DummiesStayBelowTheOutputFolder) {
+  Batch b;
+  QDir().mkpath(b.home.path("out"));
+  QDir().mkpath(b.home.path("elsewhere"));
+  ASSERT_TRUE(QFile::link(b.home.path("elsewhere"), b.home.path("out/films")));  // a link leading out
+  const QStringList lines = {"/../escape.avi", "/a/../../escape2.avi", "../up.avi", "/films/linked.avi",
+                             "/ok/../fine.avi"};
+  b.List(lines);
+  EXPECT_TRUE(RunCreateDummies(b.rows, b.c, b.home.path("out")));
+  const QString refused = ": No dummy created - the path leads outside the output folder.";
+  EXPECT_EQ(b.Log(), QStringList({"• /../escape.avi" + refused, "• /a/../../escape2.avi" + refused,
+                                  "• ../up.avi" + refused, "• /films/linked.avi" + refused}));
+  for (const char* outside : {"escape.avi", "escape2.avi", "up.avi", "elsewhere/linked.avi"})
+    EXPECT_FALSE(QFile::exists(b.home.path(outside))) << outside;
+  EXPECT_EQ(b.home.ReadFile("out/fine.avi"), "Quillon - Dummy Movie File\n");
+  EXPECT_EQ(b.Paths(), lines.mid(0, 4) + QStringList{b.home.path("out/fine.avi")});
+}

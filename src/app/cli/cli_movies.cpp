@@ -308,10 +308,11 @@ int RunBatch(CliContext& c, CliArgs& a) {
   const bool first = a.TakeFlag("--first-result");
   const bool year = a.TakeFlag("--year");
   const std::optional<QString> list = a.Take("--list");
-  const std::optional<QString> out = a.Take("--out");
+  std::optional<QString> out = a.Take("--out");
   const std::optional<QString> templ = a.Take("--template");
   if (!a.UnknownOption().isEmpty()) return Usage(c, "unknown option " + a.UnknownOption());
   if (a.rest().isEmpty()) return Usage(c, "batch needs a run: create, recreate, clean-names, folders or dummies");
+  if (out && !txt::IsBlank(*out)) out = QFileInfo(*out).absoluteFilePath();
   const QString name = a.rest().first();
   int runIndex = -1;
   for (int i = 0; i < 5; ++i)
@@ -319,7 +320,11 @@ int RunBatch(CliContext& c, CliArgs& a) {
   if (runIndex < 0) return Usage(c, "unknown run " + name);
   const auto run = static_cast<MovieRun>(runIndex);
 
+  // Paths typed on the command line are the shell's, relative to the working folder; the
+  // lines of a list file are taken as they stand (the runs refuse relative ones).
   QStringList paths = a.rest().mid(1);
+  for (QString& path : paths)
+    if (!txt::IsBlank(path)) path = QFileInfo(txt::Trim(path)).absoluteFilePath();
   if (list) {
     if (!paths.isEmpty()) return Usage(c, "give --list FILE or PATHS, not both");
     const ResultOr<QByteArray> read = ReadRegularFile(*list, 16 * 1024 * 1024);
