@@ -251,6 +251,7 @@ void YearCache::EnsureTrigrams() const {
 }
 
 int YearCache::FindLine(const QString& key) const {
+  if (lines_.isEmpty()) return -1;
   const QString up = txt::UpperAscii(txt::Trim(key));
   if (up.isEmpty()) return -1;  // a blank name has no entry, although every line "contains" it
   EnsureSorted();

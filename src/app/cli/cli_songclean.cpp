@@ -60,8 +60,11 @@ int RunSongsCleanCli(CliContext& c, CliArgs& a) {
   if (txt::CountNonBlank(lines) == 0) return CleanUsage(c, "no files given");
 
   // Tracks are renamed in their own folders: each folder must be known.
-  for (QString& line : lines)
-    if (!txt::IsBlank(line)) line = QFileInfo(txt::Trim(line)).absoluteFilePath();
+  for (QString& line : lines) {
+    if (txt::IsBlank(line)) continue;
+    line = txt::Trim(line);
+    if (!line.startsWith(u'/')) line = QFileInfo(line).absoluteFilePath();
+  }
   songs::YearCache cache(c.app.home.yearData());
   if (const Result r = cache.Load(); !r) {
     c.err << "quillon songs clean: " << r.message() << "\n";
