@@ -1,10 +1,13 @@
 #include "songs/songcleanup.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QThread>
 
 #include "core/fileops.h"
@@ -62,17 +65,72 @@ QString SongCellHint(const SongTitleRow& row, int column) {
   }
 }
 
+namespace {
+
+// Whether files of a collection exist, answered from one reading of each
+// folder instead of a look at every file: a folder of 20,000 tracks and their
+// covers is read in a few system calls. A name the listing cannot vouch for
+// (a link, an entry of unknown type, a name the folder holds only in another
+// letter case, a folder that cannot be listed) is looked at itself.
+class FolderListings {
+ public:
+  bool IsFile(const QString& folder, const QString& name) {
+    const Listing& l = Of(folder);
+    if (l.listed) {
+      if (l.files.contains(name)) return true;
+      if (!l.others.contains(name) && !l.folded.contains(name.toCaseFolded())) return false;
+    }
+    return FileExists(folder + name);
+  }
+
+ private:
+  struct Listing {
+    bool listed = false;
+    QSet<QString> files;   // regular files
+    QSet<QString> others;  // links and entries of unknown type
+    QSet<QString> folded;  // every name, case folded
+  };
+
+  const Listing& Of(const QString& folder) {
+    auto it = listings_.find(folder);
+    if (it != listings_.end()) return *it;
+    Listing l;
+    if (DIR* d = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData())) {
+      l.listed = true;
+      while (const dirent* e = ::readdir(d)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (e->d_type == DT_REG)
+          l.files.insert(name);
+        else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN)
+          l.others.insert(name);
+        l.folded.insert(name.toCaseFolded());
+      }
+      ::closedir(d);
+    }
+    return *listings_.insert(folder, std::move(l));
+  }
+
+  QHash<QString, Listing> listings_;
+};
+
+}  // namespace
+
 QList<SongTitleRow> BuildSongTitleGrid(const QStringList& fileLines, const CachedSongInfo& cached) {
   QList<SongTitleRow> rows;
   rows.reserve(fileLines.size());
+  FolderListings listings;
   for (const QString& line : fileLines) {
     const QString path = txt::Trim(line);
     if (path.isEmpty()) continue;
     SongTitleRow row;
     row.folder = txt::ExtractFilePath(path);
     row.before = txt::ExtractFileName(path);
-    row.exists = FileExists(path);
-    row.hasCover = FileExists(row.CoverPath());
+    // A name that is not a plain file name ("", ".", "..") is looked at itself.
+    const bool plain = !row.before.isEmpty() && row.before != QLatin1String(".") && row.before != QLatin1String("..");
+    row.exists = plain ? listings.IsFile(row.folder, row.before) : FileExists(path);
+    const QString cover = txt::ChangeFileExt(txt::Trim(row.before), ".jpg");
+    row.hasCover = plain && cover == txt::ExtractFileName(row.CoverPath()) ? listings.IsFile(row.folder, cover)
+                                                                           : FileExists(row.CoverPath());
     if (cached) {
       const QString ext = txt::ExtractFileExt(row.before);
       cached(row.before.left(row.before.size() - ext.size()), row.year, row.imageURL);
@@ -90,19 +148,88 @@ bool NeedsLookUp(const SongCleanupOptions& o, const QString& year) {
   return o.VerifySpelling || (o.GetReleaseYear && txt::IsBlank(year)) || o.GetCoverImageURL || o.DownloadCoverImages;
 }
 
+namespace {
+
+bool IsOpeningBracket(QChar c) { return c == u'(' || c == u'[' || c == u'{'; }
+bool IsClosingBracket(QChar c) { return c == u')' || c == u']' || c == u'}'; }
+bool IsBracket(QChar c) { return IsOpeningBracket(c) || IsClosingBracket(c); }
+
+// The first featured credit word of text: "feat.", "ft." or "featuring" as a
+// word of its own (case ignored). at is -1 when there is none.
+struct CreditWord {
+  qsizetype at = -1;
+  qsizetype length = 0;
+};
+
+CreditWord FindFeaturedCredit(const QString& text) {
+  static const QLatin1String kWords[] = {QLatin1String("feat."), QLatin1String("ft."), QLatin1String("featuring")};
+  const QString lower = txt::LowerAscii(text);
+  CreditWord first;
+  for (const QLatin1String word : kWords) {
+    for (qsizetype at = lower.indexOf(word); at >= 0; at = lower.indexOf(word, at + 1)) {
+      if (at > 0 && lower.at(at - 1).isLetterOrNumber()) continue;  // "Defeat."
+      const qsizetype end = at + word.size();
+      if (!word.endsWith(u'.') && end < lower.size() && lower.at(end).isLetterOrNumber()) continue;
+      if (first.at < 0 || at < first.at) first = {at, word.size()};
+      break;
+    }
+  }
+  return first;
+}
+
+// Joins two pieces of a title with one blank, none before a closing bracket.
+QString JoinTitle(const QString& left, const QString& right) {
+  const QString l = txt::Trim(left), r = txt::Trim(right);
+  if (l.isEmpty() || r.isEmpty()) return l + r;
+  return IsClosingBracket(r.front()) ? l + r : l + u' ' + r;
+}
+
+}  // namespace
+
 QString MoveFeaturedArtist(const QString& name) {
-  if (!txt::LowerAscii(name).contains(QLatin1String("feat.")) || !name.contains(QLatin1String(" - "))) return name;
   const qsizetype dash = name.indexOf(QLatin1String(" - "));
+  if (dash < 0) return name;
   const QString artist = txt::Trim(name.left(dash));
   QString title = txt::Trim(name.mid(dash + 3));
-  const qsizetype feat = txt::LowerAscii(title).indexOf(QLatin1String("feat."));
-  if (feat < 0) return name;
-  // The credit starts at the blank before "feat." (a title that is nothing
-  // but the credit has none).
-  const qsizetype from = feat > 0 && title.at(feat - 1) == u' ' ? feat - 1 : feat;
-  const QString featured = txt::Trim(title.mid(from));
-  title = txt::Trim(title.left(from));
-  return txt::Trim(artist) + " " + featured + " - " + title;
+  const CreditWord word = FindFeaturedCredit(title);
+  const qsizetype at = word.at;
+  if (artist.isEmpty() || at < 0) return name;
+  // The bracket the credit stands in, if any ("Rain (feat. Anna)").
+  qsizetype open = -1;
+  {
+    QList<qsizetype> opened;
+    for (qsizetype i = 0; i < at; ++i) {
+      if (IsOpeningBracket(title.at(i))) opened.append(i);
+      if (IsClosingBracket(title.at(i)) && !opened.isEmpty()) opened.removeLast();
+    }
+    if (!opened.isEmpty()) open = opened.last();
+  }
+  QString credit;
+  if (open >= 0) {
+    // The credit runs to the bracket's own closing one (or to the end when it
+    // has none). A bracket that held only the credit goes with it; one that
+    // holds more ("(Remix feat. Anna)") keeps the rest.
+    qsizetype close = at;
+    for (int depth = 0; close < title.size(); ++close) {
+      if (IsOpeningBracket(title.at(close))) ++depth;
+      if (IsClosingBracket(title.at(close)) && depth-- == 0) break;
+    }
+    credit = txt::Trim(title.mid(at, close - at));
+    if (txt::IsBlank(title.mid(open + 1, at - open - 1)))
+      title = JoinTitle(title.left(open), title.mid(close + 1));
+    else
+      title = JoinTitle(title.left(at), title.mid(close));
+  } else {
+    // A credit that is not in brackets ends where a bracketed note begins
+    // ("Rain feat. Anna (Remix)").
+    qsizetype end = at;
+    while (end < title.size() && !IsBracket(title.at(end))) ++end;
+    credit = txt::Trim(title.mid(at, end - at));
+    title = JoinTitle(title.left(at), title.mid(end));
+  }
+  // Only a credit that names someone moves, and only when a title remains.
+  if (txt::IsBlank(credit.mid(word.length)) || title.isEmpty()) return name;
+  return artist + u' ' + credit + QLatin1String(" - ") + title;
 }
 
 namespace {
@@ -208,15 +335,17 @@ void ProposeName(SongTitleRow& row, SongRunContext& ctx, bool spaced) {
   if (asks) ctx.spacing.Mark();
   if (ctx.options.GetReleaseYear) row.year = year;
   if (ctx.options.GetCoverImageURL) row.imageURL = url;
-  row.hasCover = FileExists(row.CoverPath());
+  // The clean-up fetches a cover only when it found an address.
+  if (ctx.options.DownloadCoverImages && !url.isEmpty()) row.hasCover = FileExists(row.CoverPath());
 }
 
 void DownloadMissingCover(SongTitleRow& row, SongRunContext& ctx) {
-  if (!ctx.options.DownloadCoverImages) return;
+  // Without an address there is nothing to fetch or to complain about.
+  const QString address = txt::Trim(row.imageURL);
+  if (!ctx.options.DownloadCoverImages || address.isEmpty()) return;
   const QString track = row.Path();
   const QString jpg = row.CoverPath();
   if (!FileExists(track) || QFileInfo::exists(jpg)) return;
-  const QString address = txt::Trim(row.imageURL);
   if (songs::IsCoverImageURL(address)) {
     if (!ctx.online.downloadCover) return;
     const Result r = ctx.online.downloadCover(address, jpg);

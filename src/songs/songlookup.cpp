@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
@@ -33,13 +32,24 @@ QString CollapseBlanks(QString s) {
   return s;
 }
 
-// Replaces a word form wherever it starts a word; "Left Behind" keeps its "ft ".
-QString ReplaceWordForm(const QString& text, const QString& form, const QString& by) {
-  const QRegularExpression re(
-      QStringLiteral("(?<![\\p{L}\\p{N}])") + QRegularExpression::escape(form),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-  QString s = text;
-  s.replace(re, by);
+// Replaces a word form wherever it starts a word (case ignored); "Left
+// Behind" keeps its "ft ".
+QString ReplaceWordForm(const QString& text, QLatin1String form, QLatin1String by) {
+  qsizetype at = text.indexOf(form, 0, Qt::CaseInsensitive);
+  if (at < 0) return text;
+  QString s;
+  s.reserve(text.size() + 8);
+  qsizetype from = 0;
+  for (; at >= 0; at = text.indexOf(form, at, Qt::CaseInsensitive)) {
+    if (at > 0 && text.at(at - 1).isLetterOrNumber()) {
+      ++at;
+      continue;
+    }
+    s.append(QStringView(text).mid(from, at - from));
+    s.append(by);
+    from = at += form.size();
+  }
+  s.append(QStringView(text).mid(from));
   return s;
 }
 
@@ -161,7 +171,7 @@ QString NormaliseReleaseTitle(const QString& title) {
       {"ft ", "feat. "},        {"versus ", "vs. "},  {"Vs. ", "vs. "},    {"VS ", "vs. "},
   };
   QString s = title;
-  for (const auto& [form, by] : kForms) s = ReplaceWordForm(s, QString::fromLatin1(form), QString::fromLatin1(by));
+  for (const auto& [form, by] : kForms) s = ReplaceWordForm(s, QLatin1String(form), QLatin1String(by));
   s = StripArtistNumbering(s);
   s = UnescapeUnicode(s);
   while (s.contains(QLatin1String(".."))) s.replace(QLatin1String(".."), QLatin1String("."));
@@ -190,9 +200,17 @@ ResultOr<SearchPage> ParseSearchResults(const QString& title, const QByteArray& 
     const QJsonObject item = value.toObject();
     if (!Mentions(item, title)) continue;
     TTrackInfo record;
-    if (const QString thumb = TextOf(item.value("thumb")); !thumb.isEmpty())
+    // A title longer than a file name can be is no spelling anyone can use:
+    // the release is left out. An over-long address is left out alone.
+    if (const QString t = TextOf(item.value("title")); !t.isEmpty()) {
+      if (t.size() > kMaxRawReleaseTitleChars) continue;
+      record.Title = NormaliseReleaseTitle(t);
+      if (record.Title.size() > kMaxReleaseTitleChars) continue;
+    }
+    if (const QString thumb = TextOf(item.value("thumb")); !thumb.isEmpty() && thumb.size() <= kMaxCoverAddressChars) {
       record.ImgURL = pageUrl.resolved(QUrl(thumb)).toString();
-    if (const QString t = TextOf(item.value("title")); !t.isEmpty()) record.Title = NormaliseReleaseTitle(t);
+      if (record.ImgURL.size() > kMaxCoverAddressChars) record.ImgURL.clear();
+    }
     bool ok = false;
     const int year = TextOf(item.value("year")).toInt(&ok);
     if (ok && year >= 1900 && year <= currentYear) record.RelYear = QString::number(year);
@@ -206,12 +224,12 @@ ResultOr<SearchPage> ParseSearchResults(const QString& title, const QByteArray& 
 void CandidateCounter::CountCandidate(const QString& candidate) {
   const QString text = txt::Trim(candidate);
   if (text.isEmpty()) return;
-  for (Entry& e : entries_) {
-    if (e.text == text) {
-      ++e.count;
-      return;
-    }
+  const auto it = index_.constFind(text);
+  if (it != index_.constEnd()) {
+    ++entries_[it.value()].count;
+    return;
   }
+  index_.insert(text, static_cast<int>(entries_.size()));
   entries_.append({text, 1});
 }
 
@@ -388,9 +406,15 @@ Result RememberLookUp(YearCache& cache, const QString& lookedUpName, const SongM
   QStringList keys{CacheKey(txt::Trim(lookedUpName))};
   const QString found = CacheKey(match.name);
   if (found != keys.first()) keys.append(found);
-  for (const QString& key : keys)
-    if (Result r = cache.UpdateEntry(key, match.year, match.imageURL, fields); !r) return r;
-  return cache.Save();
+  // A key the cache refuses (a name too long to be kept) does not keep the
+  // other one out.
+  Result refused = Result::Ok();
+  for (const QString& key : keys) {
+    Result r = cache.UpdateEntry(key, match.year, match.imageURL, fields);
+    if (!r && refused.ok()) refused = std::move(r);
+  }
+  if (Result saved = cache.Save(); !saved) return saved;
+  return refused;
 }
 
 }  // namespace songs

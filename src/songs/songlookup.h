@@ -13,6 +13,7 @@
 // (60 s when it does not say) and tries once more. Nothing is shown here.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -24,6 +25,14 @@
 #include "web/services.h"
 
 namespace songs {
+
+// What a release of the answer may give: a title (as normalised) no longer
+// than a file name, a thumbnail address no longer than the cache keeps. A
+// release with a longer title is left out, a longer address is dropped; texts
+// are never cut. A raw title far beyond the limit is not even normalised.
+inline constexpr int kMaxReleaseTitleChars = kMaxYearDataKeyChars;
+inline constexpr int kMaxRawReleaseTitleChars = 4 * kMaxReleaseTitleChars;
+inline constexpr int kMaxCoverAddressChars = kMaxYearDataAddressChars;
 
 // One release of the service's answer.
 struct TTrackInfo {
@@ -70,6 +79,7 @@ class CandidateCounter {
     int count = 0;
   };
   QList<Entry> entries_;
+  QHash<QString, int> index_;  // text -> its entry
 };
 
 // The service's thumbnail size codes replaced, so the address names a larger picture.

@@ -1,7 +1,11 @@
 #include "songs/yearcache.h"
 
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <vector>
 
 #include "core/fileops.h"
 #include "core/regularfile.h"
@@ -47,6 +51,73 @@ Result Unwritable(const QString& key) {
                                               .arg(key, QString::fromLatin1(kYearDataFileName)));
 }
 
+// A text of any length, shortened for a message.
+QString Shown(const QString& text) { return text.size() <= 80 ? text : text.left(60) + QStringLiteral("..."); }
+
+// Refuses a key or address longer than an entry may hold; the message names
+// the song by its beginning only.
+Result CheckLengths(const QString& key, const QString& address) {
+  const QString file = QString::fromLatin1(kYearDataFileName);
+  if (key.size() > kMaxYearDataKeyChars) {
+    return Result::Fail(ErrorKind::Refused,
+                        QStringLiteral("\"%1\" is not kept in %2: a song name of %3 characters is longer than %4")
+                            .arg(Shown(key), file)
+                            .arg(key.size())
+                            .arg(kMaxYearDataKeyChars));
+  }
+  if (address.size() > kMaxYearDataAddressChars) {
+    return Result::Fail(ErrorKind::Refused,
+                        QStringLiteral("The cover address of \"%1\" is not kept in %2: %3 characters is longer than %4")
+                            .arg(Shown(key), file)
+                            .arg(address.size())
+                            .arg(kMaxYearDataAddressChars));
+  }
+  return Result::Ok();
+}
+
+// The lines of the file, read in pieces: a line longer than any entry can be
+// is passed over without being held (skipped counts them), so a file grown
+// by such lines is still read in bounded memory.
+ResultOr<QByteArray> ReadShortLines(int fd, int& skipped) {
+  constexpr qsizetype kMaxLineBytes = qsizetype(kMaxYearDataLineChars) * 4;  // UTF-8 of the longest line
+  QByteArray kept, line;
+  bool dropping = false;
+  auto endLine = [&] {
+    if (!dropping) {
+      kept += line;
+      kept += '\n';
+    }
+    line.clear();
+    dropping = false;
+  };
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Result::FromErrno(errno);
+    if (n == 0) break;
+    const char* p = buffer.data();
+    const char* const end = p + n;
+    while (p < end) {
+      const char* brk = std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
+      if (!dropping) {
+        line.append(p, brk - p);
+        if (line.size() > kMaxLineBytes) {
+          dropping = true;
+          line.clear();
+          ++skipped;
+        }
+      }
+      if (brk == end) break;
+      endLine();
+      p = brk + 1;
+    }
+    if (kept.size() > kMaxYearDataBytes) return Result::Fail(ErrorKind::Invalid, FileTooLargeText(kMaxYearDataBytes));
+  }
+  if (!line.isEmpty()) endLine();
+  return kept;
+}
+
 }  // namespace
 
 QString CacheKey(const QString& name) {
@@ -87,14 +158,53 @@ Result YearCache::ReadFile() {
     readSize_ = -1;
     return Result::Ok();
   }
-  const ResultOr<QByteArray> read = ReadRegularFile(path_, kMaxYearDataBytes);
+  skipped_ = 0;
+  const ResultOr<QByteArray> read = ReadLines();
   if (!read)
     return Result::Fail(read.kind(), path_ + QStringLiteral(": ") + read.message(), read.error().systemError());
-  for (const QString& line : DecodeTitleText(*read))
-    if (!txt::IsBlank(line)) lines_.append(line);
+  for (const QString& line : DecodeTitleText(*read)) {
+    if (line.size() > kMaxYearDataLineChars)
+      ++skipped_;
+    else if (!txt::IsBlank(line))
+      lines_.append(line);
+  }
   readModified_ = info.lastModified();
   readSize_ = info.size();
   return Result::Ok();
+}
+
+ResultOr<QByteArray> YearCache::ReadLines() {
+  const ResultOr<OpenedFile> file = OpenRegularFile(path_);
+  if (!file) return file.error();
+  const int fd = file->fd;
+  char head[2] = {};
+  const bool wide = ::pread(fd, head, 2, 0) == 2 &&
+                    ((head[0] == '\xFF' && head[1] == '\xFE') || (head[0] == '\xFE' && head[1] == '\xFF'));
+  if (wide || file->size > kMaxYearDataFileBytes) {
+    ::close(fd);
+    // UTF-16 text cannot be cut at its line-break bytes: such a file is read whole.
+    if (wide) return ReadRegularFile(path_, kMaxYearDataBytes);
+    return Result::Fail(ErrorKind::Invalid,
+                        FileTooLargeText(kMaxYearDataFileBytes) +
+                            QStringLiteral(", which no song cache is: move it away and a new one is started"));
+  }
+  ResultOr<QByteArray> kept = ReadShortLines(fd, skipped_);
+  ::close(fd);
+  if (!kept && kept.kind() == ErrorKind::Invalid) {
+    return Result::Fail(ErrorKind::Invalid,
+                        kept.message() + QStringLiteral(" of song entries: move it away and a new one is started"));
+  }
+  return kept;
+}
+
+QString YearCache::SkippedNotice() const {
+  if (skipped_ == 0) return {};
+  return QStringLiteral(
+             "%1: %2 line(s) longer than a song entry can be were left out; the file is saved without them the next "
+             "time it changes, and the old one is kept as %3")
+      .arg(path_)
+      .arg(skipped_)
+      .arg(BackupPath());
 }
 
 Result YearCache::Load() {
@@ -141,6 +251,7 @@ void YearCache::EnsureTrigrams() const {
 }
 
 int YearCache::FindLine(const QString& key) const {
+  if (lines_.isEmpty()) return -1;
   const QString up = txt::UpperAscii(txt::Trim(key));
   if (up.isEmpty()) return -1;  // a blank name has no entry, although every line "contains" it
   EnsureSorted();
@@ -210,6 +321,7 @@ Result YearCache::SetEntry(const QString& key, const QString& year, const QStrin
   }
   if (txt::IsBlank(key)) return Result::Ok();
   if (!FitsInLine(key) || !FitsInLine(year)) return Unwritable(key);
+  if (Result r = CheckLengths(txt::Trim(key), AddressForLine(imageURL)); !r) return r;
   Change c{txt::Trim(key), txt::Trim(year), txt::Trim(imageURL), false, {}};
   Apply(c);
   pending_.push_back(std::move(c));
@@ -226,6 +338,7 @@ Result YearCache::UpdateEntry(const QString& key, const QString& year, const QSt
     if (Result r = Load(); !r) return r;
   }
   if (!FitsInLine(key) || !FitsInLine(year)) return Unwritable(key);
+  if (Result r = CheckLengths(txt::Trim(key), fields.imageURL ? AddressForLine(imageURL) : QString()); !r) return r;
   Change c{txt::Trim(key), txt::Trim(year), txt::Trim(imageURL), true, fields};
   Apply(c);
   pending_.push_back(std::move(c));
@@ -244,6 +357,16 @@ Result YearCache::Save() {
     if (Result r = ReadFile(); !r) return r;
     for (const Change& c : pending_) Apply(c);
   }
+  // The lines left out at reading are gone from the new file: the old one is
+  // kept first.
+  if (skipped_ > 0 && QFileInfo::exists(path_)) {
+    if (Result r = CopyFileTo(path_, BackupPath(), true); !r) {
+      return Result::Fail(r.kind(),
+                          BackupPath() + QStringLiteral(": ") + r.message() +
+                              QStringLiteral(" (the old file is kept before it is saved without its over-long lines)"),
+                          r.systemError());
+    }
+  }
   EnsureSorted();
   QByteArray data;
   for (const QString& line : lines_) data += line.toUtf8() + '\n';
@@ -251,6 +374,7 @@ Result YearCache::Save() {
     return Result::Fail(r.kind(), path_ + QStringLiteral(": ") + r.message(), r.systemError());
   }
   pending_.clear();
+  skipped_ = 0;
   const QFileInfo written(path_);
   readModified_ = written.lastModified();
   readSize_ = written.size();

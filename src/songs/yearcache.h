@@ -23,8 +23,16 @@
 namespace songs {
 
 inline constexpr const char* kYearDataFileName = "YearData.txt";
-// The cache is a small text file; anything bigger is not one of ours.
+// What one entry may hold: a key as long as a file name can be, an address as
+// long as a browser takes one. Longer texts are refused, never cut.
+inline constexpr int kMaxYearDataKeyChars = 255;
+inline constexpr int kMaxYearDataAddressChars = 2048;
+inline constexpr int kMaxYearDataLineChars = kMaxYearDataKeyChars + 1 + 4 + 1 + kMaxYearDataAddressChars;
+// The entries kept in memory are at most this much; lines longer than an
+// entry can be are left out while reading and do not count.
 inline constexpr qint64 kMaxYearDataBytes = 64LL * 1024 * 1024;
+// A file this large is not a song cache at all and is not read through.
+inline constexpr qint64 kMaxYearDataFileBytes = 1024LL * 1024 * 1024;
 
 // "Artist - Title (Remix)" -> "Artist - Title": the title's bracketed tail is
 // dropped, so a song with and without a remix note shares one entry. A name
@@ -48,11 +56,19 @@ class YearCache {
   // path: the YearData.txt to use (HomeFolder::yearData()).
   explicit YearCache(QString path);
 
-  // Reads the file once; a missing file is an empty cache. A file that cannot
-  // be read (a pipe, too big, no permission) fails, and the cache then refuses
-  // to save so the file is never replaced by what little we know.
+  // Reads the file once; a missing file is an empty cache. Lines longer than
+  // any entry can be (left by older versions, which kept whatever the song
+  // service answered) are left out and counted. A file that cannot be read (a
+  // pipe, too big, no permission) fails, and the cache then refuses to save so
+  // the file is never replaced by what little we know.
   Result Load();
   bool loaded() const { return loaded_; }
+  // Lines the last read left out; the next save writes the file without them
+  // and first keeps the old file beside it as BackupPath().
+  int skippedLines() const { return skipped_; }
+  QString BackupPath() const { return path_ + QStringLiteral(".bak"); }
+  // What the user is told about the lines left out (empty when there are none).
+  QString SkippedNotice() const;
   const QString& path() const { return path_; }
   // The entries in file order (sorted).
   const QStringList& lines() const {
@@ -68,7 +84,8 @@ class YearCache {
   int FindLine(const QString& key) const;
 
   // Sets key|year|address (the entry of the key is replaced, or the line is
-  // added) and saves the file.
+  // added) and saves the file. A key or address longer than an entry may hold
+  // is refused (ErrorKind::Refused) and the cache stays as it was.
   Result WriteCacheEntry(const QString& key, const QString& year, const QString& imageURL);
   // After a look-up: remembers the fields asked for (the others keep what the
   // entry held) and saves. Nothing is written for a blank key or when the
@@ -91,6 +108,7 @@ class YearCache {
   };
 
   Result ReadFile();
+  ResultOr<QByteArray> ReadLines();
   void Apply(const Change& change);
   void EnsureSorted() const;
   void EnsureKeys() const;
@@ -100,6 +118,7 @@ class YearCache {
   mutable QStringList lines_;
   bool loaded_ = false;
   bool readable_ = true;
+  int skipped_ = 0;
   QDateTime readModified_;
   qint64 readSize_ = -1;
   std::vector<Change> pending_;

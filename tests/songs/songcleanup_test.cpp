@@ -81,6 +81,8 @@ TEST(SongCleanup, ProposesCleanNames) {
       {"03 - band - rain feat. anna.mp3", nullptr, "Band feat. Anna - Rain.MP3"},
       {"03 - band - rain feat. anna.mp3", [](SongCleanupOptions& o) { o.MoveFeaturedArtists = false; },
        "Band - Rain feat. Anna.MP3"},
+      {"band - rain (feat. anna).mp3", nullptr, "Band feat. Anna - Rain.MP3"},
+      {"band - rain [ft. anna] (club mix).mp3", nullptr, "Band feat. Anna - Rain (Club Mix).MP3"},
       {"band  -  rain.Mp3", [](SongCleanupOptions& o) { o.ForceExtToUpperCase = false; }, "Band - Rain.Mp3"},
       {"band - rain.MP3",
        [](SongCleanupOptions& o) {
@@ -109,6 +111,27 @@ TEST(SongCleanup, MovesTheFeaturedCreditBehindTheArtist) {
       {"Band - Rain Feat. Anna & Bo", "Band Feat. Anna & Bo - Rain"},
       {"Band feat. Anna - Rain", "Band feat. Anna - Rain"},  // already behind the artist
       {"Rain feat. Anna", "Rain feat. Anna"},                // no artist to move it to
+      // A credit in brackets moves without them; the brackets never stay behind.
+      {"Band - Rain (feat. Anna)", "Band feat. Anna - Rain"},
+      {"Band - Rain [feat. Anna]", "Band feat. Anna - Rain"},
+      {"Band - Rain (feat. Anna) (Club Mix)", "Band feat. Anna - Rain (Club Mix)"},
+      {"Band - Rain (Club Mix feat. Anna)", "Band feat. Anna - Rain (Club Mix)"},
+      {"Band - Rain (Club Mix [feat. Anna])", "Band feat. Anna - Rain (Club Mix)"},
+      {"Band - Rain (feat. Anna (2))", "Band feat. Anna (2) - Rain"},
+      {"Band - Rain (feat. Anna", "Band feat. Anna - Rain"},
+      // A credit outside brackets stops where a bracketed note begins.
+      {"Band - Rain feat. Anna (Club Mix)", "Band feat. Anna - Rain (Club Mix)"},
+      // The other ways of writing the credit, as words of their own.
+      {"Band - Rain ft. Anna", "Band ft. Anna - Rain"},
+      {"Band - Rain (Featuring Anna)", "Band Featuring Anna - Rain"},
+      {"Band - Rain [FT. Anna]", "Band FT. Anna - Rain"},
+      {"Band - Defeat. Anna", "Band - Defeat. Anna"},
+      {"Band - Rain Softly", "Band - Rain Softly"},
+      {"Band - Raft. Anna", "Band - Raft. Anna"},
+      // Nothing to move, or nothing left of the title.
+      {"Band - Rain (feat.)", "Band - Rain (feat.)"},
+      {"Band - feat. Anna", "Band - feat. Anna"},
+      {"Band - (feat. Anna)", "Band - (feat. Anna)"},
   };
   for (const auto& c : cases) EXPECT_EQ(MoveFeaturedArtist(c[0]), QString(c[1])) << c[0];
 }

@@ -410,3 +410,57 @@ TEST(SongLookup, RememberedUnderTheNameLookedUpAndTheServicesSpelling) {
   EXPECT_EQ(home.ReadFile("YearData.txt"),
             "ABBA - Waterloo|1973|https://i.example/w.jpeg\nabba - waterlo|1974|https://i.example/w.jpeg\n");
 }
+
+// Names and addresses longer than a file name or a cache entry can hold are
+// not taken from the answer, so they never reach a file name or YearData.txt.
+TEST(SongLookup, OverLongTitlesAndAddressesOfTheAnswerAreLeftOut) {
+  HttpTestServer server;
+  const QString huge(100000, 'y');
+  const QString longAddress = "https://img.example/" + QString(kMaxCoverAddressChars, 'a') + ".jpg";
+  server.ServeText(kSearch,
+                   SearchAnswer({{"Band - Song " + huge, "https://img.example/h1.jpg", "1970"},
+                                 {"Band - Song " + huge, "https://img.example/h2.jpg", "1971"},
+                                 {"Band - Song " + QString(kMaxReleaseTitleChars, 'z'), "", "1972"},
+                                 {"BAND - Song", longAddress, "1990"},
+                                 {"BAND - Song", "https://img.example/ok.jpg", "1991"}}),
+                   "application/json");
+  SongLookup lookup(Context(server));
+  const ResultOr<SongMatch> m = lookup.LookUpSong("band - song");
+  ASSERT_TRUE(m) << m.message();
+  EXPECT_EQ(m->name, "BAND - Song");
+  EXPECT_EQ(m->releases, 2);
+  EXPECT_EQ(m->year, "1990");
+  EXPECT_EQ(m->imageURL, "https://img.example/ok.jpg");
+
+  // A name the cache cannot keep is refused; the name looked up is still remembered.
+  TempHome home;
+  YearCache cache(home.path("YearData.txt"));
+  ASSERT_TRUE(cache.Load());
+  SongMatch longMatch = *m;
+  longMatch.name = "Band - " + QString(kMaxYearDataKeyChars, 'n');
+  const Result r = RememberLookUp(cache, "band - song", longMatch, {true, true});
+  EXPECT_EQ(r.kind(), ErrorKind::Refused);
+  EXPECT_EQ(home.ReadFile("YearData.txt"), "band - song|1990|https://img.example/ok.jpg\n");
+}
+
+// A large answer (many releases, thousands of spellings) is read in one pass:
+// the counting of spellings and the title clean-up do not grow with the square
+// of the releases. The figures are in bench/songs_lookup.cpp; here the result.
+TEST(SongLookup, ALargeAnswerGivesTheSameChoices) {
+  HttpTestServer server;
+  QList<Release> releases;
+  for (int i = 0; i < 30000; ++i) {
+    // Every release a spelling of its own but one that most share.
+    const QString title =
+        i % 3 == 0 ? QStringLiteral("Band Ft Anna - Song") : QStringLiteral("Band %1 - Song %1").arg(i);
+    releases.append({title, QStringLiteral("https://img.example/R-90-%1.jpg").arg(i), QString::number(1950 + i % 70)});
+  }
+  server.ServeText(kSearch, SearchAnswer(releases), "application/json");
+  SongLookup lookup(Context(server));
+  const ResultOr<SongMatch> m = lookup.LookUpSong("band - song");
+  ASSERT_TRUE(m) << m.message();
+  EXPECT_EQ(m->releases, 30000);
+  EXPECT_EQ(m->name, "Band feat. Anna - Song");
+  EXPECT_EQ(m->year, "1950");
+  EXPECT_EQ(m->imageURL, "https://img.example/R-0.jpg");
+}

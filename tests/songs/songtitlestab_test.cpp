@@ -19,9 +19,11 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
+#include "app/tfrmmain.h"
 #include "support/child.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
@@ -329,4 +331,75 @@ TEST(SongTitlesTab, OptionRulesAndSavedSettings) {
     QDir().mkpath(shots);
     full.tab->grab().save(shots + "/song-titles.png");
   }
+}
+
+// In the main window at its opening size the grid's captions and the file
+// names can be read: no column is cut to "..." but the folder (cut in its
+// middle, the whole path as its hint), and no scroll bar hides a column.
+// QUILLON_SHOTS=<folder> saves a picture of the page.
+TEST(SongTitlesTab, ColumnsShowCaptionsAndNamesAtTheOpeningSize) {
+  TempHome home;
+  home.WriteFile("quillon.ini", kOfflineIni);
+  const QString folder = home.root() + "music/Various Artists/Greatest Hits Of The Eighties (Disc 2)/";
+  QDir().mkpath(folder);
+  const QStringList names = {"01 - simple minds - alive.mp3", "02 - tears for fears - shout.mp3",
+                             "03 - a-ha - take on me.mp3", "04 - anna - rain.mp3"};
+  QStringList lines;
+  for (const QString& n : names) {
+    home.WriteFile(QDir(home.root()).relativeFilePath(folder + n), "x");
+    lines << folder + n;
+  }
+  AppState& app = home.app();
+  TfrmMain w(app);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_EQ(w.size(), QSize(727, 692));
+  app.fileList->SetLines(lines);
+  Child<QTabWidget>(w, "PageControl2")->setCurrentIndex(1);
+  auto* pages = Child<QTabWidget>(w, "PageControl3");
+  pages->setCurrentIndex(0);
+  QApplication::processEvents();
+  pages->setCurrentIndex(3);
+  QApplication::processEvents();
+  QTableWidget* grid = Child<QTableWidget>(w, "sgSongTitles");
+  ASSERT_EQ(grid->rowCount(), names.size());
+  if (const QString dir = qEnvironmentVariable("QUILLON_SHOTS"); !dir.isEmpty()) {
+    QDir().mkpath(dir);
+    w.grab().save(dir + "/song-titles.png");
+  }
+
+  QFont bold = grid->horizontalHeader()->font();
+  bold.setBold(true);
+  const QFontMetrics header(bold), cells(grid->font());
+  auto expectCaptionsShown = [&](const char* when) {
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << when;
+    for (int c = 0; c < scColumnCount; ++c) {
+      const QString caption = SongTitleHeaders().at(c);
+      EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width())
+          << caption.toStdString() << " " << when;
+      EXPECT_GE(grid->columnWidth(c), header.horizontalAdvance(caption) + 8) << caption.toStdString() << " " << when;
+    }
+    EXPECT_GE(grid->columnWidth(scYear), cells.horizontalAdvance("2026") + 8) << when;
+  };
+  expectCaptionsShown("before a simulation");
+  // Before a simulation the names have the room of the proposals too.
+  for (const QString& n : names)
+    EXPECT_GE(grid->columnWidth(scBefore), cells.horizontalAdvance(n) + 8) << n.toStdString();
+
+  Child<QPushButton>(w, "btnCleanUp")->click();
+  ASSERT_EQ(grid->item(3, scAfter)->text(), "Anna - Rain.MP3");
+  if (const QString dir = qEnvironmentVariable("QUILLON_SHOTS"); !dir.isEmpty())
+    w.grab().save(dir + "/song-titles-simulated.png");
+  expectCaptionsShown("after a simulation");
+  for (int r = 0; r < names.size(); ++r) {
+    EXPECT_GE(grid->columnWidth(scBefore), cells.horizontalAdvance(grid->item(r, scBefore)->text()) + 8) << r;
+    EXPECT_GE(grid->columnWidth(scAfter), cells.horizontalAdvance(grid->item(r, scAfter)->text()) + 8) << r;
+  }
+
+  // The folder's whole path is its hint.
+  const QPoint at = grid->visualItemRect(grid->item(1, scFolder)).center();
+  QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  EXPECT_EQ(QToolTip::text(), folder);
 }

@@ -117,3 +117,86 @@ TEST(YearCache, ChangesByAnotherProgramAreKeptAndAnUnreadableFileIsNeverReplaced
   ASSERT_EQ(::stat(QFile::encodeName(fifoHome + "YearData.txt").constData(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+
+TEST(YearCache, RefusesEntriesLongerThanASongNameOrAnAddressAndStaysUsable) {
+  TempHome home;
+  const QString path = home.path("YearData.txt");
+  YearCache cache(path);
+  ASSERT_TRUE(cache.Load());
+  const QString longName = "Band - " + QString(kMaxYearDataKeyChars, 'x');
+  const QString longAddress = "https://i.example/" + QString(kMaxYearDataAddressChars, 'a') + ".jpg";
+  struct Case {
+    QString key, address;
+    bool update;
+  } refused[] = {
+      {longName, "https://i.example/a.jpg", false},
+      {longName, "https://i.example/a.jpg", true},
+      {"Band - Song", longAddress, false},
+      {"Band - Song", longAddress, true},
+  };
+  for (const Case& c : refused) {
+    const Result r = c.update ? cache.UpdateCacheAfterLookUp(c.key, "1999", c.address, {true, true})
+                              : cache.WriteCacheEntry(c.key, "1999", c.address);
+    EXPECT_EQ(r.kind(), ErrorKind::Refused) << c.key.size() << " " << c.address.size();
+    EXPECT_LT(r.message().size(), 300) << "the message names the song by its beginning";
+  }
+  EXPECT_FALSE(QFile::exists(path));
+  // The longest of each is kept, and the cache goes on working.
+  const QString longestKey = QString(kMaxYearDataKeyChars, 'k');
+  const QString longestAddress = "https://i/" + QString(kMaxYearDataAddressChars - 14, 'a') + ".jpg";
+  ASSERT_TRUE(cache.WriteCacheEntry(longestKey, "2001", longestAddress));
+  ASSERT_TRUE(cache.WriteCacheEntry("Band - Song", "2002", ""));
+  YearCache again(path);
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.ReadCachedImageURL(longestKey), longestAddress);
+  EXPECT_EQ(again.ReadCachedYear("Band - Song"), "2002");
+  EXPECT_EQ(again.skippedLines(), 0);
+}
+
+TEST(YearCache, AFileGrownPastTheCapByOverLongLinesIsReadWithoutThem) {
+  TempHome home;
+  const QString path = home.path("YearData.txt");
+  // Entries between lines of megabytes, as older versions wrote for names the
+  // song service answered with: more than the 64 MB that is kept in all.
+  const QByteArray huge(9LL * 1024 * 1024, 'z');
+  QByteArray data = "A - One|2001|https://i/one.jpeg\n";
+  for (int i = 0; i < 8; ++i) data += "Band - " + huge + "|1999|\n";
+  data += "B - Two|2002|\r\nC - Three||https://i/three.jpg";  // other line ends, none at the end
+  ASSERT_GT(data.size(), kMaxYearDataBytes);
+  home.WriteFile("YearData.txt", data);
+
+  YearCache cache(path);
+  ASSERT_TRUE(cache.Load());
+  EXPECT_EQ(cache.skippedLines(), 8);
+  EXPECT_EQ(cache.lines(),
+            QStringList({"A - One|2001|https://i/one.jpeg", "B - Two|2002|", "C - Three||https://i/three.jpg"}));
+  EXPECT_EQ(cache.ReadCachedYear("B - Two"), "2002");
+  EXPECT_TRUE(cache.SkippedNotice().contains(cache.BackupPath()));
+
+  // The next change writes the file without them, the old one kept beside it.
+  ASSERT_TRUE(cache.WriteCacheEntry("D - Four", "2004", ""));
+  EXPECT_EQ(home.ReadFile("YearData.txt"),
+            "A - One|2001|https://i/one.jpeg\nB - Two|2002|\nC - Three||https://i/three.jpg\nD - Four|2004|\n");
+  QFile backup(cache.BackupPath());
+  ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+  EXPECT_EQ(backup.size(), data.size());
+  YearCache again(path);
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.skippedLines(), 0);
+}
+
+TEST(YearCache, MoreEntriesThanTheCapFailWithWhatToDo) {
+  TempHome home;
+  QByteArray line = "Band - Song Number 0000000|1999|https://i.example/" + QByteArray(200, 'a') + ".jpg\n";
+  QByteArray data;
+  data.reserve(kMaxYearDataBytes + line.size());
+  while (data.size() <= kMaxYearDataBytes) data += line;
+  home.WriteFile("YearData.txt", data);
+  YearCache cache(home.path("YearData.txt"));
+  const Result r = cache.Load();
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.message().contains("64 MB")) << r.message().toStdString();
+  EXPECT_TRUE(r.message().contains("move it away")) << r.message().toStdString();
+  EXPECT_FALSE(cache.WriteCacheEntry("A - One", "2001", ""));
+  EXPECT_EQ(QFileInfo(home.path("YearData.txt")).size(), data.size());
+}

@@ -60,13 +60,17 @@ int RunSongsCleanCli(CliContext& c, CliArgs& a) {
   if (txt::CountNonBlank(lines) == 0) return CleanUsage(c, "no files given");
 
   // Tracks are renamed in their own folders: each folder must be known.
-  for (QString& line : lines)
-    if (!txt::IsBlank(line)) line = QFileInfo(txt::Trim(line)).absoluteFilePath();
+  for (QString& line : lines) {
+    if (txt::IsBlank(line)) continue;
+    line = txt::Trim(line);
+    if (!line.startsWith(u'/')) line = QFileInfo(line).absoluteFilePath();
+  }
   songs::YearCache cache(c.app.home.yearData());
   if (const Result r = cache.Load(); !r) {
     c.err << "quillon songs clean: " << r.message() << "\n";
     return 1;
   }
+  if (cache.skippedLines() > 0) c.err << "quillon songs clean: " << cache.SkippedNotice() << "\n";
   QList<SongTitleRow> rows = BuildSongTitleGrid(lines, [&cache](const QString& name, QString& year, QString& url) {
     year = cache.ReadCachedYear(name);
     url = cache.ReadCachedImageURL(name);
@@ -79,12 +83,13 @@ int RunSongsCleanCli(CliContext& c, CliArgs& a) {
   }
 
   const PreparedRules rules(c.app.rules);
-  SongCleanupOnline online(
+  SongCleanupOnline service(
       c.app.services, c.app.web.timeoutMs, [&c] { return c.app.ShuttingDown; }, cache, o, c.app.batchLog);
-  SongRunContext ctx{o, rules, online.Hooks(), c.app.batchLog, {}, {}, {}};
+  SongRunContext ctx{o, rules, service.Hooks(), c.app.batchLog, {}, {}, {}};
   c.app.batchLog.Clear();
   // Each file's line once its row is done: the old path, and the new name
   // proposed (simulation) or given (real run).
+  const bool online = UsesOnlineOptions(o);
   QList<SongTitleRow> before = rows;
   ctx.hooks.changed = [&](int r) {
     const SongTitleRow& row = rows.at(r);
@@ -95,7 +100,9 @@ int RunSongsCleanCli(CliContext& c, CliArgs& a) {
     c.out << old.Path() << " -> " << old.folder + (now.isEmpty() ? old.before : now) << "\n";
     if (!row.year.isEmpty() && row.year != old.year) c.out << "  year: " << row.year << "\n";
     if (!row.imageURL.isEmpty() && row.imageURL != old.imageURL) c.out << "  cover: " << row.imageURL << "\n";
-    c.out.flush();
+    // A run that asks the service shows each track as it is done; an offline
+    // one writes its lines in large pieces.
+    if (online) c.out.flush();
   };
   (void)RunSongTitleCleanup(rows, simulate, ctx);
   for (const QString& line : c.app.batchLog.lines()) c.err << line << "\n";

@@ -66,6 +66,7 @@ bool LoadCache(CliContext& c, songs::YearCache& cache) {
     c.err << "quillon songs: " << r.message() << "\n";
     return false;
   }
+  if (cache.skippedLines() > 0) c.err << "quillon songs: " << cache.SkippedNotice() << "\n";
   return true;
 }
 

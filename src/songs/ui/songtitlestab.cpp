@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -35,6 +36,12 @@ constexpr const char* kGridEmptyHint = "Song Titles - Please browse or open a li
 class SongTitleDelegate : public QStyledItemDelegate {
  public:
   SongTitleDelegate(const bool& filling, QObject* parent) : QStyledItemDelegate(parent), filling_(filling) {}
+
+  // A long folder keeps its beginning and its end (the whole path is the cell's hint).
+  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(o, index);
+    if (index.column() == scFolder) o->textElideMode = Qt::ElideMiddle;
+  }
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const int column = index.column();
@@ -109,9 +116,8 @@ TSongTitlesTab::TSongTitlesTab(AppState& state, QWidget* parent) : TTabPage(stat
   sgSongTitles->setToolTip(kGridHint);
   QHeaderView* header = sgSongTitles->horizontalHeader();
   header->setMouseTracking(true);
-  header->setStretchLastSection(true);
-  const int widths[] = {46, 46, 80, 120, 150, 150, 28};  // Year still shows at the opening size
-  for (int c = 0; c < 7; ++c) sgSongTitles->setColumnWidth(c, widths[c]);
+  header->setStretchLastSection(false);  // the columns are fitted to the grid's width (FitColumns)
+  header->setMinimumSectionSize(16);
   sgSongTitles->viewport()->installEventFilter(this);
   header->viewport()->installEventFilter(this);
   sgSongTitles->installEventFilter(this);
@@ -396,7 +402,74 @@ void TSongTitlesTab::SetRows(const QList<SongTitleRow>& rows) {
   for (int r = 0; r < rows_.size(); ++r) ShowRow(r);
   sgSongTitles->setUpdatesEnabled(true);
   UpdateSongTitleGrid = filling;
+  FitColumns();
   if (!rows_.isEmpty()) sgSongTitles->selectRow(0);
+}
+
+// The width the texts of a column need: the longest texts (by their number
+// of characters) are measured, so a grid of many rows costs one pass.
+int TSongTitlesTab::TextWidth(int column) const {
+  constexpr int kMeasured = 48;
+  QList<QPair<qsizetype, int>> lengths;
+  lengths.reserve(sgSongTitles->rowCount());
+  for (int r = 0; r < sgSongTitles->rowCount(); ++r)
+    if (const QTableWidgetItem* item = sgSongTitles->item(r, column)) lengths.append({item->text().size(), r});
+  if (lengths.size() > kMeasured) {
+    std::nth_element(lengths.begin(), lengths.begin() + kMeasured, lengths.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    lengths.resize(kMeasured);
+  }
+  const QFontMetrics fm(sgSongTitles->font());
+  int width = 0;
+  for (const auto& [length, r] : lengths)
+    width = qMax(width, fm.horizontalAdvance(sgSongTitles->item(r, column)->text()));
+  return width;
+}
+
+void TSongTitlesTab::FitColumns() {
+  QHeaderView* header = sgSongTitles->horizontalHeader();
+  QFont captionFont = header->font();
+  captionFont.setBold(true);  // as some styles draw the captions
+  const QFontMetrics hfm(captionFont);
+  constexpr int kPad = 8;  // the cell's margins and focus frame
+  int need[scColumnCount], caption[scColumnCount];
+  for (int c = 0; c < scColumnCount; ++c) {
+    caption[c] = hfm.horizontalAdvance(SongTitleHeaders().at(c)) + kPad + 4;
+    // Addresses are long and shown whole as the cell's hint; the folder takes what is left.
+    need[c] = c == scImgURL || c == scFolder ? caption[c] : qMax(caption[c], TextWidth(c) + kPad);
+  }
+  need[scYear] = qMax(need[scYear], sgSongTitles->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + kPad);
+  const int folderText = TextWidth(scFolder) + kPad;
+  const int folderMin = caption[scFolder];
+  int fixed = 0;
+  for (int c : {scExists, scImage, scImgURL, scChanged, scYear}) fixed += need[c];
+  const int room = sgSongTitles->viewport()->width() - fixed;
+  int folder = room - need[scBefore] - need[scAfter];
+  if (folder < folderMin) {
+    // The names share what the folder does not need: each its caption, the
+    // rest by how much more each wants.
+    folder = folderMin;
+    const int spare = qMax(0, room - folder - caption[scBefore] - caption[scAfter]);
+    const int wantBefore = need[scBefore] - caption[scBefore], wantAfter = need[scAfter] - caption[scAfter];
+    // The one that wants less gets all it wants when that is at most half.
+    int before = spare / 2;
+    if (wantAfter < spare / 2)
+      before = spare - wantAfter;
+    else if (wantBefore < spare / 2)
+      before = wantBefore;
+    need[scBefore] = caption[scBefore] + before;
+    need[scAfter] = caption[scAfter] + spare - before;
+  } else if (folder > folderText) {
+    // Room to spare after the whole folder: the address shows more of itself.
+    need[scImgURL] += folder - qMax(folderText, folderMin);
+    folder = qMax(folderText, folderMin);
+  }
+  need[scFolder] = folder;
+  // What is left over widens the year, the last column.
+  int used = 0;
+  for (int c = 0; c < scColumnCount; ++c) used += need[c];
+  need[scYear] += qMax(0, sgSongTitles->viewport()->width() - used);
+  for (int c = 0; c < scColumnCount; ++c) sgSongTitles->setColumnWidth(c, need[c]);
 }
 
 void TSongTitlesTab::ShowPleaseBrowse() {
@@ -411,6 +484,7 @@ void TSongTitlesTab::ShowPleaseBrowse() {
     sgSongTitles->setItem(0, scFolder + i, item);
   }
   sgSongTitles->setToolTip(QString());
+  FitColumns();
 }
 
 void TSongTitlesTab::ShowCount() { lblSongTitleCnt->setText(QString::number(rows_.size())); }
@@ -474,6 +548,9 @@ bool TSongTitlesTab::eventFilter(QObject* watched, QEvent* event) {
       GridMouseMove(e->position().toPoint(), e->globalPosition().toPoint());
     } else if (t == QEvent::ToolTip) {
       return true;  // the hints follow the mouse (GridMouseMove)
+    } else if (t == QEvent::Resize) {
+      auto* e = static_cast<QResizeEvent*>(event);
+      if (e->size().width() != e->oldSize().width()) FitColumns();
     } else if (t == QEvent::Leave) {
       HideCoverPreview();
       SongTitleMoveRow = SongTitleMoveCol = -1;
@@ -593,6 +670,11 @@ void TSongTitlesTab::sgSongTitlesDblClick() {
 bool TSongTitlesTab::LoadCache(songs::YearCache& cache) {
   const Result r = cache.Load();
   if (!r.ok()) app.prompts.Message(r.message(), {}, MsgKind::Error);
+  // Told once per session; the next save of the cache drops those lines.
+  if (r.ok() && cache.skippedLines() > 0 && !toldSkippedLines_) {
+    toldSkippedLines_ = true;
+    app.prompts.Message(cache.SkippedNotice(), {}, MsgKind::Warning);
+  }
   return r.ok();
 }
 
@@ -673,6 +755,7 @@ void TSongTitlesTab::btnCleanUpClick() {
     }
     ApplyRenamesToFileList();
     ShowCount();
+    FitColumns();  // the proposals are shown
     completed = completed && !job.Cancelled();
     SongTitleSimulationRunComplete = !renamesOnly && options.RunSimulation && completed;
     job.Finish();
@@ -701,6 +784,7 @@ void TSongTitlesTab::PerformCleanupSimulation1Click() {
   SongRunContext ctx = MakeRunContext(options, rules, online.Hooks());
   SimulateSongTitleRow(rows_[r], ctx);
   ShowRow(r);
+  FitColumns();
   EnableSongTitleControls();
   // A look-up that failed says why.
   if (!app.batchLog.isEmpty()) {

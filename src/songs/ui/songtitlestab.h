@@ -99,6 +99,10 @@ class TSongTitlesTab : public TTabPage {
   void SetControlsEnabled(bool on);
   void OnlineOptionToggled(bool checked);
   void ShowRow(int row);
+  // Sizes the columns to what they show within the grid's width: the names
+  // whole where they fit, the folder with what is left (cut in its middle).
+  void FitColumns();
+  int TextWidth(int column) const;
   void ShowCount();
   void ShowPleaseBrowse();
   // Data rows that are selected, top to bottom.
@@ -124,5 +128,6 @@ class TSongTitlesTab : public TTabPage {
   QWidget* coverWindow_ = nullptr;
   QLabel* coverImage_ = nullptr;
   bool loading_ = false;
+  bool toldSkippedLines_ = false;
   int disabled_ = 0;  // nesting of DisableSongTitleControls
 };
