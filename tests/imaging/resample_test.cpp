@@ -161,7 +161,9 @@ TEST(RowStreamResampler, MatchesTheWholePictureFilterByteForByte) {
       int room = 0;
       uchar* at = r.Room(room);
       ASSERT_GT(room, 0);
-      if (c.sh <= 8 * c.dh) ASSERT_LT(room, 64);  // a window, not the picture
+      if (c.sh <= 8 * c.dh) {
+        ASSERT_LT(room, 64);  // a window, not the picture
+      }
       if (c.batch > 0) room = std::min(room, c.batch);
       room = std::min(room, c.sh - fed);
       for (int i = 0; i < room; ++i) memcpy(at + i * r.RowStride(), src.constScanLine(fed + i), size_t(c.sw) * 3);
