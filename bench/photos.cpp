@@ -7,6 +7,7 @@
 
 #include "imaging/imagehelpers.h"
 #include "imaging/jpegcodec.h"
+#include "imaging/resample.h"
 #include "photos/jpegsegments.h"
 #include "photos/photoexif.h"
 
@@ -75,6 +76,25 @@ void BM_MetadataCopyAndExifSize(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MetadataCopyAndExifSize)->Unit(benchmark::kMillisecond);
+
+// The photo jobs' way: decoded rows pass through the Lanczos filter as they
+// come, against decoding the whole photo first and filtering it after.
+void BM_DecodeResized_6000x4000_to_1620x1080(benchmark::State& state) {
+  const QByteArray& data = SourceJpeg();
+  for (auto _ : state) benchmark::DoNotOptimize(JpegDecodeResized(data, 1620, 1080).image.constBits());
+}
+BENCHMARK(BM_DecodeResized_6000x4000_to_1620x1080)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeWholeThenLanczos_6000x4000_to_1620x1080(benchmark::State& state) {
+  const QByteArray& data = SourceJpeg();
+  for (auto _ : state) {
+    const JpegDecodeResult dec = JpegDecode(data, imaging::DecodeFloor(1620), imaging::DecodeFloor(1080));
+    QImage dst(1620, 1080, QImage::Format_RGB888);
+    imaging::ResampleLanczos3(dec.image, dst);
+    benchmark::DoNotOptimize(dst.constBits());
+  }
+}
+BENCHMARK(BM_DecodeWholeThenLanczos_6000x4000_to_1620x1080)->Unit(benchmark::kMillisecond);
 
 // Decode at reduced scale, SmoothResize, encode, metadata: one photo in memory.
 void BM_WholePipeline_6000x4000_to_1920x1080(benchmark::State& state) {

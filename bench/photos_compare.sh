@@ -135,4 +135,5 @@ fi
 echo "(per photo; output $(identify -format '%wx%h' quillon/p01.jpg) for quillon," \
   "$(identify -format '%wx%h' vips/out/p01.jpg) for vipsthumbnail)"
 echo "quillon time / vipsthumbnail time: $(echo "$q_wall / $v_wall" | bc -l | xargs printf '%.2f') (goal <= 0.80)"
+echo "quillon peak memory / vipsthumbnail peak memory: $(echo "$q_mem / $v_mem" | bc -l | xargs printf '%.2f') (goal <= 1.00)"
 echo "quillon PSNR - vipsthumbnail PSNR: $(echo "$q_psnr - $v_psnr" | bc -l | xargs printf '%+.2f') dB (goal >= 0)"

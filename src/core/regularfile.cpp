@@ -10,11 +10,19 @@
 
 namespace {
 
-// Reads up to want bytes; a file that shrank meanwhile gives what is there.
-ResultOr<QByteArray> ReadUpTo(int fd, qint64 want) {
-  QByteArray data(qsizetype(want), Qt::Uninitialized);
+// Reads until the end of the file, but never more than limit bytes. The size
+// the system reports is only where the buffer starts: files under /proc
+// report 0 and still have content, and a file may grow or shrink while it is
+// read. A read error is a failure, not the end of the file.
+ResultOr<QByteArray> ReadUpTo(int fd, qint64 sizeHint, qint64 limit) {
+  constexpr qint64 kFirstChunk = 64 * 1024;
+  QByteArray data(qsizetype(std::min(limit, std::max(sizeHint + 1, kFirstChunk))), Qt::Uninitialized);
   qsizetype got = 0;
-  while (got < data.size()) {
+  while (true) {
+    if (got == data.size()) {
+      if (got >= limit) break;
+      data.resize(qsizetype(std::min(limit, qint64(got) * 2)));
+    }
     const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Result::FromErrno(errno);
@@ -28,11 +36,13 @@ ResultOr<QByteArray> ReadUpTo(int fd, qint64 want) {
 ResultOr<QByteArray> Read(const QString& path, qint64 maxBytes, bool wholeFile) {
   const ResultOr<OpenedFile> file = OpenRegularFile(path);
   if (!file) return file.error();
+  maxBytes = std::max<qint64>(maxBytes, 0);
+  // A whole file is read one byte past the limit, which tells a file of
+  // exactly the limit from a larger one without trusting its reported size.
   ResultOr<QByteArray> data = Result::Fail(ErrorKind::Invalid, FileTooLargeText(maxBytes));
-  // Never more than the size seen at opening: a file that grows while it is
-  // read cannot push us past the limit either.
-  if (!wholeFile || file->size <= maxBytes) data = ReadUpTo(file->fd, std::min(file->size, maxBytes));
+  if (!wholeFile || file->size <= maxBytes) data = ReadUpTo(file->fd, file->size, wholeFile ? maxBytes + 1 : maxBytes);
   ::close(file->fd);
+  if (wholeFile && data && data->size() > maxBytes) return Result::Fail(ErrorKind::Invalid, FileTooLargeText(maxBytes));
   return data;
 }
 

@@ -17,7 +17,7 @@
 // caller closes it.
 struct OpenedFile {
   int fd = -1;
-  qint64 size = 0;  // the size when it was opened
+  qint64 size = 0;  // the size the system reported when it was opened (0 for /proc files)
 };
 
 // Opens path for reading (following links) and refuses anything but a

@@ -1,8 +1,15 @@
 #include "imaging/jpegcodec.h"
 
 #include <turbojpeg.h>
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE first
+#include <jpeglib.h>
+// clang-format on
 
+#include <csetjmp>
 #include <memory>
+
+#include "imaging/resample.h"
 
 namespace {
 
@@ -146,7 +153,125 @@ JpegDecodeResult Decode(const QByteArray& data, int minWidth, int minHeight, con
   return res;
 }
 
+// The library's error handler ends the process; this one returns to the
+// caller with the library's text. Warnings (a cut scan) are passed over as
+// the one-call decoder does: the picture is still usable.
+struct JpegErrorJump {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char text[JMSG_LENGTH_MAX];
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+  auto* e = reinterpret_cast<JpegErrorJump*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, e->text);
+  std::longjmp(e->jump, 1);
+}
+
+void NoOutput(j_common_ptr) {}
+
+// The decoder's rows go straight into the resampler. Returns an empty string
+// on success, else the decoder's reason. Nothing here owns memory that a jump
+// out of the decoder would leak: the caller holds the picture and resampler.
+QString StreamDecode(const QByteArray& data, int scaleNum, imaging::RowStreamResampler& resampler, uchar* dst, int dstW,
+                     int dstH, qsizetype dstStride) {
+  jpeg_decompress_struct cinfo;
+  JpegErrorJump err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = ErrorExit;
+  err.mgr.output_message = NoOutput;
+  err.text[0] = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return QString::fromLocal8Bit(err.text).trimmed();
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+               static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_EXT_RGB;
+  cinfo.dct_method = JDCT_ISLOW;
+  cinfo.scale_num = unsigned(scaleNum);
+  cinfo.scale_denom = 8;
+  jpeg_start_decompress(&cinfo);
+  const int outW = int(cinfo.output_width), outH = int(cinfo.output_height);
+  if (!resampler.Start(outW, outH, dst, dstW, dstH, dstStride)) {
+    jpeg_destroy_decompress(&cinfo);
+    return QStringLiteral("Not enough memory to resize a %1 x %2 picture").arg(outW).arg(outH);
+  }
+  JSAMPROW rows[16];
+  while (!resampler.Done() && cinfo.output_scanline < cinfo.output_height) {
+    int room = 0;
+    uchar* at = resampler.Room(room);
+    room = std::min(room, 16);
+    for (int i = 0; i < room; ++i) rows[i] = at + qsizetype(i) * resampler.RowStride();
+    const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, JDIMENSION(room));
+    if (got == 0) break;  // cannot happen with the whole stream in memory
+    resampler.Take(int(got));
+  }
+  jpeg_destroy_decompress(&cinfo);
+  if (!resampler.Done()) return QStringLiteral("The JPEG data ended early");
+  return {};
+}
+
 }  // namespace
+
+JpegDecodeResult JpegDecodeResized(const QByteArray& data, int width, int height) {
+  JpegDecodeResult res;
+  {
+    TjHandle h(tjInitDecompress());
+    if (!h.h) return Unavailable();
+    res = Header(h.h, data, kPhotoLimit);
+  }
+  if (res.error != JpegError::None) return res;
+  if (width < 1 || height < 1) {
+    res.error = JpegError::Corrupt;
+    res.message = QStringLiteral("No picture size to resize to");
+    return res;
+  }
+  if (res.width < 1 || res.height < 1) return JpegDecode(data);  // says why there is no picture
+  if (res.cmyk) {
+    // The colour conversion of four-channel pictures lives in the one-call
+    // decoder and its fallback; such photos are rare, so they are decoded whole.
+    JpegDecodeResult whole = JpegDecode(data, imaging::DecodeFloor(width), imaging::DecodeFloor(height));
+    if (!whole.ok()) return whole;
+    QImage dst(width, height, QImage::Format_RGB888);
+    if (dst.isNull() || !imaging::ResampleLanczos3(whole.image, dst)) {
+      whole.error = JpegError::Corrupt;
+      whole.message = QStringLiteral("Not enough memory for a %1 x %2 picture").arg(width).arg(height);
+      whole.image = QImage();
+      return whole;
+    }
+    whole.image = std::move(dst);
+    return whole;
+  }
+  // The smallest DCT scale that still leaves the filter a reduction of four
+  // or more (or the full size).
+  const int minW = imaging::DecodeFloor(width), minH = imaging::DecodeFloor(height);
+  int scaleNum = 8;
+  for (int n = 1; n < 8; ++n) {
+    const qint64 sw = (qint64(res.width) * n + 7) / 8, sh = (qint64(res.height) * n + 7) / 8;
+    if (sw >= minW && sh >= minH) {
+      scaleNum = n;
+      break;
+    }
+  }
+  QImage dst(width, height, QImage::Format_RGB888);
+  if (dst.isNull()) {
+    res.error = JpegError::Corrupt;
+    res.message = QStringLiteral("Not enough memory for a %1 x %2 picture").arg(width).arg(height);
+    return res;
+  }
+  imaging::RowStreamResampler resampler;
+  const QString failure = StreamDecode(data, scaleNum, resampler, dst.bits(), width, height, dst.bytesPerLine());
+  if (!failure.isEmpty()) {
+    res.error = JpegError::Corrupt;
+    res.message = failure;
+    return res;
+  }
+  res.image = std::move(dst);
+  return res;
+}
 
 JpegDecodeResult JpegReadSize(const QByteArray& data) {
   TjHandle h(tjInitDecompress());

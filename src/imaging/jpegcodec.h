@@ -52,6 +52,13 @@ JpegDecodeResult JpegReadSize(const QByteArray& data);
 // Succeeds only with a picture: a stream without a frame is Corrupt.
 JpegDecodeResult JpegDecode(const QByteArray& data, int minWidth = 0, int minHeight = 0);
 
+// Decodes the picture straight into a picture of width x height (the
+// Lanczos filter of imaging/resample.h, after DCT scaling down to four times
+// the target at most): the decoded rows pass through a small window, so a
+// large photo never lies whole in memory. image is the resized picture;
+// width/height report the true size.
+JpegDecodeResult JpegDecodeResized(const QByteArray& data, int width, int height);
+
 // Decodes a picture that came from a site, within kMaxDownloadedPixels.
 JpegDecodeResult DecodeDownloadedJpeg(const QByteArray& data);
 

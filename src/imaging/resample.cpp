@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <numbers>
@@ -245,6 +247,92 @@ bool ResampleLanczos3Rows(const uchar* src, int srcW, int srcH, qsizetype srcStr
   }
   return true;
 }
+
+struct RowStreamResampler::State {
+  int srcW = 0, srcH = 0, dstW = 0, dstH = 0;
+  uchar* dst = nullptr;
+  qsizetype dstStride = 0;
+  Taps tx, ty;
+  int pairCount = 0;
+  std::vector<int32_t> pairs;
+  std::vector<int16_t> mid;
+  // The window of source rows: row 0 of it is source row first.
+  std::vector<uchar> window;
+  qsizetype stride = 0;
+  int capacity = 0;
+  int first = 0;
+  int filled = 0;
+  int next = 0;  // the next output row to make
+
+  void Produce() {
+    while (next < dstH) {
+      const int start = ty.start[size_t(next)];
+      if (start + ty.count > first + filled) return;
+      VerticalPass(window.data(), stride, srcW, &ty.weights[size_t(next) * size_t(ty.count)], ty.count, start - first,
+                   mid.data());
+      HorizontalPass(mid.data(), tx.start, pairs, pairCount, dstW, dst + qsizetype(next) * dstStride);
+      ++next;
+    }
+  }
+};
+
+RowStreamResampler::RowStreamResampler() = default;
+RowStreamResampler::~RowStreamResampler() { delete s_; }
+
+bool RowStreamResampler::Start(int srcW, int srcH, uchar* dst, int dstW, int dstH, qsizetype dstStride) {
+  delete s_;
+  s_ = nullptr;
+  if (!dst || srcW < 1 || srcH < 1 || dstW < 1 || dstH < 1) return false;
+  try {
+    auto st = std::make_unique<State>();
+    st->srcW = srcW;
+    st->srcH = srcH;
+    st->dst = dst;
+    st->dstW = dstW;
+    st->dstH = dstH;
+    st->dstStride = dstStride;
+    st->tx = MakeTaps(srcW, dstW);
+    st->ty = MakeTaps(srcH, dstH);
+    st->pairCount = (st->tx.count + 1) / 2;
+    st->pairs = WeightPairs(st->tx, dstW, st->pairCount);
+    st->mid.resize(size_t(srcW) * 3 + 8);
+    // The taps of one output row and room to read ahead in batches.
+    st->capacity = std::min(srcH, st->ty.count + 16);
+    st->stride = (qsizetype(srcW) * 3 + 15) & ~qsizetype(15);
+    st->window.resize(size_t(st->stride) * size_t(st->capacity));
+    s_ = st.release();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+uchar* RowStreamResampler::Room(int& rows) {
+  rows = 0;
+  if (!s_ || Done()) return nullptr;
+  State& st = *s_;
+  if (st.filled == st.capacity) {
+    // Rows above the next output row's first tap are no longer needed. The
+    // window holds more rows than one output row's taps, so some always go.
+    const int drop = std::min(st.ty.start[size_t(st.next)] - st.first, st.filled);
+    std::memmove(st.window.data(), st.window.data() + qsizetype(drop) * st.stride,
+                 size_t(st.filled - drop) * size_t(st.stride));
+    st.first += drop;
+    st.filled -= drop;
+  }
+  rows = std::min(st.capacity - st.filled, st.srcH - (st.first + st.filled));
+  return st.window.data() + qsizetype(st.filled) * st.stride;
+}
+
+qsizetype RowStreamResampler::RowStride() const { return s_ ? s_->stride : 0; }
+
+void RowStreamResampler::Take(int rows) {
+  if (!s_ || rows <= 0) return;
+  s_->filled = std::min(s_->capacity, s_->filled + rows);
+  s_->Produce();
+}
+
+bool RowStreamResampler::Done() const { return s_ && s_->next >= s_->dstH; }
 
 bool ResampleLanczos3(const QImage& src, QImage& dst) {
   if (src.isNull() || dst.isNull() || src.width() < 1 || src.height() < 1 || dst.width() < 1 || dst.height() < 1)

@@ -29,4 +29,40 @@ bool ResampleLanczos3Rows(const uchar* src, int srcW, int srcH, qsizetype srcStr
 // dst untouched, when either picture is empty.
 bool ResampleLanczos3(const QImage& src, QImage& dst);
 
+// The same filter for a picture that arrives row by row from the top, as a
+// JPEG decoder hands it over: only the source rows the filter still needs are
+// kept (a few dozen), so a large photo is never held whole in memory. The
+// result is the same as ResampleLanczos3Rows's.
+//
+//   RowStreamResampler r;
+//   if (!r.Start(srcW, srcH, dst, dstW, dstH, dstStride)) ...;
+//   while (!r.Done()) {
+//     int rows = 0;
+//     uchar* room = r.Room(rows);         // rows of r.RowStride() bytes
+//     int got = ReadRows(room, rows);     // 24-bit RGB, at most rows
+//     r.Take(got);
+//   }
+class RowStreamResampler {
+ public:
+  RowStreamResampler();
+  ~RowStreamResampler();
+  RowStreamResampler(const RowStreamResampler&) = delete;
+  RowStreamResampler& operator=(const RowStreamResampler&) = delete;
+
+  // False (nothing set up) when a size is empty or the memory cannot be had.
+  bool Start(int srcW, int srcH, uchar* dst, int dstW, int dstH, qsizetype dstStride);
+  // Where the next source rows go and how many fit (at least one until Done).
+  uchar* Room(int& rows);
+  qsizetype RowStride() const;
+  // rows source rows were written at Room(): every output row whose source
+  // rows are all there is made.
+  void Take(int rows);
+  // Every output row is made; the rest of the source is not needed.
+  bool Done() const;
+
+ private:
+  struct State;
+  State* s_ = nullptr;
+};
+
 }  // namespace imaging

@@ -118,16 +118,13 @@ Result LoadPhoto(const QString& path, const JobTexts& t, SourcePhoto& photo) {
 
 // The new JPEG of size wt x ht with the photo's metadata and EXIF size.
 Result MakeResized(const SourcePhoto& photo, int wt, int ht, int quality, const JobTexts& t, QByteArray& out) {
-  // The decoder may scale down by a DCT factor where the picture stays well
-  // above the target; a Lanczos filter does the rest.
-  JpegDecodeResult dec = JpegDecode(photo.data, imaging::DecodeFloor(wt), imaging::DecodeFloor(ht));
+  // Decoded and resampled row by row: the photo is never held whole as pixels.
+  JpegDecodeResult dec = JpegDecodeResized(photo.data, wt, ht);
   if (dec.error == JpegError::NotJpeg) return NotSupported(t);
   if (dec.error != JpegError::None) return Failed(t, dec.message, ErrorKind::Invalid);
-  QImage dst(wt, ht, QImage::Format_RGB888);
-  if (dst.isNull() || !imaging::ResampleLanczos3(dec.image, dst))
-    return Failed(t, QStringLiteral("Not enough memory for a %1 x %2 picture").arg(wt).arg(ht));
   // A grey photo stays grey, so that a grey colour profile still fits it.
-  const ResultOr<QByteArray> encoded = JpegEncode(dst, quality, dec.grayscale);
+  ResultOr<QByteArray> encoded = JpegEncode(dec.image, quality, dec.grayscale);
+  dec.image = QImage();
   if (!encoded) return Failed(t, encoded.message());
   QList<QByteArray> segments = photo.segments;
   // A CMYK photo is written as RGB: its profile describes CMYK data and
@@ -159,8 +156,9 @@ QString SameFileKey(const QString& path) {
 }
 
 // One photo job over the list's non-blank lines, several photos at once.
+// perPhoto gets the photo's index among those lines and its path.
 ListJobResult RunOverList(const QStringList& lines, BatchLog& log, const JobHooks& hooks,
-                          const std::function<Result(const QString& path)>& perPhoto) {
+                          const std::function<Result(int index, const QString& path)>& perPhoto) {
   PreparePhotoMetadata();
   QStringList paths;
   for (const QString& line : lines) {
@@ -172,7 +170,7 @@ ListJobResult RunOverList(const QStringList& lines, BatchLog& log, const JobHook
   spread.key = [&paths](int i) { return SameFileKey(paths.at(i)); };
   return RunListJobInParallel(
       int(paths.size()), hooks, &log, [&paths](int i) { return paths.at(i); },
-      [&paths, &perPhoto](int i) { return perPhoto(paths.at(i)); }, spread);
+      [&paths, &perPhoto](int i) { return perPhoto(i, paths.at(i)); }, spread);
 }
 
 }  // namespace
@@ -224,6 +222,7 @@ Result ResizeOnePhoto(const QString& path, const ResizeOptions& o) {
   // resized leaves no back-up behind.
   QByteArray out;
   if (Result r = MakeResized(photo, ts.width, ts.height, o.quality, t, out); !r) return r;
+  photo = SourcePhoto();  // the file's bytes are not needed any more
   QString backup;
   if (o.backup) {
     ResultOr<QString> made = BackUpPhoto(path);
@@ -275,14 +274,42 @@ QString ResolvedPath(const QString& path) {
   return base + missing.join(u'/');
 }
 
-// An existing file at a thumbnail's place beside its photo is an earlier
-// thumbnail when it is a JPEG of the thumbnail's own size; anything else there
-// belongs to the user.
-bool IsEarlierThumbnail(const QString& thumb, const TargetSize& ts) {
-  const ResultOr<QByteArray> head = ReadRegularFileHead(thumb, 1 << 20);
-  if (!head) return false;
-  const JpegDecodeResult size = JpegReadSize(*head);
-  return size.error == JpegError::None && size.width == ts.width && size.height == ts.height;
+// Whether a picture of w x h shows this photo: the photo resampled to that
+// size differs from it by little on average in every channel. A thumbnail at
+// a low JPEG quality or made with another filter stays well below the bound;
+// another picture, even a similar one, does not.
+bool ShowsThisPhoto(const SourcePhoto& photo, const QByteArray& picture, int w, int h) {
+  constexpr double kMaxMeanDifference = 8.0;  // of 255, per channel
+  const JpegDecodeResult theirs = JpegDecode(picture);
+  if (!theirs.ok() || theirs.image.size() != QSize(w, h)) return false;
+  const JpegDecodeResult mine = JpegDecodeResized(photo.data, w, h);
+  if (!mine.ok()) return false;
+  const QImage a = theirs.image.convertToFormat(QImage::Format_RGB888);
+  const QImage b = mine.image.convertToFormat(QImage::Format_RGB888);
+  qint64 sum[3] = {0, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    const uchar* p = a.constScanLine(y);
+    const uchar* q = b.constScanLine(y);
+    for (int x = 0; x < w * 3; ++x) sum[x % 3] += std::abs(int(p[x]) - int(q[x]));
+  }
+  const double pixels = double(w) * h;
+  return std::all_of(std::begin(sum), std::end(sum), [&](qint64 s) { return s / pixels <= kMaxMeanDifference; });
+}
+
+// An existing file at a thumbnail's place beside its photo (its name is the
+// photo's with the thumbnail text added) is an earlier thumbnail of the photo
+// when it is a JPEG of the size this run makes, or a JPEG no larger than the
+// photo either way that shows the photo: an earlier run may have used another
+// size. Anything else there belongs to the user.
+bool IsEarlierThumbnail(const QString& thumb, const TargetSize& ts, const SourcePhoto& photo) {
+  constexpr qint64 kMaxThumbnailBytes = 64LL << 20;
+  const ResultOr<QByteArray> file = ReadRegularFile(thumb, kMaxThumbnailBytes);
+  if (!file) return false;
+  const JpegDecodeResult size = JpegReadSize(*file);
+  if (size.error != JpegError::None || size.width < 1 || size.height < 1) return false;
+  if (size.width == ts.width && size.height == ts.height) return true;
+  return size.width <= photo.width && size.height <= photo.height &&
+         ShowsThisPhoto(photo, *file, size.width, size.height);
 }
 
 }  // namespace
@@ -294,9 +321,13 @@ QString SubFolderRefusedMessage() {
 
 // Where a thumbnail may go: never onto its own photo or another photo of the
 // run, never outside the photo's folder or its sub-folder, and onto an
-// existing file only when that is an earlier thumbnail.
+// existing file only when that is an earlier thumbnail (in the sub-folder, any
+// regular file of the thumbnail's name is). earlier tells whether a file is
+// there to be replaced.
 static Result CheckThumbnailPlace(const QString& source, const QString& thumb, const ResizeOptions& o,
-                                  const TargetSize& ts, const QSet<QString>& runPhotos) {
+                                  const TargetSize& ts, const SourcePhoto& photo, const QSet<QString>& runPhotos,
+                                  bool& earlier) {
+  earlier = false;
   const QString t = ResolvedPath(thumb);
   const QString photoDir = QFileInfo(ResolvedPath(source)).path();
   const QString thumbDir = QFileInfo(t).path();
@@ -320,16 +351,41 @@ static Result CheckThumbnailPlace(const QString& source, const QString& thumb, c
       return Result::Fail(
           ErrorKind::Exists,
           QStringLiteral("Thumbnail creation skipped - %1 is there and is not a photo file.").arg(thumb));
-    if (!inSubFolder && !IsEarlierThumbnail(t, ts))
+    if (!inSubFolder && !IsEarlierThumbnail(t, ts, photo))
       return Result::Fail(
           ErrorKind::Exists,
           QStringLiteral("Thumbnail creation skipped - %1 is there and is not an earlier thumbnail of this photo.")
               .arg(thumb));
+    earlier = true;
   }
   return {};
 }
 
-Result CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos) {
+// Writes a new thumbnail. An earlier one is moved to the desktop trash first,
+// so that the user can get it back; when the trash cannot take it, it stays
+// and the new thumbnail is not written. Nothing else is ever replaced: a
+// file that turned up meanwhile stops the write.
+static Result WriteThumbnail(const QString& thumb, const QByteArray& data, bool replaceEarlier, const JobTexts& t,
+                             QString* trashed) {
+  TempFileBeside tmp;
+  if (Result r = tmp.Create(thumb); !r) return Failed(t, r);
+  if (Result r = tmp.Append(data.constData(), data.size()); !r) return Failed(t, r);
+  if (Result r = tmp.Flush(); !r) return Failed(t, r);
+  if (replaceEarlier) {
+    if (const Result r = MoveToTrash(thumb); !r)
+      return Result::Fail(r.kind(),
+                          QStringLiteral("Thumbnail creation skipped - The earlier thumbnail %1 could not be moved to "
+                                         "the trash (%2), so it was not replaced.")
+                              .arg(thumb, r.message()),
+                          r.systemError());
+    if (trashed) *trashed = thumb;
+  }
+  if (Result r = tmp.PublishNoReplace(thumb); !r) return Failed(t, r);
+  return {};
+}
+
+Result CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos,
+                          QString* trashed) {
   const JobTexts& t = ThumbTexts();
   if (o.thumbAddFolder && !IsUsableSubFolder(o))
     return Skipped(QStringLiteral("Thumbnail creation skipped - ") + SubFolderRefusedMessage());
@@ -341,7 +397,8 @@ Result CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSe
   const QString source = QFileInfo(path).absoluteFilePath();
   const QString thumb = ThumbnailPath(source, o);
   const TargetSize made = ts.sameSize ? TargetSize{photo.width, photo.height, true} : ts;
-  if (Result r = CheckThumbnailPlace(source, thumb, o, made, runPhotos); !r) return r;
+  bool earlier = false;
+  if (Result r = CheckThumbnailPlace(source, thumb, o, made, photo, runPhotos, earlier); !r) return r;
   // The place check made sure the folder is the photo's own or lies right inside it.
   const QString folder = txt::ExtractFileDir(thumb);
   if (const Result dir = MakePhotoSubFolder(folder); !dir)
@@ -352,7 +409,7 @@ Result CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSe
   if (!ts.sameSize) {
     QByteArray out;
     if (Result r = MakeResized(photo, ts.width, ts.height, o.quality, t, out); !r) return r;
-    return WriteFile(thumb, out, t);
+    return WriteThumbnail(thumb, out, earlier, t, trashed);
   }
 
   const Result c = CopyFileTo(source, thumb, false);
@@ -405,11 +462,11 @@ ThumbnailStart CheckThumbnailStart(int count, const ResizeOptions& o, Prompts& p
 }
 
 ListJobResult RunResizePhotos(const QStringList& lines, const ResizeOptions& o, BatchLog& log, const JobHooks& hooks) {
-  return RunOverList(lines, log, hooks, [&o](const QString& path) { return ResizeOnePhoto(path, o); });
+  return RunOverList(lines, log, hooks, [&o](int, const QString& path) { return ResizeOnePhoto(path, o); });
 }
 
 ListJobResult RunCreateThumbnails(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
-                                  const JobHooks& hooks) {
+                                  const JobHooks& hooks, QStringList* trashed) {
   // No thumbnail replaces a photo of the run, whether made before or after it.
   QSet<QString> runPhotos;
   for (const QString& line : lines) {
@@ -418,6 +475,31 @@ ListJobResult RunCreateThumbnails(const QStringList& lines, const ResizeOptions&
     const QFileInfo info(path);
     runPhotos.insert(info.exists() ? info.canonicalFilePath() : ResolvedPath(path));
   }
-  return RunOverList(lines, log, hooks,
-                     [&o, &runPhotos](const QString& path) { return CreateOneThumbnail(path, o, runPhotos); });
+  // Each photo notes its own slot, so the workers share nothing.
+  QStringList moved(lines.size());
+  QString* movedAt = moved.data();
+  const ListJobResult r = RunOverList(lines, log, hooks, [&o, &runPhotos, movedAt](int i, const QString& path) {
+    return CreateOneThumbnail(path, o, runPhotos, movedAt + i);
+  });
+  if (trashed)
+    for (const QString& m : std::as_const(moved))
+      if (!m.isEmpty()) trashed->append(m);
+  return r;
+}
+
+QString TrashedThumbnailsNote(const QStringList& trashed) {
+  if (trashed.isEmpty()) return {};
+  QString r = trashed.size() == 1
+                  ? QStringLiteral("The following earlier thumbnail was replaced and moved to the trash:\n\r\n\r")
+                  : QStringLiteral("The following %1 earlier thumbnails were replaced and moved to the trash:\n\r\n\r")
+                        .arg(trashed.size());
+  for (const QString& p : trashed) r += p + QStringLiteral("\n\r");
+  return r + (trashed.size() == 1 ? QStringLiteral("\n\rIt can be restored from the desktop's trash.")
+                                  : QStringLiteral("\n\rThey can be restored from the desktop's trash."));
+}
+
+void ShowThumbnailReport(BatchLog& log, Prompts& prompts, bool stopped, const QStringList& trashed) {
+  ShowPhotoJobReport(log, prompts, BatchJob::CreateThumbnails, stopped);
+  if (!trashed.isEmpty())
+    prompts.Message(TrashedThumbnailsNote(trashed), ReportTexts(BatchJob::CreateThumbnails).caption);
 }

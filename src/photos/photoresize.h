@@ -44,8 +44,10 @@ TargetSize ComputeTargetSize(const ResizeOptions& o, int w, int h);
 // usable JPEG, Exists for a place the thumbnail may not take).
 Result ResizeOnePhoto(const QString& path, const ResizeOptions& o);
 // runPhotos: the resolved paths of every photo of the run; none of them is
-// ever replaced by a thumbnail.
-Result CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos = {});
+// ever replaced by a thumbnail. An earlier thumbnail in the new one's place
+// is moved to the desktop trash; trashed (when given) gets its path.
+Result CreateOneThumbnail(const QString& path, const ResizeOptions& o, const QSet<QString>& runPhotos = {},
+                          QString* trashed = nullptr);
 
 // Shown when the sub-folder name is "." or "..", which name no folder of their own.
 QString SubFolderRefusedMessage();
@@ -61,5 +63,13 @@ enum class ThumbnailStart { Go, EmptyList, FixSubFolder, FixText };
 ThumbnailStart CheckThumbnailStart(int count, const ResizeOptions& o, Prompts& prompts);
 
 ListJobResult RunResizePhotos(const QStringList& lines, const ResizeOptions& o, BatchLog& log, const JobHooks& hooks);
+// trashed (when given) gets the earlier thumbnails moved to the trash, in list order.
 ListJobResult RunCreateThumbnails(const QStringList& lines, const ResizeOptions& o, BatchLog& log,
-                                  const JobHooks& hooks);
+                                  const JobHooks& hooks, QStringList* trashed = nullptr);
+
+// What the end of a thumbnail run tells about the earlier thumbnails it moved
+// to the trash (empty when none).
+QString TrashedThumbnailsNote(const QStringList& trashed);
+// The end of a thumbnail run: the report of its errors or its success, then
+// the note on the earlier thumbnails it moved to the trash.
+void ShowThumbnailReport(BatchLog& log, Prompts& prompts, bool stopped, const QStringList& trashed);

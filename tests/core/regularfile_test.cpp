@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <QFile>
 
 #include "core/regularfile.h"
@@ -46,4 +48,46 @@ TEST(RegularFile, OnlyRegularFilesAreReadAndOnlyUpToTheLimit) {
   EXPECT_EQ(ReadRegularFileHead(small, 4).value(), "0123");
   EXPECT_FALSE(ReadRegularFileHead(pipe, 4).ok());
   EXPECT_EQ(FileTooLargeText(256LL << 20), "The file is larger than 256 MB");
+}
+
+// Files under /proc report a size of 0 and still have content, and some fail
+// their read: a file is read to its end, not to its reported size, and a read
+// error is a failure rather than an empty file. The limits still hold.
+TEST(RegularFile, ReadsToTheEndAndReportsReadErrors) {
+  struct Case {
+    const char* path;
+    qint64 limit;
+    bool whole;
+    bool ok;
+    QByteArray start;
+    QString error;
+    int systemError;
+  } cases[] = {
+      {"/proc/self/status", 1 << 20, true, true, "Name:", {}, 0},
+      {"/proc/self/status", 5, false, true, "Name:", {}, 0},
+      {"/proc/self/status", 16, true, false, {}, "The file is larger than 16 bytes", 0},
+      {"/proc/self/mem", 1 << 20, true, false, {}, "Input/output error", EIO},
+      {"/proc/self/mem", 1 << 20, false, false, {}, "Input/output error", EIO},
+  };
+  for (const Case& c : cases) {
+    const ResultOr<QByteArray> r = c.whole ? ReadRegularFile(c.path, c.limit) : ReadRegularFileHead(c.path, c.limit);
+    const std::string what = std::string(c.path) + " " + std::to_string(c.limit);
+    ASSERT_EQ(r.ok(), c.ok) << what << " " << r.message().toStdString();
+    if (c.ok) {
+      EXPECT_TRUE(r->startsWith(c.start)) << what;
+      EXPECT_LE(r->size(), c.limit) << what;
+      if (c.whole) {
+        EXPECT_GT(r->size(), 100) << what;
+      }
+    } else {
+      EXPECT_EQ(r.message(), c.error) << what;
+      EXPECT_EQ(r.error().systemError(), c.systemError) << what;
+    }
+  }
+
+  // A regular file of exactly the limit is whole; one byte more is too large.
+  TempHome home;
+  const QString exact = home.WriteFile("exact.txt", QByteArray(70000, 'x'));
+  EXPECT_EQ(ReadRegularFile(exact, 70000).value().size(), 70000);
+  EXPECT_EQ(ReadRegularFile(exact, 69999).message(), "The file is larger than 69999 bytes");
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "imaging/jpegcodec.h"
+#include "imaging/resample.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -104,4 +105,52 @@ TEST(JpegCodec, EncodesWhatItDecodesAndRefusesNoPicture) {
   const ResultOr<QByteArray> none = JpegEncode(QImage(), 90);
   EXPECT_FALSE(none.ok());
   EXPECT_EQ(none.message(), "No picture to encode");
+}
+
+// Decoding straight to a size gives the picture that decoding whole (at the
+// same DCT scale) and resampling gives, for colour and grey photos, for
+// reductions far enough for DCT scaling and for enlargements; damaged data
+// still says why.
+TEST(JpegCodec, DecodeResizedMatchesDecodeThenResample) {
+  QImage grey = Gradient(640, 480).convertToFormat(QImage::Format_Grayscale8);
+  const struct {
+    const char* what;
+    QByteArray data;
+    int w, h;
+  } cases[] = {
+      {"colour, reduced by 3.7", ForeignJpeg(Gradient(600, 400)), 162, 108},
+      {"colour, reduced by 20 (DCT scaling)", ForeignJpeg(Gradient(1600, 1200)), 80, 60},
+      {"colour, enlarged", ForeignJpeg(Gradient(60, 40)), 150, 100},
+      {"grey", ForeignJpeg(grey), 100, 75},
+      {"not to scale", ForeignJpeg(Gradient(300, 200)), 31, 97},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const JpegDecodeResult resized = JpegDecodeResized(c.data, c.w, c.h);
+    ASSERT_TRUE(resized.ok()) << resized.message.toStdString();
+    const JpegDecodeResult whole = JpegDecode(c.data, 4 * c.w, 4 * c.h);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(resized.width, whole.width);
+    EXPECT_EQ(resized.height, whole.height);
+    EXPECT_EQ(resized.grayscale, whole.grayscale);
+    EXPECT_EQ(resized.cmyk, whole.cmyk);
+    QImage expected(c.w, c.h, QImage::Format_RGB888);
+    ASSERT_TRUE(imaging::ResampleLanczos3(whole.image, expected));
+    ASSERT_EQ(resized.image.size(), QSize(c.w, c.h));
+    EXPECT_EQ(resized.image.convertToFormat(QImage::Format_RGB888), expected);
+  }
+
+  const QByteArray jpeg = ForeignJpeg(Gradient(64, 48));
+  EXPECT_EQ(JpegDecodeResized("hello", 8, 8).error, JpegError::NotJpeg);
+  EXPECT_EQ(JpegDecodeResized(jpeg, 0, 8).error, JpegError::Corrupt);
+  // A cut scan still gives the picture's size (as the one-call decoder does);
+  // a broken table does not.
+  EXPECT_EQ(JpegDecodeResized(jpeg.left(jpeg.size() * 2 / 3), 16, 12).image.size(), QSize(16, 12));
+  QByteArray broken = jpeg;
+  const int dht = int(broken.indexOf("\xFF\xC4"));
+  ASSERT_GT(dht, 0);
+  broken[dht + 4] = char(0x7F);  // a Huffman table of a class that does not exist
+  const JpegDecodeResult bad = JpegDecodeResized(broken, 16, 12);
+  EXPECT_EQ(bad.error, JpegError::Corrupt);
+  EXPECT_FALSE(bad.message.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -131,4 +132,52 @@ TEST(ResampleLanczos3, EmptyPicturesAreRefusedAndOtherFormatsConverted) {
   ASSERT_TRUE(imaging::ResampleLanczos3(argb, dst));
   EXPECT_EQ(dst.format(), QImage::Format_RGB888);
   EXPECT_EQ(dst.pixel(5, 5), qRgb(10, 120, 240));
+}
+
+// Fed row by row, in batches of any size, the streaming filter makes exactly
+// the picture the whole-picture filter makes, while it keeps only a window of
+// rows (here the rows fed are taken back from it the moment they are used).
+TEST(RowStreamResampler, MatchesTheWholePictureFilterByteForByte) {
+  const struct {
+    int sw, sh, dw, dh;
+    int batch;  // rows handed over at a time (0: as many as there is room for)
+  } cases[] = {
+      {600, 400, 162, 108, 0}, {600, 400, 162, 108, 1}, {300, 200, 209, 141, 7}, {40, 30, 100, 77, 3}, {1, 50, 1, 7, 0},
+      {50, 1, 9, 1, 0},        {3000, 4, 3, 2, 1},      {37, 41, 37, 41, 5},     {97, 900, 40, 5, 0},
+  };
+  quint32 seed = 11;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " by " << c.batch);
+    const QImage src = Noise(c.sw, c.sh, seed++);
+    QImage whole(c.dw, c.dh, QImage::Format_RGB888);
+    ASSERT_TRUE(imaging::ResampleLanczos3(src, whole));
+
+    QImage streamed(c.dw, c.dh, QImage::Format_RGB888);
+    streamed.fill(Qt::magenta);
+    imaging::RowStreamResampler r;
+    ASSERT_TRUE(r.Start(c.sw, c.sh, streamed.bits(), c.dw, c.dh, streamed.bytesPerLine()));
+    int fed = 0;
+    while (!r.Done()) {
+      int room = 0;
+      uchar* at = r.Room(room);
+      ASSERT_GT(room, 0);
+      if (c.sh <= 8 * c.dh) {
+        ASSERT_LT(room, 64);  // a window, not the picture
+      }
+      if (c.batch > 0) room = std::min(room, c.batch);
+      room = std::min(room, c.sh - fed);
+      for (int i = 0; i < room; ++i) memcpy(at + i * r.RowStride(), src.constScanLine(fed + i), size_t(c.sw) * 3);
+      fed += room;
+      r.Take(room);
+    }
+    EXPECT_LE(fed, c.sh);
+    EXPECT_EQ(MaxDifference(streamed, whole), 0);
+  }
+  imaging::RowStreamResampler none;
+  uchar byte = 0;
+  EXPECT_FALSE(none.Start(0, 5, &byte, 1, 1, 3));
+  EXPECT_FALSE(none.Start(5, 5, nullptr, 1, 1, 3));
+  int room = 1;
+  EXPECT_EQ(none.Room(room), nullptr);
+  EXPECT_EQ(room, 0);
 }

@@ -185,6 +185,7 @@ TEST(ThumbnailPlace, ThumbnailsNeverReplacePhotosOrLeaveTheFolder) {
 }
 
 TEST(ThumbnailPlace, EarlierThumbnailsAreReplacedAndRelativeNamesWork) {
+  TempTrash trash;  // replaced thumbnails go there
   TempHome home;
   const QString a = home.WriteFile("p/a.jpg", PhotoWithMetadata(80, 60));
   // Beside the photo, a second run replaces the first run's thumbnail.

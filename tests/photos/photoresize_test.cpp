@@ -14,6 +14,7 @@
 #include "photos/jpegsegments.h"
 #include "photos/photoexif.h"
 #include "photos/photoresize.h"
+#include "support/testsupport.h"
 
 using namespace photofix;
 
@@ -371,4 +372,100 @@ TEST(ResizePhoto, AGreyPhotoStaysGreyWithItsProfile) {
   const QByteArray out = ReadBytes(g);
   EXPECT_TRUE(QImage::fromData(out).isGrayscale());
   EXPECT_EQ(NonExifSegments(out), NonExifSegments(greyJpeg));
+}
+
+// Thumbnails made again at another size replace the earlier ones, which go to
+// the desktop trash and are named at the end of the run. A file that is not
+// an earlier thumbnail of the photo stays where it is, and so does an earlier
+// thumbnail the trash cannot take.
+TEST(Thumbnails, MadeAgainAtAnotherSizeTheEarlierOnesGoToTheTrash) {
+  TempTrash trash;
+  Folder f;
+  const QString beach = f.Add("Beach.jpg", PhotoWithMetadata(80, 60));
+  ResizeOptions o = Pixels(40, 40);
+  o.thumbAddFolder = false;
+  o.thumbAddText = true;
+  o.thumbText = "_tmb";
+  const QString thumb = f.Path("Beach_tmb.jpg");
+  ASSERT_EQ(CreateOneThumbnail(beach, o).message(), "");
+  const QByteArray first = ReadBytes(thumb);
+
+  BatchLog log;
+  QStringList trashed;
+  ResizeOptions smaller = o;
+  smaller.wPx = smaller.hPx = 20;
+  const ListJobResult r = RunCreateThumbnails({beach}, smaller, log, {}, &trashed);
+  EXPECT_EQ(r.done, 1);
+  EXPECT_TRUE(log.isEmpty()) << log.lines().join("\n").toStdString();
+  EXPECT_EQ(SizeOf(thumb), QSize(20, 15));
+  EXPECT_EQ(ReadBytes(trash.TrashedFile("Beach_tmb.jpg")), first);
+  EXPECT_EQ(trashed, QStringList{thumb});
+  ScriptedPrompts prompts;
+  ShowThumbnailReport(log, prompts, false, trashed);
+  ASSERT_EQ(prompts.shown().size(), 2);
+  EXPECT_EQ(prompts.shown().at(0).text, "Thumbnail creation completed successfully");
+  EXPECT_EQ(prompts.shown().at(1).text, "The following earlier thumbnail was replaced and moved to the trash:\n\r\n\r" +
+                                            thumb + "\n\r\n\rIt can be restored from the desktop's trash.");
+  EXPECT_EQ(prompts.shown().at(1).caption, "Thumbnail creation results");
+
+  // What else may lie at the thumbnail's place beside the photo.
+  const QImage photoPicture(beach);
+  const QString notThumbnail =
+      "Thumbnail creation skipped - " + thumb + " is there and is not an earlier thumbnail of this photo.";
+  struct Case {
+    const char* what;
+    QByteArray there;
+    int box;  // the run's pixel box
+    QString reason;
+    QSize after;  // of the file at the place after the run
+  } cases[] = {
+      {"the photo at another size, low quality", Jpeg(photoPicture.scaled(60, 45), 30), 40, "", QSize(40, 30)},
+      {"the photo's own picture", Jpeg(photoPicture), 40, "", QSize(40, 30)},
+      {"any JPEG of this run's size (enlarged)", Jpeg(Pattern(160, 120).mirrored()), 160, "", QSize(160, 120)},
+      {"a similar but other picture", Jpeg(Pattern(60, 60)), 40, notThumbnail, QSize(60, 60)},
+      {"the photo upside down", Jpeg(photoPicture.mirrored()), 40, notThumbnail, QSize(80, 60)},
+      {"JPEG wider than the photo", Jpeg(Pattern(81, 20)), 40, notThumbnail, QSize(81, 20)},
+      {"JPEG taller than the photo", Jpeg(Pattern(20, 61)), 40, notThumbnail, QSize(20, 61)},
+      {"text", "my notes", 40, notThumbnail, QSize(0, 0)},
+      {"damaged JPEG head", QByteArray("\xFF\xD8\xFF\xC0\x00\x02", 6), 40, notThumbnail, QSize(0, 0)},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(thumb, c.there);
+    ResizeOptions run = o;
+    run.wPx = run.hPx = c.box;
+    QString moved;
+    EXPECT_EQ(CreateOneThumbnail(beach, run, {}, &moved).message(), c.reason) << c.what;
+    EXPECT_EQ(SizeOf(thumb), c.after) << c.what;
+    if (c.reason.isEmpty()) {
+      EXPECT_EQ(moved, thumb) << c.what;
+    } else {
+      EXPECT_EQ(ReadBytes(thumb), c.there) << c.what;
+      EXPECT_TRUE(moved.isEmpty()) << c.what;
+    }
+  }
+
+  // In the sub-folder every earlier file of the name is a thumbnail: it goes
+  // to the trash too.
+  ResizeOptions sub = o;
+  sub.thumbAddText = false;
+  sub.thumbAddFolder = true;
+  sub.thumbFolder = "Thumbnails";
+  ASSERT_TRUE(QDir().mkpath(f.Path("Thumbnails")));
+  WriteBytes(f.Path("Thumbnails/Beach.jpg"), "an earlier thumbnail");
+  QString moved;
+  EXPECT_EQ(CreateOneThumbnail(beach, sub, {}, &moved).message(), "");
+  EXPECT_EQ(moved, f.Path("Thumbnails/Beach.jpg"));
+  EXPECT_EQ(ReadBytes(trash.TrashedFile("Beach.jpg")), "an earlier thumbnail");
+
+  // Without a trash the earlier thumbnail stays and no new one is written.
+  trash.Break();
+  WriteBytes(thumb, first);
+  const QByteArray earlier = ReadBytes(thumb);
+  const Result refused = CreateOneThumbnail(beach, o);
+  EXPECT_TRUE(refused.message().startsWith("Thumbnail creation skipped - The earlier thumbnail " + thumb +
+                                           " could not be moved to the trash ("))
+      << refused.message().toStdString();
+  EXPECT_TRUE(refused.message().endsWith("), so it was not replaced."));
+  EXPECT_EQ(ReadBytes(thumb), earlier);
+  EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Hidden | QDir::Files).size(), 2);
 }

@@ -186,8 +186,10 @@ int Resize(CliContext& c, CliArgs& a, bool thumbs) {
     if (!ConfirmResizeStart(n, o, c.app.prompts)) return 1;
   }
   c.app.batchLog.Clear();
-  const ListJobResult r =
-      thumbs ? RunCreateThumbnails(lines, o, c.app.batchLog, {}) : RunResizePhotos(lines, o, c.app.batchLog, {});
+  QStringList trashed;
+  const ListJobResult r = thumbs ? RunCreateThumbnails(lines, o, c.app.batchLog, {}, &trashed)
+                                 : RunResizePhotos(lines, o, c.app.batchLog, {});
+  if (!trashed.isEmpty()) c.out << QString(TrashedThumbnailsNote(trashed)).replace("\r", "") << "\n";
   return Report(c, thumbs ? BatchJob::CreateThumbnails : BatchJob::ResizePhotos, r);
 }
 

@@ -597,11 +597,12 @@ void TPhotosTab::btnCreateThumbsClick() {
   if (check == ThumbnailStart::FixText) edtThumbText->setFocus();
   if (check != ThumbnailStart::Go) return;
   const QStringList lines = app.fileList->Lines();
+  QStringList trashed;
   const bool stopped = RunPhotoJob(
       app, btnCreateThumbs, kThumbCaptions, lblPhotoCnt, pb3, n,
       [this](bool on) { on ? EnablePhotoControls() : DisablePhotoControls(); },
-      [&](BusyJob& job) { return RunCreateThumbnails(lines, o, app.batchLog, Hooks(job)).stopped; });
-  ShowPhotoJobReport(app.batchLog, app.prompts, BatchJob::CreateThumbnails, stopped);
+      [&](BusyJob& job) { return RunCreateThumbnails(lines, o, app.batchLog, Hooks(job), &trashed).stopped; });
+  ShowThumbnailReport(app.batchLog, app.prompts, stopped, trashed);
   ShowCount();
   pb3->setValue(0);
   SavePhotoSettings(pwResize);
