@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const AboutImageTemplate t =
       LoadAboutTemplate(fuzz::WriteScratchFile(QStringLiteral("Render.ait"), fuzz::Bytes(data, size)));
   AboutMovieText movie;

@@ -28,6 +28,7 @@ Outcome Read(const QByteArray& bytes, qsizetype piece, bool close) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const QByteArray bytes = fuzz::Bytes(data, size);
   for (const bool close : {false, true}) {
     const Outcome whole = Read(bytes, bytes.size() + 1, close);

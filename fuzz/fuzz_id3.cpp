@@ -28,6 +28,7 @@ void Tag(const QByteArray& bytes, const TagOptions& options) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const QByteArray bytes = fuzz::Bytes(data, size);
   const QString path = fuzz::WriteScratchFile(QStringLiteral("read.mp3"), bytes);
   const Id3v1Info v1 = ReadId3v1(path);

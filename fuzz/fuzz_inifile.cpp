@@ -53,6 +53,7 @@ void Run(const QByteArray& data, IniFile::Encoding encoding) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const QByteArray bytes = fuzz::Bytes(data, size);
   Run(bytes, IniFile::Encoding::Utf8);
   Run(bytes, IniFile::Encoding::Latin1UnlessUtf8);

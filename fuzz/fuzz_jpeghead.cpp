@@ -7,6 +7,7 @@
 namespace {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const QByteArray bytes = fuzz::Bytes(data, size);
 
   const JpegDecodeResult head = JpegReadSize(bytes);

@@ -66,6 +66,7 @@ void XmlFile(const QByteArray& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const QByteArray bytes = fuzz::Bytes(data, size);
   Nfo(bytes);
   DetailFile(bytes);

@@ -6,6 +6,7 @@
 namespace {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   if (size < 2) return 0;
   // The first two bytes choose the options; the rest is the list.
   const QByteArray bytes = fuzz::Bytes(data + 2, size - 2);

@@ -21,6 +21,7 @@ void Run(const QString& source, bool probe) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const QString source = fuzz::PageSource(fuzz::Bytes(data, size));
   Run(source, false);
   Run(fuzz::DecodeOnceProbe(source), true);

@@ -29,6 +29,7 @@ void Run(const QString& source, qsizetype inputSize, bool probe) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const QString source = fuzz::PageSource(fuzz::Bytes(data, size));
   Run(source, source.size(), false);
   const QString probe = fuzz::DecodeOnceProbe(source);

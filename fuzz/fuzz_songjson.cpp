@@ -7,6 +7,7 @@
 namespace {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const QByteArray answer = fuzz::Bytes(data, size);
   const QUrl pageUrl(QStringLiteral("https://songs.example/database/search?q=x&page=1"));
   // An empty title is mentioned by every item, so every item is read.

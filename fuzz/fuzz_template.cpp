@@ -14,6 +14,7 @@ bool SamePanel(const TemplatePanel& a, const TemplatePanel& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const QByteArray bytes = fuzz::Bytes(data, size);
   const AboutImageTemplate t = LoadAboutTemplate(fuzz::WriteScratchFile(QStringLiteral("Fuzz.ait"), bytes));
 

@@ -17,6 +17,7 @@ void CheckLines(const QStringList& lines, qsizetype bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::TimeBound timeBound;
   const QByteArray bytes = fuzz::Bytes(data, size);
 
   const ResultOr<QStringList> titles = LoadTitleFile(fuzz::WriteScratchFile(QStringLiteral("titles.txt"), bytes));

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "core/textrules.h"
 #include "web/htmldocument.h"
@@ -33,6 +34,26 @@ void Failed(const char* tag, const char* property, const QString& detail) {
   if (!shown.isEmpty()) std::fprintf(stderr, "  %s\n", shown.toLocal8Bit().constData());
   std::fflush(stderr);
   std::abort();
+}
+
+namespace {
+long long ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+}  // namespace
+
+TimeBound::TimeBound() : startNs_(ThreadCpuNs()) {}
+
+TimeBound::~TimeBound() {
+  static const long long limitMs = [] {
+    bool ok = false;
+    const long long v = qEnvironmentVariable("QUILLON_FUZZ_TIME_MS").toLongLong(&ok);
+    return ok && v > 0 ? v : 5000LL;
+  }();
+  const long long ms = (ThreadCpuNs() - startNs_) / 1000000;
+  FUZZ_CHECK("time", ms <= limitMs, QStringLiteral("%1 ms of CPU time, the bound is %2 ms").arg(ms).arg(limitMs));
 }
 
 QByteArray Bytes(const uint8_t* data, size_t size) {

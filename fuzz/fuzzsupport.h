@@ -20,6 +20,21 @@ void Failed(const char* tag, const char* property, const QString& detail);
     if (!(cond)) ::fuzz::Failed(tag, #cond, detail); \
   } while (0)
 
+// The time bound of one input, in CPU time of the fuzzing thread (so a busy
+// machine does not make a fast parser look slow): $QUILLON_FUZZ_TIME_MS, 5000 by
+// default. A slower input fails the "time" property. libFuzzer's own -timeout
+// is kept too, but its alarm may land in another thread of Qt and be missed.
+class TimeBound {
+ public:
+  TimeBound();
+  ~TimeBound();
+  TimeBound(const TimeBound&) = delete;
+  TimeBound& operator=(const TimeBound&) = delete;
+
+ private:
+  long long startNs_;
+};
+
 QByteArray Bytes(const uint8_t* data, size_t size);
 
 // A per-process scratch folder (in /dev/shm when it exists, so that the

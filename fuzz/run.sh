@@ -22,6 +22,7 @@ SHARED=$(realpath -m "$ROOT/../shared/fixtures/web")
 TIMEOUT=5        # seconds one input may take
 RSS_MB=2560      # memory one run may use
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export QUILLON_FUZZ_TIME_MS=$((TIMEOUT * 1000))  # the targets' own bound, in CPU time
 
 # target  max_len  seed sources (fuzz/seeds/TARGET is always used; web: is the shared saved pages,
 #                  page: the same with a raw answer's headers dropped and .gz unpacked)
@@ -102,10 +103,12 @@ while read -r target maxlen sources; do
   mapfile -t seedfiles < <(find "$seeds" fuzz/findings/"$target" -type f 2>/dev/null | sort)
   : >"$log"
   if [ ${#seedfiles[@]} -gt 0 ]; then
-    "$bin" "${opts[@]}" "${seedfiles[@]}" >>"$log" 2>&1 || ok=0
+    # A hang that the bounds miss still ends: the whole pass has a limit of its own.
+    timeout -k 10 $((${#seedfiles[@]} * TIMEOUT * 4 + 120)) "$bin" "${opts[@]}" "${seedfiles[@]}" >>"$log" 2>&1 || ok=0
   fi
   if [ "$SECONDS_EACH" -gt 0 ]; then
-    "$bin" "${opts[@]}" -max_len="$maxlen" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
+    timeout -k 10 $((SECONDS_EACH + TIMEOUT * 4 + 120)) \
+      "$bin" "${opts[@]}" -max_len="$maxlen" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
       "$corpus" "$seeds" >>"$log" 2>&1 || ok=0
   fi
   grep -h 'known fault \[' "$log" | sort -u | sed 's/^/   !! /'
