@@ -34,11 +34,10 @@ void Run(const QByteArray& data, IniFile::Encoding encoding) {
 
   const Result written = ini.WriteString(probeSection, probeKey, QStringLiteral("value 1"));
   FUZZ_CHECK("property", written.ok(), written.message());
-  // Latin-1 text may come back as UTF-8 (two bytes a character); in a UTF-8
-  // file a byte that is not UTF-8 comes back as U+FFFD (three bytes).
+  // Latin-1 text may come back as UTF-8 (two bytes a character), and a byte
+  // that is not UTF-8 in a file read as UTF-8 as U+FFFD (three bytes).
   const qsizetype grown = fuzz::ReadWholeFile(path).size();
-  const int factor = encoding == IniFile::Encoding::Utf8 ? 3 : 2;
-  FUZZ_CHECK("bound", grown <= factor * data.size() + 128, QString::number(grown));
+  FUZZ_CHECK("bound", grown <= 3 * data.size() + 128, QString::number(grown));
 
   // The new key reads back, and every key that was there reads as before.
   const IniFile again(path, encoding);

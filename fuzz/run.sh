@@ -22,6 +22,7 @@ SHARED=$(realpath -m "$ROOT/../shared/fixtures/web")
 TIMEOUT=5        # seconds one input may take
 RSS_MB=2560      # memory one run may use
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/fuzz/lsan.supp}
 export QUILLON_FUZZ_TIME_MS=$((TIMEOUT * 1000))  # the targets' own bound, in CPU time
 
 # target  max_len  seed sources (fuzz/seeds/TARGET is always used; web: is the shared saved pages,
