@@ -5,7 +5,7 @@
 # property it checks, an input slower than the time bound or more memory than
 # the limit; the input is saved in BUILD/fuzz/artifacts/TARGET/.
 #
-#   fuzz/run.sh BUILD [SECONDS] [TARGET...]
+#   fuzz/run.sh BUILD [SECONDS] [TARGET...]     (QUILLON_FUZZ_SEED=N repeats the same mutations)
 #
 # fuzz/known-failing.txt (temporary) names faults being fixed elsewhere: a
 # target with property tags reports those properties as known faults and goes
@@ -99,6 +99,8 @@ while read -r target maxlen sources; do
   known=$(known_entry "$target")
   export QUILLON_FUZZ_KNOWN="${known#"$target"}"
   opts=(-timeout=$TIMEOUT -rss_limit_mb=$RSS_MB -artifact_prefix="$artifacts")
+  # A fixed QUILLON_FUZZ_SEED makes the mutations repeat from run to run (CI); unset, each run differs.
+  [ -n "${QUILLON_FUZZ_SEED:-}" ] && opts+=(-seed="$QUILLON_FUZZ_SEED")
   echo "== fuzz_$target: $(find "$seeds" -type f | wc -l) seeds, then ${SECONDS_EACH}s (max_len $maxlen)"
   ok=1
   mapfile -t seedfiles < <(find "$seeds" fuzz/findings/"$target" -type f 2>/dev/null | sort)
