@@ -3,6 +3,8 @@
 #   ./build.sh run        install what is missing, build, start Quillon
 #   ./build.sh test       install what is missing, check the formatting, build (warnings are errors), run every test
 #   ./build.sh sanitize   the tests again, built with AddressSanitizer + UBSan
+#   ./build.sh fuzz [SECONDS]  the libFuzzer targets (clang, build-fuzz), each over its seeds
+#                         and then SECONDS (default 60) of fuzzing; further arguments name targets
 #   ./build.sh build      build only
 #   ./build.sh install    build, then install into PREFIX (default /usr/local; DESTDIR honoured)
 #   ./build.sh package    build, then the Debian package build/package/quillon_VERSION_ARCH.deb
@@ -50,7 +52,7 @@ build() { # dir extra-cmake-args...
 # The sources follow .clang-format; tables that are laid out by hand fence themselves
 # with "// clang-format off".
 check_format() {
-  find src tests bench dist -type f \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  find src tests bench dist fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run --Werror || {
     echo "Formatting differs from .clang-format: run clang-format -i on the files above." >&2
     return 1
@@ -79,6 +81,15 @@ case "$cmd" in
     build build -DQUILLON_WERROR=ON
     run_tests build
     ;;
+  fuzz)
+    PACKAGES+=(clang-14 libfuzzer-14-dev)
+    install_deps
+    # Only the core libraries the targets link are built (no windows, no tests).
+    cmake -S . -B build-fuzz -G Ninja -DQUILLON_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+    cmake --build build-fuzz -j "$JOBS" --target fuzz_targets
+    shift || true
+    exec "$ROOT/fuzz/run.sh" build-fuzz "${1:-60}" "${@:2}"
+    ;;
   sanitize)
     install_deps
     build build-asan -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DQUILLON_WERROR=ON
@@ -96,7 +107,7 @@ case "$cmd" in
     (cd build && cpack -G DEB)
     ;;
   *)
-    echo "usage: $0 run|test|sanitize|build|install|package" >&2
+    echo "usage: $0 run|test|sanitize|fuzz|build|install|package" >&2
     exit 2
     ;;
 esac

@@ -77,6 +77,11 @@ bool HttpResponseParser::TakeLine(QByteArray* line) {
     if (buffer_.size() - pos_ > kMaxLine) Fail(QStringLiteral("a line of the answer's head is too long"));
     return false;
   }
+  // The same limit whether the line came in one read or in several.
+  if (lf - pos_ > kMaxLine) {
+    Fail(QStringLiteral("a line of the answer's head is too long"));
+    return false;
+  }
   qsizetype end = lf;
   if (end > pos_ && buffer_[end - 1] == '\r') --end;
   *line = buffer_.mid(pos_, end - pos_);
