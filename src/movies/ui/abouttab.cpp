@@ -404,8 +404,9 @@ QString TAboutImagesTab::ChooseOutputFolder(bool* ok) {
   const QString start = DirExists(last) ? last : app.home.root();
   const QString folder = app.prompts.ChooseFolder("Select the output folder", start);
   if (folder.isEmpty()) return {};
-  IniFile ini = app.settings.Open();
-  if (const Result r = ini.WriteString("General", "LastAboutImgDir", folder); !r)
+  GeneralSettings g = app.settings.LoadGeneral();
+  g.LastAboutImgDir = folder;
+  if (const Result r = app.settings.SaveGeneral(g, GeneralWriter::AboutImageFolder); !r)
     app.prompts.Message(r.message(), QString(), MsgKind::Error);
   if (!DirExists(folder)) {
     app.prompts.Message("The Output Directory does not exist");
