@@ -14,7 +14,7 @@ bool JobFlags::LocksAboutPages() const {
 
 AppState::AppState(const HomeFolder& h, Prompts& p) : home(h), settings(h), prompts(p) {
   AppVer = GetAppVersion();
-  services = Services::Load(settings.Open());
+  services = Services::Load(settings);
 }
 
 RetrieveContext MakeRetrieveContext(AppState& app) {

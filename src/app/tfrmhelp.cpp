@@ -188,13 +188,12 @@ void TfrmHelp::Button2Click() { OpenDocument(Doc::Readme); }
 void TfrmHelp::OpenDocument(Doc doc) {
   const bool help = doc == Doc::Help;
   const QString name = help ? QStringLiteral("Help.pdf") : QStringLiteral("Readme.txt");
-  const QString key = help ? QStringLiteral("HelpLoc") : QStringLiteral("ReadmeLoc");
   const GeneralSettings g = app_.settings.LoadGeneral();
   QString loc = help ? g.HelpLoc : g.ReadmeLoc;
 
   // The program's own copy ships beside the executable (which need not be the
   // home folder), or in share/doc/quillon when the program is installed.
-  if (!FileExists(loc) && !app_.settings.Open().ValueExists("General", key)) {
+  if (!FileExists(loc) && !app_.settings.IsStored(help ? GeneralWriter::HelpLoc : GeneralWriter::ReadmeLoc)) {
     const QString exeDir = txt::IncludeTrailingSeparator(QCoreApplication::applicationDirPath());
     for (const QString& shipped : {exeDir + name, exeDir + "../share/doc/quillon/" + name})
       if (FileExists(shipped)) {

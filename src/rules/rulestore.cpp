@@ -36,8 +36,13 @@ RuleListKeys KeysOf(TExceptionList which) {
   return {};
 }
 
+// The rule lists own their sections of the settings file and read and write them directly.
+struct RuleStoreFile {
+  static IniFile Open(const Settings& settings) { return settings.Open(); }
+};
+
 void LoadRuleLists(const Settings& settings, RuleLists& lists, RuleCounts& counts) {
-  const IniFile ini = settings.Open();
+  const IniFile ini = RuleStoreFile::Open(settings);
   for (TExceptionList which : {elTitleCaseExceptions, elReplacements, elMovieReplacements, elFolderReplacements,
                                elAlbumReplacements, elArtistExceptions}) {
     const RuleListKeys k = KeysOf(which);
@@ -49,14 +54,11 @@ void LoadRuleLists(const Settings& settings, RuleLists& lists, RuleCounts& count
 }
 
 Result SaveRuleList(const Settings& settings, TExceptionList which, const RuleLists& lists, RuleCounts& counts) {
-  IniFile ini = settings.Open();
-  ini.BeginUpdate();
+  IniFile ini = RuleStoreFile::Open(settings);
   const RuleListKeys k = KeysOf(which);
   const QStringList& items = lists.List(which).items();
   counts.Of(which) = static_cast<int>(items.size());
-  // Inside the update the writes only change lines in memory; EndUpdate writes the file.
-  (void)ini.WriteInteger(k.section, k.countKey, static_cast<int>(items.size()));
-  for (int i = 0; i < items.size(); ++i)
-    (void)ini.WriteString(k.section, k.itemPrefix + QString::number(i + 1), items[i]);
-  return ini.EndUpdate();
+  ini.SetInteger(k.section, k.countKey, static_cast<int>(items.size()));
+  for (int i = 0; i < items.size(); ++i) ini.SetString(k.section, k.itemPrefix + QString::number(i + 1), items[i]);
+  return ini.Commit();
 }

@@ -190,6 +190,12 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool def) con
 }
 
 Result IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  SetString(section, key, value);
+  return Save();
+}
+
+void IniFile::SetString(const QString& section, const QString& key, const QString& value) {
+  dirty_ = true;
   QString v = value;
   // A value cannot hold a line break in this format.
   v.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -223,6 +229,19 @@ Result IniFile::WriteString(const QString& section, const QString& key, const QS
     s->lines.insert(at, key + "=" + v);
     s->keys.insert(Fold(key), at);
   }
+}
+
+void IniFile::SetInteger(const QString& section, const QString& key, int value) {
+  SetString(section, key, QString::number(value));
+}
+
+void IniFile::SetBool(const QString& section, const QString& key, bool value) {
+  SetString(section, key, value ? "1" : "0");
+}
+
+Result IniFile::Commit() {
+  if (!dirty_) return Result::Ok();
+  dirty_ = false;
   return Save();
 }
 
@@ -249,6 +268,7 @@ Result IniFile::Save() {
     dirty_ = true;
     return Result::Ok();
   }
+  dirty_ = false;
   // A file that could not be read is not replaced by the few keys written now.
   if (!loadError_.isEmpty()) return Result::Fail(loadError_);
   const QString eol = crlf_ ? "\r\n" : "\n";

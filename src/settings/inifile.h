@@ -47,15 +47,23 @@ class IniFile {
   // Any integer other than 0 is true; a missing or non-numeric value gives def.
   bool ReadBool(const QString& section, const QString& key, bool def) const;
 
-  Result WriteString(const QString& section, const QString& key, const QString& value);
-  Result WriteInteger(const QString& section, const QString& key, int value);
-  Result WriteBool(const QString& section, const QString& key, bool value);
-  Result DeleteKey(const QString& section, const QString& key);
+  // One key, written to disk at once.
+  [[nodiscard]] Result WriteString(const QString& section, const QString& key, const QString& value);
+  [[nodiscard]] Result WriteInteger(const QString& section, const QString& key, int value);
+  [[nodiscard]] Result WriteBool(const QString& section, const QString& key, bool value);
+  [[nodiscard]] Result DeleteKey(const QString& section, const QString& key);
 
-  // Several keys in one disk write: writes between BeginUpdate and EndUpdate
-  // change the file's lines in memory; EndUpdate writes them at once.
+  // Several keys in one disk write: Set* change the file's lines in memory,
+  // Commit writes them at once (and nothing when nothing changed).
+  void SetString(const QString& section, const QString& key, const QString& value);
+  void SetInteger(const QString& section, const QString& key, int value);
+  void SetBool(const QString& section, const QString& key, bool value);
+  [[nodiscard]] Result Commit();
+
+  // Older form of the same: writes between BeginUpdate and EndUpdate change the
+  // file's lines in memory; EndUpdate writes them at once.
   void BeginUpdate() { ++updateDepth_; }
-  Result EndUpdate();
+  [[nodiscard]] Result EndUpdate();
 
  private:
   // The lines before the first header, or a header line and the lines up to the next one.

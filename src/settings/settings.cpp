@@ -120,6 +120,8 @@ QStringList GeneralKeysOf(GeneralWriter w) {
       return {"HelpLoc"};
     case GeneralWriter::ReadmeLoc:
       return {"ReadmeLoc"};
+    case GeneralWriter::AboutImageFolder:
+      return {"LastAboutImgDir"};
   }
   return {};
 }
@@ -299,46 +301,54 @@ QStringList Settings::LoadSearchTypes() const {
 
 Result Settings::SaveSearchTypes(const QString& lastTypes, const QStringList& types) const {
   IniFile ini = Open();
-  ini.BeginUpdate();
-  (void)ini.WriteString("General", "LastTypes", lastTypes);
-  (void)ini.WriteInteger("SearchTypes", "SearchTypeCount", static_cast<int>(types.size()));
-  for (int i = 0; i < types.size(); ++i)
-    (void)ini.WriteString("SearchTypes", "Type" + QString::number(i + 1), types[i]);
-  return ini.EndUpdate();
+  ini.SetString("General", "LastTypes", lastTypes);
+  ini.SetInteger("SearchTypes", "SearchTypeCount", static_cast<int>(types.size()));
+  for (int i = 0; i < types.size(); ++i) ini.SetString("SearchTypes", "Type" + QString::number(i + 1), types[i]);
+  return ini.Commit();
 }
 
 Result Settings::SaveGeneral(const GeneralSettings& g, GeneralWriter writer) const {
   IniFile ini = Open();
-  ini.BeginUpdate();
   GeneralTable().Write(ini, g, GeneralKeysOf(writer));
-  return ini.EndUpdate();
+  return ini.Commit();
+}
+
+bool Settings::IsStored(GeneralWriter writer) const {
+  const IniFile ini = Open();
+  for (const QString& key : GeneralKeysOf(writer))
+    if (!ini.ValueExists(GeneralTable().section, key)) return false;
+  return true;
+}
+
+Result Settings::SaveAboutTemplate(const QString& name) const {
+  IniFile ini = Open();
+  AboutImageSettings s;
+  s.AboutTemplate = name;
+  AboutImageTable().Write(ini, s, {QStringLiteral("AboutTemplate")});
+  return ini.Commit();
 }
 
 Result Settings::SaveTagDefaults(const TagDefaults& d) const {
   IniFile ini = Open();
-  ini.BeginUpdate();
   TagDefaultsTable().WriteAll(ini, d);
-  return ini.EndUpdate();
+  return ini.Commit();
 }
 
 Result Settings::SaveSongTitles(const SongTitleSettings& s) const {
   IniFile ini = Open();
-  ini.BeginUpdate();
   SongTitleTable().WriteAll(ini, s);
-  return ini.EndUpdate();
+  return ini.Commit();
 }
 
 Result Settings::SaveAboutImage(const AboutImageSettings& s) const {
   IniFile ini = Open();
-  ini.BeginUpdate();
   AboutImageTable().WriteAll(ini, s);
-  return ini.EndUpdate();
+  return ini.Commit();
 }
 
 Result Settings::SavePhotos(const PhotoSettings& s, unsigned writers) const {
   IniFile ini = Open();
-  ini.BeginUpdate();
   for (PhotoWriter w : {pwRename, pwCase, pwResize, pwCompetition})
     if (writers & w) PhotoTable().Write(ini, s, PhotoKeysOf(w));
-  return ini.EndUpdate();
+  return ini.Commit();
 }

@@ -56,6 +56,7 @@ enum class GeneralWriter {
   AutoIECheck,
   HelpLoc,
   ReadmeLoc,
+  AboutImageFolder,  // LastAboutImgDir, the output folder of the About images
 };
 
 struct TagDefaults {
@@ -170,13 +171,19 @@ QStringList ReadNumberedItems(const IniFile& ini, const QString& section, const 
 // The 14 file types the Browse tab offers when the file has none.
 QStringList BuiltInSearchTypes();
 
+// The settings are read and written through typed sections only; the two stores
+// that own whole sections of the file (the rule lists, the site addresses) are
+// the only ones that open it themselves.
 class Settings {
  public:
   explicit Settings(const HomeFolder& home) : home_(home) {}
 
   const HomeFolder& home() const { return home_; }
   QString path() const { return home_.settingsFile(); }
-  IniFile Open() const { return IniFile(path()); }
+  // Why the settings file could not be read; empty when it was read or does not exist.
+  QString LoadError() const { return Open().loadError(); }
+  // Whether the file holds every key of the writer (a stored value, even an empty one).
+  bool IsStored(GeneralWriter writer) const;
 
   GeneralSettings LoadGeneral() const;
   TagDefaults LoadTagDefaults() const;
@@ -194,9 +201,15 @@ class Settings {
   [[nodiscard]] Result SaveTagDefaults(const TagDefaults& d) const;
   [[nodiscard]] Result SaveSongTitles(const SongTitleSettings& s) const;
   [[nodiscard]] Result SaveAboutImage(const AboutImageSettings& s) const;
+  // The About images' current template alone.
+  [[nodiscard]] Result SaveAboutTemplate(const QString& name) const;
   // The photo writers in `writers`, in the order rename, case, resize, competition.
   [[nodiscard]] Result SavePhotos(const PhotoSettings& s, unsigned writers) const;
 
  private:
+  friend struct Services;
+  friend struct RuleStoreFile;
+  IniFile Open() const { return IniFile(path()); }
+
   HomeFolder home_;
 };

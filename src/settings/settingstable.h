@@ -39,8 +39,8 @@ struct SettingsTable {
     for (const SettingKey<S>& k : keys) k.read(ini, section, home, s);
   }
   // The named keys in the order given (a writer's keys land in the file in
-  // this order when they are new). Call between IniFile::BeginUpdate and
-  // EndUpdate: the single disk write at EndUpdate gives the result.
+  // this order when they are new). They change the file in memory:
+  // the caller's IniFile::Commit writes them at once and gives the result.
   void Write(IniFile& ini, const S& s, const QStringList& names) const {
     for (const QString& name : names)
       for (const SettingKey<S>& k : keys)
@@ -67,7 +67,7 @@ SettingKey<S> String(const QString& name, QString S::*m, const QString& def) {
   return {
       name,
       [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) { s.*m = ini.ReadString(sec, name, def); },
-      [=](IniFile& ini, const QString& sec, const S& s) { (void)ini.WriteString(sec, name, s.*m); }};
+      [=](IniFile& ini, const QString& sec, const S& s) { ini.SetString(sec, name, s.*m); }};
 }
 
 // A string whose default depends on where the program keeps its files.
@@ -77,7 +77,7 @@ SettingKey<S> String(const QString& name, QString S::*m, const DefaultOf<QString
           [=](const IniFile& ini, const QString& sec, const HomeFolder& home, S& s) {
             s.*m = ini.ReadString(sec, name, def(home));
           },
-          [=](IniFile& ini, const QString& sec, const S& s) { (void)ini.WriteString(sec, name, s.*m); }};
+          [=](IniFile& ini, const QString& sec, const S& s) { ini.SetString(sec, name, s.*m); }};
 }
 
 // "1" or "0"; any other integer reads as true, anything else gives the default.
@@ -85,7 +85,7 @@ template <class S>
 SettingKey<S> Bool(const QString& name, bool S::*m, bool def) {
   return {name,
           [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) { s.*m = ini.ReadBool(sec, name, def); },
-          [=](IniFile& ini, const QString& sec, const S& s) { (void)ini.WriteBool(sec, name, s.*m); }};
+          [=](IniFile& ini, const QString& sec, const S& s) { ini.SetBool(sec, name, s.*m); }};
 }
 
 template <class S>
@@ -93,19 +93,18 @@ SettingKey<S> Int(const QString& name, int S::*m, int def) {
   return {
       name,
       [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) { s.*m = ini.ReadInteger(sec, name, def); },
-      [=](IniFile& ini, const QString& sec, const S& s) { (void)ini.WriteInteger(sec, name, s.*m); }};
+      [=](IniFile& ini, const QString& sec, const S& s) { ini.SetInteger(sec, name, s.*m); }};
 }
 
 // A number with two decimals in the user's locale, stored as text.
 template <class S>
 SettingKey<S> Percent(const QString& name, double S::*m, double def) {
-  return {name,
-          [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) {
-            s.*m = ParsePercent(ini.ReadString(sec, name, QString::number(def)), def, QLocale());
-          },
-          [=](IniFile& ini, const QString& sec, const S& s) {
-            (void)ini.WriteString(sec, name, FormatPercent(s.*m, QLocale()));
-          }};
+  return {
+      name,
+      [=](const IniFile& ini, const QString& sec, const HomeFolder&, S& s) {
+        s.*m = ParsePercent(ini.ReadString(sec, name, QString::number(def)), def, QLocale());
+      },
+      [=](IniFile& ini, const QString& sec, const S& s) { ini.SetString(sec, name, FormatPercent(s.*m, QLocale())); }};
 }
 
 // A choice stored as an integer: decode maps every stored number (and the
@@ -119,7 +118,7 @@ SettingKey<S> Choice(const QString& name, E S::*m, int def, std::function<E(int)
             s.*m = decode(ini.ReadInteger(sec, name, def));
           },
           [=](IniFile& ini, const QString& sec, const S& s) {
-            if (const std::optional<int> v = encode(s.*m)) (void)ini.WriteInteger(sec, name, *v);
+            if (const std::optional<int> v = encode(s.*m)) ini.SetInteger(sec, name, *v);
           }};
 }
 

@@ -379,10 +379,8 @@ Result DvdDecrypterStore::WriteConfiguration(const Options& o) {
   const QString defaultDest = ReadString(QStringLiteral("GENERAL_DefaultDestinationFolder")).value_or(QString());
   IniFile ini(path_);
   const QString key = KeyName();
-  ini.BeginUpdate();
-  // Inside an update the writes only change memory; EndUpdate reports the file write.
-  auto i = [&](const char* name, int v) { (void)ini.WriteInteger(key, QString::fromLatin1(name), v); };
-  auto s = [&](const char* name, const QString& v) { (void)ini.WriteString(key, QString::fromLatin1(name), v); };
+  auto i = [&](const char* name, int v) { ini.SetInteger(key, QString::fromLatin1(name), v); };
+  auto s = [&](const char* name, const QString& v) { ini.SetString(key, QString::fromLatin1(name), v); };
   const bool split = o.splitIntoChapters;
   i("ProgramMode", split ? 1 : 0);
   i("IFO_EnableStreamProcessing", split ? 1 : 0);
@@ -422,7 +420,7 @@ Result DvdDecrypterStore::WriteConfiguration(const Options& o) {
   s("STREAMPROCESSING_DirectStreamCopy", QStringLiteral("*"));
   s("STREAMPROCESSING_Demux", QString());
   s("STREAMPROCESSING_Raw", QString());
-  return ini.EndUpdate();
+  return ini.Commit();
 }
 
 QString UpdateDvdDecrypterConfiguration(DvdDecrypterStore& store, const DvdDecrypterStore::Options& o,

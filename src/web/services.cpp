@@ -2,6 +2,7 @@
 
 #include "core/textrules.h"
 #include "settings/inifile.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ Services Services::Defaults() {
   s.PhotoClubSite = QStringLiteral("https://www.kelvoclub.org");
   return s;
 }
+
+Services Services::Load(const Settings& settings) { return Load(settings.Open()); }
 
 Services Services::Load(const IniFile& ini) {
   const Services d = Defaults();

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 class IniFile;
+class Settings;
 
 struct Services {
   QString MovieSite;         // the movie database
@@ -29,6 +30,7 @@ struct Services {
   static Services Defaults();
   // Missing or blank keys keep their defaults; an address without a scheme gets "http://".
   static Services Load(const IniFile& ini);
+  static Services Load(const Settings& settings);
 
   QString VersionsUrl() const;
   QString PackageUrl() const;

@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTableWidget>
 #include <QTest>
 
 #include "aboutimages/ui/abouttemplatelist.h"

@@ -186,7 +186,7 @@ TEST_F(HelpWindowTest, OpenHelpAsksForAMissingFileAndRemembersIt) {
             "Unable to locate the Readme.txt file - please close this message window and browse to the file by using "
             "the dialogue.");
   EXPECT_EQ(opened.size(), 2);
-  EXPECT_FALSE(app.settings.Open().ValueExists("General", "ReadmeLoc"));
+  EXPECT_FALSE(app.settings.IsStored(GeneralWriter::ReadmeLoc));
 }
 
 TEST_F(HelpWindowTest, CheckForUpdatesRefusesClosingWhileItRuns) {

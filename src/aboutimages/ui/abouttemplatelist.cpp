@@ -117,8 +117,7 @@ void TAboutTemplateList::btnDelAboutImgTemplateClick() {
     cmbAboutTemplates->setCurrentIndex(0);
   }
   AboutTemplate = txt::Trim(cmbAboutTemplates->currentText());
-  IniFile ini = app_.settings.Open();
-  const Result saved = ini.WriteString("AboutImage", "AboutTemplate", AboutTemplate);
+  const Result saved = app_.settings.SaveAboutTemplate(AboutTemplate);
   if (!saved)
     app_.prompts.Message("The settings file could not be written - " + saved.message(), "Delete Template",
                          MsgKind::Error);

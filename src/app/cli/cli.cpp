@@ -203,7 +203,7 @@ int RunCli(const QStringList& args) {
       app.DebugDir = app.home.debug();
       ForceDirectories(app.DebugDir);
     }
-    if (const QString problem = app.settings.Open().loadError(); !problem.isEmpty())
+    if (const QString problem = app.settings.LoadError(); !problem.isEmpty())
       err << "quillon: the settings file cannot be read (" << problem << "); the defaults are used\n";
     app.LoadRuleLists();
     if (AsksForHelp(args.mid(1))) {

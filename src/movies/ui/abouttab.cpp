@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "aboutimages/aboutrender.h"
@@ -16,6 +15,8 @@
 #include "core/textrules.h"
 #include "movies/mede8erdb.h"
 #include "movies/moviename.h"
+#include "movies/ui/moviebatchpage.h"
+#include "movies/ui/moviedetailpage.h"
 #include "movies/ui/tfrmimages.h"
 #include "movies/ui/tfrmquads.h"
 #include "rules/ui/tfrmexceptions.h"
@@ -51,10 +52,12 @@ TAboutImagesTab::TAboutImagesTab(AppState& state, QWidget* parent) : TTabPage(st
   layout->setContentsMargins(2, 2, 2, 2);
   PageControl4 = new QTabWidget(this);
   PageControl4->setObjectName("PageControl4");
+  detailPage = new TMovieDetailPage(app, *this, PageControl4);
   PageControl4->addTab(BuildSettingsPage(), "Settings / Batch");
-  PageControl4->addTab(BuildDetailPage(), "Detail");
+  PageControl4->addTab(detailPage, "Detail");
   layout->addWidget(PageControl4);
-  BuildMovieMenu();
+  connect(detailPage, &TMovieDetailPage::MovieRenamed, batchPage, &TMovieBatchPage::MovieRenamed);
+  connect(detailPage, &TMovieDetailPage::CreateRunCancelled, batchPage, &TMovieBatchPage::CancelCreateRun);
 
   // The pickers: "Change" opens them to choose; a retrieval opens them unattended.
   searchPosters = [this](bool autoMode, MovieDetail& d) {
@@ -96,7 +99,7 @@ TAboutImagesTab::TAboutImagesTab(AppState& state, QWidget* parent) : TTabPage(st
   connect(templates, &TAboutTemplateList::TemplateLoaded, this, &TAboutImagesTab::SizeAboutPreview);
   SizeAboutPreview();
   // Page changes are refused while a movie job runs.
-  connect(PageControl4, &QTabWidget::currentChanged, this, &TAboutImagesTab::PageControl4Changing);
+  connect(PageControl4, &QTabWidget::currentChanged, this, &TAboutImagesTab::onPageChanging);
 }
 
 QWidget* TAboutImagesTab::BuildSettingsPage() {
@@ -208,73 +211,18 @@ QWidget* TAboutImagesTab::BuildSettingsPage() {
   og->addLayout(titlecase, 11, 1);
   l4->addWidget(grpOptions);
 
-  // The runs.
-  const MovieRunTexts create = RunTexts(MovieRun::Create), recreate = RunTexts(MovieRun::Recreate),
-                      clean = RunTexts(MovieRun::CleanNames), folders = RunTexts(MovieRun::Folders),
-                      dummies = RunTexts(MovieRun::Dummies);
-  btnCreateAllAboutImages = Button(page, "btnCreateAllAboutImages", create.idle, create.idleHint);
-  btnRecreateBulkImages = Button(page, "btnRecreateBulkImages", recreate.idle, recreate.idleHint);
-  btnCleanupFileNames = Button(page, "btnCleanupFileNames", clean.idle, clean.idleHint);
-  btnCreateFoldersForMovies = Button(page, "btnCreateFoldersForMovies", folders.idle, folders.idleHint);
-  auto* runs = new QGridLayout;
-  runs->setVerticalSpacing(0);
-  runs->addWidget(btnCreateAllAboutImages, 0, 0);
-  runs->addWidget(btnRecreateBulkImages, 1, 0);
-  runs->addWidget(btnCleanupFileNames, 2, 0);
-  runs->addWidget(btnCreateFoldersForMovies, 3, 0);
-  l4->addLayout(runs);
-
-  sgImages = new QTableWidget(1, 6, page);
-  sgImages->setObjectName("sgImages");
-  sgImages->setHorizontalHeaderLabels({"About", "Folder", "Poster", "Detail", "Local", "Movie Location and Name"});
-  sgImages->verticalHeader()->hide();
-  sgImages->horizontalHeader()->setStretchLastSection(true);
-  const int widths[] = {44, 46, 46, 44, 40};
-  for (int c = 0; c < 5; ++c) sgImages->setColumnWidth(c, widths[c]);
-  sgImages->setSelectionBehavior(QAbstractItemView::SelectRows);
-  sgImages->setSelectionMode(QAbstractItemView::SingleSelection);
-  sgImages->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  sgImages->verticalHeader()->setDefaultSectionSize(sgImages->fontMetrics().height() + 4);
-  sgImages->setMouseTracking(true);
-  sgImages->viewport()->installEventFilter(this);
-  sgImages->setContextMenuPolicy(Qt::CustomContextMenu);
-  sgImages->setMinimumHeight(60);
-  l4->addWidget(sgImages, 1);
-
-  auto* foot = new QHBoxLayout;
-  lblCnt = Label(page, "lblCnt", "0");
-  lblCnt->setMinimumWidth(70);
-  lblCnt->installEventFilter(this);
-  foot->addWidget(lblCnt);
-  pb = new QProgressBar(page);
-  pb->setObjectName("pb");
-  pb->setTextVisible(false);
-  pb->setValue(0);
-  foot->addWidget(pb, 1);
-  btnCreateDummies = Button(page, "btnCreateDummies", dummies.idle);
-  btnCreateDummies->hide();
-  btnDeleteDummies = Button(page, "btnDeleteDummies", "Delete dummy movies");
-  btnDeleteDummies->hide();
-  btnDeleteDummies->setEnabled(false);  // nothing to do yet: dummies are plain files the user deletes
-  foot->addWidget(btnCreateDummies);
-  foot->addWidget(btnDeleteDummies);
+  // The movie list and its runs; the page's own buttons share the list's bottom row.
+  batchPage = new TMovieBatchPage(app, *this, *detailPage, page);
+  l4->addWidget(batchPage, 1);
   btnSaveAboutSettings = Button(page, "btnSaveAboutSettings", "S&ave Settings", "Save the settings of this page");
-  foot->addWidget(btnSaveAboutSettings);
+  batchPage->AddFooterButton(btnSaveAboutSettings);
   btnCreateM8RDB = Button(page, "btnCreateM8RDB", "Create MEDE8ER database",
                           "Builds Mede8er.db from the .xml movie info files below a folder");
-  foot->addWidget(btnCreateM8RDB);
-  l4->addLayout(foot);
+  batchPage->AddFooterButton(btnCreateM8RDB);
 
-  connect(btnCreateM8RDB, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateM8RDBClick);
-  connect(btnSaveAboutSettings, &QPushButton::clicked, this, &TAboutImagesTab::btnSaveAboutSettingsClick);
-  connect(btnReplaceOptions, &QPushButton::clicked, this, &TAboutImagesTab::btnReplaceOptionsClick);
-  connect(btnCreateAllAboutImages, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateAllAboutImagesClick);
-  connect(btnRecreateBulkImages, &QPushButton::clicked, this, &TAboutImagesTab::btnRecreateBulkImagesClick);
-  connect(btnCleanupFileNames, &QPushButton::clicked, this, &TAboutImagesTab::btnCleanupFileNamesClick);
-  connect(btnCreateFoldersForMovies, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateFoldersForMoviesClick);
-  connect(btnCreateDummies, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateDummiesClick);
-  connect(sgImages, &QTableWidget::cellDoubleClicked, this, &TAboutImagesTab::sgImagesDblClick);
-  connect(sgImages, &QWidget::customContextMenuRequested, this, &TAboutImagesTab::sgImagesContextMenu);
+  connect(btnCreateM8RDB, &QPushButton::clicked, this, &TAboutImagesTab::onCreateMede8erDatabase);
+  connect(btnSaveAboutSettings, &QPushButton::clicked, this, &TAboutImagesTab::onSaveSettings);
+  connect(btnReplaceOptions, &QPushButton::clicked, this, &TAboutImagesTab::onReplaceOptions);
 
   // The options update the samples and each other.
   for (QCheckBox* c : {chkUseMovieName, chkSaveSummary, chkRenameSource, chkIncludeReleaseYear, chkSaveFolderImage,
@@ -329,7 +277,7 @@ void TAboutImagesTab::LoadAboutOptions() {
   UpdateSampleNames();
 }
 
-void TAboutImagesTab::btnSaveAboutSettingsClick() {
+void TAboutImagesTab::onSaveSettings() {
   AboutImageSettings s = app.settings.LoadAboutImage();
   s.DefAboutFName = RemoveIllegalCharsAndTrim(edtAboutFName->text());
   s.DefFolderFName = edtFolderFName->text();
@@ -360,7 +308,7 @@ void TAboutImagesTab::btnSaveAboutSettingsClick() {
   templates->LoadMovieSettings(templates->TemplateName() + ".ait");
 }
 
-void TAboutImagesTab::btnReplaceOptionsClick() { ShowRuleListManager(app, elMovieReplacements, this); }
+void TAboutImagesTab::onReplaceOptions() { ShowRuleListManager(app, elMovieReplacements, this); }
 
 AboutOutputOptions TAboutImagesTab::CurrentOutputOptions() const {
   AboutOutputOptions o;
@@ -407,15 +355,15 @@ void TAboutImagesTab::FindPictures(MovieDetail& d, const QString& moviePath) {
   if (!nfoPoster.isEmpty()) {
     d.Poster = DownloadFittedPicture(nfoPoster, app.web.timeoutMs);
     d.CurrPosterImage = !d.Poster.isNull();
-  } else if (searchPosters) {
-    searchPosters(true, d);
+  } else {
+    SearchPosters(true, d);
   }
   if (!app.flags.CreateAboutImageRunning) return;
   if (!d.BackgroundUrl.isEmpty()) {
     d.Background = DownloadFittedPicture(d.BackgroundUrl, app.web.timeoutMs);
     d.CurrBGPosterImage = !d.Background.isNull();
-  } else if (chkUseQuadBackground->isChecked() && searchBackgrounds) {
-    searchBackgrounds(true, d);
+  } else if (chkUseQuadBackground->isChecked()) {
+    SearchBackgrounds(true, d);
   }
   QApplication::processEvents();
 }
@@ -456,8 +404,9 @@ QString TAboutImagesTab::ChooseOutputFolder(bool* ok) {
   const QString start = DirExists(last) ? last : app.home.root();
   const QString folder = app.prompts.ChooseFolder("Select the output folder", start);
   if (folder.isEmpty()) return {};
-  IniFile ini = app.settings.Open();
-  if (const Result r = ini.WriteString("General", "LastAboutImgDir", folder); !r)
+  GeneralSettings g = app.settings.LoadGeneral();
+  g.LastAboutImgDir = folder;
+  if (const Result r = app.settings.SaveGeneral(g, GeneralWriter::AboutImageFolder); !r)
     app.prompts.Message(r.message(), QString(), MsgKind::Error);
   if (!DirExists(folder)) {
     app.prompts.Message("The Output Directory does not exist");
@@ -471,8 +420,10 @@ void TAboutImagesTab::DisableMovieControls() {
   PageControl4->setEnabled(false);
   for (QWidget* w : PageControl4->findChildren<QWidget*>())
     if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-        qobject_cast<QPlainTextEdit*>(w) || w == imgPoster || w == pnlAboutImage || w == sgImages)
+        qobject_cast<QPlainTextEdit*>(w))
       w->setEnabled(false);
+  detailPage->DisableExtras();
+  batchPage->DisableExtras();
   QApplication::processEvents();
 }
 
@@ -481,36 +432,21 @@ void TAboutImagesTab::EnableMovieControls() {
   // Everything of the two pages first; the exceptions below follow their rules.
   for (QWidget* w : PageControl4->findChildren<QWidget*>())
     if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-        qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLabel*>(w) || w == pnlAboutImage || w == sgImages)
+        qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLabel*>(w))
       w->setEnabled(true);
-  btnSearchMovie->setEnabled(green && !(txt::IsBlank(edtSearch->text()) && txt::IsBlank(edtIMDBID->text())));
-  const bool haveMovie = !txt::IsBlank(edtTitle->text()) && !txt::IsBlank(lblImdbID->text());
-  btnChangePoster->setEnabled(green && haveMovie);
-  btnChangeBGPoster->setEnabled(green && haveMovie && chkUseQuadBackground->isChecked());
-  chkUseFirstQuad->setEnabled(chkUseQuadBackground->isChecked());
-  chkUsePosterForBackground->setEnabled(chkUseQuadBackground->isChecked());
-  btnCreateAboutImage->setEnabled(cmbMovieResults->count() > 0);
-  btnDeleteDummies->setEnabled(false);
+  const bool quad = chkUseQuadBackground->isChecked();
+  detailPage->ApplyEnabledRules(green, quad);
+  chkUseFirstQuad->setEnabled(quad);
+  chkUsePosterForBackground->setEnabled(quad);
+  const MovieListState list = batchPage->ApplyEnabledRules(green);
   UpdateSampleNames();
 
-  // The runs that need movies on disk or local data.
-  int local = 0;
-  bool found = false;
-  for (const MovieRow& row : rows) {
-    if (!row.local.trimmed().isEmpty()) ++local;
-    if (QFileInfo(row.path).isFile()) {
-      found = true;
-      break;
-    }
-  }
-  btnRecreateBulkImages->setEnabled(local > 0);
-  btnCreateAllAboutImages->setEnabled(local > 0 && green);
-  chkCreateAboutImageFolders->setEnabled(local > 0 && green);
-  for (QWidget* w : std::initializer_list<QWidget*>{btnCleanupFileNames, btnCreateFoldersForMovies, chkReplaceText,
-                                                    chkRemoveSpaces, chkTitlecase, btnReplaceOptions})
-    w->setEnabled(found);
-  chkReplaceMovieExc->setEnabled(found && chkTitlecase->isChecked());
-  if (found) {
+  // The options that need movies on disk or local data.
+  chkCreateAboutImageFolders->setEnabled(list.local > 0 && green);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkReplaceText, chkRemoveSpaces, chkTitlecase, btnReplaceOptions})
+    w->setEnabled(list.onDisk);
+  chkReplaceMovieExc->setEnabled(list.onDisk && chkTitlecase->isChecked());
+  if (list.onDisk) {
     // Mirrored output folders are for lists of movies that are not on this computer.
     chkCreateAboutImageFolders->setChecked(false);
     UpdateSampleNames();
@@ -521,28 +457,25 @@ void TAboutImagesTab::EnableMovieControls() {
   QApplication::processEvents();
 }
 
-void TAboutImagesTab::PageControl4Changing(int index) {
+void TAboutImagesTab::onPageChanging(int index) {
   if (app.flags.LocksAboutPages() && index != currentPage_) {
     const QSignalBlocker block(PageControl4);
     PageControl4->setCurrentIndex(currentPage_);
     return;
   }
   currentPage_ = index;
-  PageControl4Change(index);
+  onPageChanged(index);
 }
 
-void TAboutImagesTab::PageControl4Change(int index) {
+void TAboutImagesTab::onPageChanged(int index) {
   if (app.flags.CreateAboutImageRunning || app.flags.CreateBulkAboutImageRunning) return;
   if (index == 0) {
-    if (app.BrowseVisitedAbout) {
-      FillMovieGrid();
-      app.BrowseVisitedAbout = false;
-    }
+    batchPage->PageShown();
     EnableMovieControls();
-    sgImages->setFocus();
+    batchPage->FocusList();
   } else {
     EnableMovieControls();
-    edtSearch->setFocus();
+    detailPage->FocusSearch();
   }
 }
 
@@ -553,12 +486,13 @@ void TAboutImagesTab::ShowPage(int index) {
   PageControl4->setCurrentIndex(index);
 }
 
-void TAboutImagesTab::SizeAboutPreview() {
-  const int width = AboutPreviewWidth(templates->Current().BackGroundAspect);
-  imgAbout->setFixedSize(width, 168);
-  pnlAboutImage->setFixedSize(width + 6, 168 + 6);
-  if (!aboutImage.isNull()) ShowAbout(aboutImage);
-}
+void TAboutImagesTab::SizeAboutPreview() { detailPage->SizeAboutPreview(templates->Current().BackGroundAspect); }
+
+void TAboutImagesTab::ShowBatchPage() { ShowPage(0); }
+
+void TAboutImagesTab::ShowDetailPage() { ShowPage(1); }
+
+void TAboutImagesTab::UnlockPages() { PageControl4->setEnabled(true); }
 
 void TAboutImagesTab::TabShown() {
   ShowPage(0);
@@ -567,44 +501,11 @@ void TAboutImagesTab::TabShown() {
     templates->LoadMovieSettings(templates->SelectedName() + ".ait");
   else
     templates->LoadMovieSettings(templates->TemplateName() + ".ait");
-  const int n = app.fileList->CountNonBlankLines();
-  if (app.BrowseVisitedAbout || (n > 0 && static_cast<int>(rows.size()) <= 1)) {
-    FillMovieGrid();
-  } else if (n == 0) {
-    FillMovieGrid();
-  }
-  app.BrowseVisitedAbout = false;
+  batchPage->TabShown();
   EnableMovieControls();
 }
 
-bool TAboutImagesTab::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lblCnt && event->type() == QEvent::MouseButtonDblClick) {
-    lblCntDblClick();
-    return true;
-  }
-  if (watched == lblImdbID && event->type() == QEvent::MouseButtonRelease) {
-    lblImdbIDClick();
-    return true;
-  }
-  if (watched == lblImdbID && event->type() == QEvent::Enter) {
-    lblImdbID->setToolTip(txt::IsBlank(lblImdbID->text()) ? QString()
-                                                          : TitlePageUrl(app.services.MovieSite, lblImdbID->text()));
-  }
-  if ((watched == imgPoster || watched == imgAbout) && event->type() == QEvent::MouseButtonDblClick) {
-    ShowPictureInViewer(watched == imgPoster ? (CurrPosterImage ? posterImage : QImage()) : aboutImage);
-    return true;
-  }
-  if (watched == sgImages->viewport() && event->type() == QEvent::MouseMove)
-    UpdateGridHint(static_cast<QMouseEvent*>(event)->pos());
-  return TTabPage::eventFilter(watched, event);
-}
-
-void TAboutImagesTab::lblCntDblClick() {
-  btnCreateDummies->show();
-  btnDeleteDummies->show();
-}
-
-void TAboutImagesTab::btnCreateM8RDBClick() {
+void TAboutImagesTab::onCreateMede8erDatabase() {
   movies::Mede8erAction action{app.prompts, app.settings.LoadGeneral().LastBrowseDir, app.home.root(),
                                app.flags.FileBrowseRunning, [this](const QString& dir) {
                                  GeneralSettings g = app.settings.LoadGeneral();
@@ -617,4 +518,33 @@ void TAboutImagesTab::btnCreateM8RDBClick() {
   (void)movies::RunCreateMede8erDatabase(action);
   QApplication::restoreOverrideCursor();
   PageControl4->setEnabled(true);
+}
+
+MovieRunChoices TAboutImagesTab::Choices() const {
+  MovieRunChoices c;
+  c.firstResult = chkGetFirstResult->isChecked();
+  c.firstPoster = chkUseFirstPoster->isChecked();
+  c.includeReleaseYear = chkIncludeReleaseYear->isChecked();
+  c.useQuadBackground = chkUseQuadBackground->isChecked();
+  return c;
+}
+
+void TAboutImagesTab::RestoreChoices(const MovieRunChoices& c) {
+  chkGetFirstResult->setChecked(c.firstResult);
+  chkUseFirstPoster->setChecked(c.firstPoster);
+}
+
+CleanupOptions TAboutImagesTab::CleanupChoices() const {
+  return {chkReplaceText->isChecked(),     chkRemoveSpaces->isChecked(), chkTitlecase->isChecked(),
+          chkReplaceMovieExc->isChecked(), app.rules.MovieRep.items(),   app.rules.TCExc.items()};
+}
+
+void TAboutImagesTab::LoadSelectedTemplate() { templates->LoadMovieSettings(templates->SelectedName() + ".ait"); }
+
+void TAboutImagesTab::SearchPosters(bool autoMode, MovieDetail& d) {
+  if (searchPosters) searchPosters(autoMode, d);
+}
+
+void TAboutImagesTab::SearchBackgrounds(bool autoMode, MovieDetail& d) {
+  if (searchBackgrounds) searchBackgrounds(autoMode, d);
 }

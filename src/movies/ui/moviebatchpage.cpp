@@ -1,30 +1,28 @@
-// The movie list of the Settings / Batch page: its rows, hints and menu, and
-// the five runs bound to their buttons. The runs themselves are core code
-// (movies/moviebatch.h); this file gives them progress, cancel and the report.
+#include "movies/ui/moviebatchpage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
-#include <QThread>
 #include <QToolTip>
+#include <QVBoxLayout>
 
-#include "aboutimages/ui/abouttemplatelist.h"
 #include "core/fileops.h"
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
 #include "core/ui/named.h"
 #include "movies/detailfiles.h"
 #include "movies/moviename.h"
-#include "movies/ui/abouttab.h"
+#include "movies/ui/moviedetailpage.h"
 
 using namespace movies;
 
 namespace {
 
-const QString kNoConnection = QStringLiteral("There seems to be a problem with the internet connection.");
 const QString kEmptyList = QStringLiteral(
     "Empty list - please browse or open a list of files by using the functionality in the \"Browse - Step 1\" tab "
     "above.");
@@ -48,9 +46,157 @@ const char* const kCellHints[][2] = {{"About Image exists", "About Image does no
                                      {"Locally saved Summary File exists", "Locally saved Summary File does not exist"},
                                      {"Movie exists locally", "Movie does not exist locally"}};
 
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& hint = {}) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setToolTip(hint.isEmpty() ? text : hint);
+  return b;
+}
+
 }  // namespace
 
-void TAboutImagesTab::ShowRow(int r) {
+TMovieBatchPage::TMovieBatchPage(AppState& state, TMovieTabContext& context, TMovieDetailPage& detailPage,
+                                 QWidget* parent)
+    : QWidget(parent), app(state), tab(context), detail(detailPage) {
+  setObjectName("MovieBatchPage");
+  auto* l = new QVBoxLayout(this);
+  l->setSpacing(2);
+  l->setContentsMargins(0, 0, 0, 0);
+  QWidget* page = this;
+
+  const MovieRunTexts create = RunTexts(MovieRun::Create), recreate = RunTexts(MovieRun::Recreate),
+                      clean = RunTexts(MovieRun::CleanNames), folders = RunTexts(MovieRun::Folders),
+                      dummies = RunTexts(MovieRun::Dummies);
+  btnCreateAllAboutImages = Button(page, "btnCreateAllAboutImages", create.idle, create.idleHint);
+  btnRecreateBulkImages = Button(page, "btnRecreateBulkImages", recreate.idle, recreate.idleHint);
+  btnCleanupFileNames = Button(page, "btnCleanupFileNames", clean.idle, clean.idleHint);
+  btnCreateFoldersForMovies = Button(page, "btnCreateFoldersForMovies", folders.idle, folders.idleHint);
+  auto* runs = new QGridLayout;
+  runs->setVerticalSpacing(0);
+  runs->addWidget(btnCreateAllAboutImages, 0, 0);
+  runs->addWidget(btnRecreateBulkImages, 1, 0);
+  runs->addWidget(btnCleanupFileNames, 2, 0);
+  runs->addWidget(btnCreateFoldersForMovies, 3, 0);
+  l->addLayout(runs);
+
+  sgImages = new QTableWidget(1, 6, page);
+  sgImages->setObjectName("sgImages");
+  sgImages->setHorizontalHeaderLabels({"About", "Folder", "Poster", "Detail", "Local", "Movie Location and Name"});
+  sgImages->verticalHeader()->hide();
+  sgImages->horizontalHeader()->setStretchLastSection(true);
+  const int widths[] = {44, 46, 46, 44, 40};
+  for (int c = 0; c < 5; ++c) sgImages->setColumnWidth(c, widths[c]);
+  sgImages->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sgImages->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgImages->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgImages->verticalHeader()->setDefaultSectionSize(sgImages->fontMetrics().height() + 4);
+  sgImages->setMouseTracking(true);
+  sgImages->viewport()->installEventFilter(this);
+  sgImages->setContextMenuPolicy(Qt::CustomContextMenu);
+  sgImages->setMinimumHeight(60);
+  l->addWidget(sgImages, 1);
+
+  footer = new QHBoxLayout;
+  lblCnt = new QLabel("0", page);
+  lblCnt->setObjectName("lblCnt");
+  lblCnt->setMinimumWidth(70);
+  lblCnt->installEventFilter(this);
+  footer->addWidget(lblCnt);
+  pb = new QProgressBar(page);
+  pb->setObjectName("pb");
+  pb->setTextVisible(false);
+  pb->setValue(0);
+  footer->addWidget(pb, 1);
+  btnCreateDummies = Button(page, "btnCreateDummies", dummies.idle);
+  btnCreateDummies->hide();
+  btnDeleteDummies = Button(page, "btnDeleteDummies", "Delete dummy movies");
+  btnDeleteDummies->hide();
+  btnDeleteDummies->setEnabled(false);  // nothing to do yet: dummies are plain files the user deletes
+  footer->addWidget(btnCreateDummies);
+  footer->addWidget(btnDeleteDummies);
+  l->addLayout(footer);
+  BuildMovieMenu();
+
+  connect(btnCreateAllAboutImages, &QPushButton::clicked, this, &TMovieBatchPage::onCreateAll);
+  connect(btnRecreateBulkImages, &QPushButton::clicked, this, &TMovieBatchPage::onRecreateFromLocal);
+  connect(btnCleanupFileNames, &QPushButton::clicked, this, &TMovieBatchPage::onCleanUpNames);
+  connect(btnCreateFoldersForMovies, &QPushButton::clicked, this, &TMovieBatchPage::onFoldersForMovies);
+  connect(btnCreateDummies, &QPushButton::clicked, this, &TMovieBatchPage::onCreateDummies);
+  connect(sgImages, &QTableWidget::cellDoubleClicked, this, &TMovieBatchPage::onListDoubleClicked);
+  connect(sgImages, &QWidget::customContextMenuRequested, this, &TMovieBatchPage::onListMenu);
+}
+
+void TMovieBatchPage::AddFooterButton(QPushButton* button) { footer->addWidget(button); }
+
+void TMovieBatchPage::TabShown() {
+  const int n = app.fileList->CountNonBlankLines();
+  if (app.BrowseVisitedAbout || (n > 0 && static_cast<int>(rows.size()) <= 1)) {
+    FillMovieGrid();
+  } else if (n == 0) {
+    FillMovieGrid();
+  }
+  app.BrowseVisitedAbout = false;
+}
+
+void TMovieBatchPage::PageShown() {
+  if (app.BrowseVisitedAbout) {
+    FillMovieGrid();
+    app.BrowseVisitedAbout = false;
+  }
+}
+
+MovieListState TMovieBatchPage::ApplyEnabledRules(bool connected) {
+  sgImages->setEnabled(true);
+  btnDeleteDummies->setEnabled(false);
+  MovieListState state;
+  for (const MovieRow& row : rows) {
+    if (!row.local.trimmed().isEmpty()) ++state.local;
+    if (QFileInfo(row.path).isFile()) {
+      state.onDisk = true;
+      break;
+    }
+  }
+  btnRecreateBulkImages->setEnabled(state.local > 0);
+  btnCreateAllAboutImages->setEnabled(state.local > 0 && connected);
+  btnCleanupFileNames->setEnabled(state.onDisk);
+  btnCreateFoldersForMovies->setEnabled(state.onDisk);
+  return state;
+}
+
+void TMovieBatchPage::FocusList() { sgImages->setFocus(); }
+
+void TMovieBatchPage::DisableExtras() { sgImages->setEnabled(false); }
+
+void TMovieBatchPage::MovieRenamed(const QString& oldPath, const QString& newPath) {
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    if (rows[r].path != oldPath) continue;
+    SetRowPath(r, newPath);
+    break;
+  }
+}
+
+void TMovieBatchPage::CancelCreateRun() {
+  JobCaptions captions;
+  captions.cancelling = captions.cancellingHint = RunTexts(MovieRun::Create).cancelling;
+  BusyJob::Cancel(btnCreateAllAboutImages, app.flags.CreateAboutImageRunning, captions);
+}
+
+bool TMovieBatchPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblCnt && event->type() == QEvent::MouseButtonDblClick) {
+    onShowDummyButtons();
+    return true;
+  }
+  if (watched == sgImages->viewport() && event->type() == QEvent::MouseMove)
+    UpdateGridHint(static_cast<QMouseEvent*>(event)->pos());
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMovieBatchPage::onShowDummyButtons() {
+  btnCreateDummies->show();
+  btnDeleteDummies->show();
+}
+
+void TMovieBatchPage::ShowRow(int r) {
   if (r < 0 || r >= static_cast<int>(rows.size())) return;
   const MovieRow& row = rows[r];
   const QString cells[] = {row.about, row.folder, row.poster, row.detail, row.local, row.path};
@@ -64,17 +210,17 @@ void TAboutImagesTab::ShowRow(int r) {
   }
 }
 
-void TAboutImagesTab::SetRowPath(int r, const QString& path) {
+void TMovieBatchPage::SetRowPath(int r, const QString& path) {
   rows[r].path = path;
   ShowRow(r);
 }
 
-void TAboutImagesTab::FillMovieGrid() {
+void TMovieBatchPage::FillMovieGrid() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int remembered = sgImages->currentRow();
   sgImages->clearContents();
   const QStringList lines = app.fileList->Lines();
-  rows = FillMovieRows(lines, StatusContext());
+  rows = FillMovieRows(lines, tab.StatusContext());
   if (rows.empty()) {
     sgImages->setRowCount(1);
     auto* hint = new QTableWidgetItem(
@@ -96,7 +242,7 @@ void TAboutImagesTab::FillMovieGrid() {
   QApplication::restoreOverrideCursor();
 }
 
-void TAboutImagesTab::UpdateGridHint(const QPoint& pos) {
+void TMovieBatchPage::UpdateGridHint(const QPoint& pos) {
   QString hint;
   if (app.fileList->CountNonBlankLines() == 0) {
     hint = "Movie list - Please browse or open a list of files by using the first tab.";
@@ -115,40 +261,36 @@ void TAboutImagesTab::UpdateGridHint(const QPoint& pos) {
   }
 }
 
-void TAboutImagesTab::sgImagesDblClick() {
+void TMovieBatchPage::onListDoubleClicked() {
   if (app.fileList->CountNonBlankLines() == 0) return;
   const int r = sgImages->currentRow();
-  if (r < 0 || r >= static_cast<int>(rows.size())) {
-    lblCurrFile->clear();
-    return;
-  }
-  lblCurrFile->setText(rows[r].path);
-  OpenLocalMovie(IsYes(rows[r].local), rows[r].path);
+  if (r < 0 || r >= static_cast<int>(rows.size())) return;
+  detail.OpenListedMovie(IsYes(rows[r].local), rows[r].path);
 }
 
-void TAboutImagesTab::BuildMovieMenu() {
+void TMovieBatchPage::BuildMovieMenu() {
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName("PopupMenu2");
   mnuDisplayDetail = Named(PopupMenu2->addAction("Display selected movie's locally available detail", this,
-                                                 &TAboutImagesTab::DisplayLocalDetailClick),
+                                                 &TMovieBatchPage::onDisplayLocalDetail),
                            "mnuDisplayDetail");
   mnuRescrape =
-      Named(PopupMenu2->addAction("Re-scrape selected movie", this, &TAboutImagesTab::RescrapeClick), "mnuRescrape");
+      Named(PopupMenu2->addAction("Re-scrape selected movie", this, &TMovieBatchPage::onRescrape), "mnuRescrape");
   mnuRenameParent = Named(
-      PopupMenu2->addAction("Rename selected movie's parent directory", this, &TAboutImagesTab::RenameParentDirClick),
+      PopupMenu2->addAction("Rename selected movie's parent directory", this, &TMovieBatchPage::onRenameParentFolder),
       "mnuRenameParent");
   mnuRenameFile =
-      Named(PopupMenu2->addAction("Rename selected movie's filename", this, &TAboutImagesTab::RenameMovieFileClick),
+      Named(PopupMenu2->addAction("Rename selected movie's filename", this, &TMovieBatchPage::onRenameMovieFile),
             "mnuRenameFile");
   mnuDeleteAssociated = Named(PopupMenu2->addAction("Delete selected movie's associated detail && images", this,
-                                                    &TAboutImagesTab::DeleteAssociatedClick),
+                                                    &TMovieBatchPage::onDeleteAssociated),
                               "mnuDeleteAssociated");
   // The header's column titles are the header cells' hints.
   for (int c = 0; c < 6; ++c)
     if (QTableWidgetItem* h = sgImages->horizontalHeaderItem(c)) h->setToolTip(kColumnTitles[c]);
 }
 
-void TAboutImagesTab::sgImagesContextMenu(const QPoint& pos) {
+void TMovieBatchPage::onListMenu(const QPoint& pos) {
   const JobFlags& f = app.flags;
   if (f.CreateAboutImageRunning || f.RecreateImagesLocalDataRunning || f.CreateFolderForEachMovieRunning ||
       f.FileNameCleanupRunning)
@@ -163,55 +305,33 @@ void TAboutImagesTab::sgImagesContextMenu(const QPoint& pos) {
   PopupMenu2->popup(sgImages->viewport()->mapToGlobal(pos));
 }
 
-int TAboutImagesTab::MenuRow() const {
+int TMovieBatchPage::MenuRow() const {
   return menuRow_ >= 0 && menuRow_ < static_cast<int>(rows.size()) ? menuRow_ : -1;
 }
 
-void TAboutImagesTab::DisplayLocalDetailClick() {
+void TMovieBatchPage::onDisplayLocalDetail() {
   const int r = MenuRow();
   if (r < 0) return;
-  OpenLocalMovie(!IsYes(rows[r].detail), rows[r].path);
+  detail.OpenLocalMovie(!IsYes(rows[r].detail), rows[r].path);
 }
 
-void TAboutImagesTab::RescrapeClick() {
+void TMovieBatchPage::onRescrape() {
   const int r = MenuRow();
   if (r < 0) return;
   if (!app.web.Connected()) {
-    app.prompts.Message(kNoConnection);
+    app.prompts.Message(kNoConnectionMessage);
     return;
   }
   const QString path = rows[r].path;
-  lblCurrFile->setText(path);
-  lblCurrFileDisp->setText(txt::ReplaceAll(path, "&", "&&"));
-  DisableMovieControls();
-  ShowPage(1);
-  BusyFlag busy(app.flags.CreateAboutImageRunning);
-  RunSearch(path, {}, false);
-  typingSearch_ = true;
-  edtSearch->setText(txt::ChangeFileExt(txt::ExtractFileName(path), QString()));
-  typingSearch_ = false;
-  if (results.FirstReal() >= 0 && chkGetFirstResult->isChecked()) {
-    const int chosen = cmbMovieResults->currentIndex();
-    const ChosenOutcome out =
-        movies::ProcessChosenResult(CurrentWork(), results.texts[chosen], results.ids[chosen], path, path);
-    ShowRecord(out.detail);
-    ShowAbout(out.about);
-    if (out.moviePath != path) {
-      app.fileList->ReplaceLine(path, out.moviePath);
-      SetRowPath(r, out.moviePath);
-    }
-    RefreshMovieRow(rows[r], rows[r].path, false, StatusContext());
+  if (const std::optional<QString> processed = detail.Rescrape(path)) {
+    if (*processed != path) SetRowPath(r, *processed);
+    RefreshMovieRow(rows[r], rows[r].path, false, tab.StatusContext());
     ShowRow(r);
-    if (out.retrieved && !out.Problem()) app.prompts.Message(out.Problem().message(), QString(), MsgKind::Error);
-    lblCurrFile->clear();
-    lblCurrFileDisp->clear();
   }
-  // Without the first-result option the user chooses on the Detail page, which goes on for this movie.
-  busy.End();
-  EnableMovieControls();
+  tab.EnableMovieControls();
 }
 
-void TAboutImagesTab::RenameParentDirClick() {
+void TMovieBatchPage::onRenameParentFolder() {
   const int r = MenuRow();
   if (r < 0) return;
   const QString path = rows[r].path;
@@ -245,7 +365,7 @@ void TAboutImagesTab::RenameParentDirClick() {
   app.prompts.Message("Rename completed successfully");
 }
 
-void TAboutImagesTab::RenameMovieFileClick() {
+void TMovieBatchPage::onRenameMovieFile() {
   const int r = MenuRow();
   if (r < 0) return;
   const QString path = rows[r].path;
@@ -294,7 +414,7 @@ void TAboutImagesTab::RenameMovieFileClick() {
                           : "All the associated files could not be renamed successfully\n\n" + failures.join('\n'));
 }
 
-void TAboutImagesTab::DeleteAssociatedClick() {
+void TMovieBatchPage::onDeleteAssociated() {
   const int r = MenuRow();
   if (r < 0) return;
   if (!app.prompts.Question(
@@ -305,7 +425,7 @@ void TAboutImagesTab::DeleteAssociatedClick() {
   QStringList files;
   CollectAssociatedFiles(path, app.home.movieDetail(), files);
   const QString folder = txt::ExtractFilePath(path);
-  const MovieStatusContext status = StatusContext();
+  const MovieStatusContext status = tab.StatusContext();
   for (const char* ext : {".jpg", ".bmp", ".gif"})
     if (QFileInfo(folder + txt::Trim(status.aboutName) + ext).isFile())
       files << folder + txt::Trim(status.aboutName) + ext;
@@ -329,32 +449,32 @@ void TAboutImagesTab::DeleteAssociatedClick() {
 
 // What every run does around its rows: the cancel button, the step with progress and
 // scrolling, the end with the report.
-struct TAboutImagesTab::RunFrame {
-  TAboutImagesTab& tab;
+struct TMovieBatchPage::RunFrame {
+  TMovieBatchPage& tab;
   AppState& app;
   MovieRun run;
   BusyJob job;
   bool& flag;
 
-  RunFrame(TAboutImagesTab& t, AppState& a, MovieRun r, QPushButton* button, bool& f)
+  RunFrame(TMovieBatchPage& t, AppState& a, MovieRun r, QPushButton* button, bool& f)
       : tab(t),
         app(a),
         run(r),
         job(a, button, f, Captions(r),
             [&t](bool on) {
               if (on)
-                t.EnableMovieControls();
+                t.tab.EnableMovieControls();
               else
-                t.DisableMovieControls();
+                t.tab.DisableMovieControls();
             }),
         flag(f) {
-    tab.PageControl4->setEnabled(true);
+    tab.tab.UnlockPages();
     tab.pb->setMaximum(qMax(1, app.fileList->CountNonBlankLines()));
     tab.pb->setValue(0);
   }
 
   MovieBatchContext Context() {
-    MovieBatchContext c{app.batchLog, app.fileList, tab.StatusContext(), {}};
+    MovieBatchContext c{app.batchLog, app.fileList, tab.tab.StatusContext(), {}};
     c.hooks.starting = [this](int r, int n) {
       tab.sgImages->selectRow(r);
       tab.sgImages->scrollToItem(tab.sgImages->item(r, 5));
@@ -378,7 +498,7 @@ struct TAboutImagesTab::RunFrame {
   }
 };
 
-void TAboutImagesTab::btnRecreateBulkImagesClick() {
+void TMovieBatchPage::onRecreateFromLocal() {
   if (BusyJob::CancelIfRunning(btnRecreateBulkImages, app.flags.RecreateImagesLocalDataRunning,
                                Captions(MovieRun::Recreate)))
     return;
@@ -388,14 +508,14 @@ void TAboutImagesTab::btnRecreateBulkImagesClick() {
   }
   const MovieRunTexts t = RunTexts(MovieRun::Recreate);
   if (!app.prompts.Question(t.confirm, t.confirmTitle, t.confirmDefaultYes)) return;
-  templates->LoadMovieSettings(templates->SelectedName() + ".ait");
+  tab.LoadSelectedTemplate();
   RunFrame frame(*this, app, MovieRun::Recreate, btnRecreateBulkImages, app.flags.RecreateImagesLocalDataRunning);
   MovieBatchContext c = frame.Context();
-  const bool done = RunRecreateImages(rows, c, CurrentDrawing(), CurrentOutputOptions());
+  const bool done = RunRecreateImages(rows, c, tab.CurrentDrawing(), tab.CurrentOutputOptions());
   frame.End(!done);
 }
 
-void TAboutImagesTab::btnCleanupFileNamesClick() {
+void TMovieBatchPage::onCleanUpNames() {
   if (BusyJob::CancelIfRunning(btnCleanupFileNames, app.flags.FileNameCleanupRunning, Captions(MovieRun::CleanNames)))
     return;
   if (app.fileList->CountNonBlankLines() == 0) {
@@ -404,15 +524,14 @@ void TAboutImagesTab::btnCleanupFileNamesClick() {
   }
   const MovieRunTexts t = RunTexts(MovieRun::CleanNames);
   if (!app.prompts.Question(t.confirm, t.confirmTitle, t.confirmDefaultYes)) return;
-  const CleanupOptions o{chkReplaceText->isChecked(),     chkRemoveSpaces->isChecked(), chkTitlecase->isChecked(),
-                         chkReplaceMovieExc->isChecked(), app.rules.MovieRep.items(),   app.rules.TCExc.items()};
+  const CleanupOptions o = tab.CleanupChoices();
   RunFrame frame(*this, app, MovieRun::CleanNames, btnCleanupFileNames, app.flags.FileNameCleanupRunning);
   MovieBatchContext c = frame.Context();
   const bool done = RunCleanupFileNames(rows, c, o);
   frame.End(!done);
 }
 
-void TAboutImagesTab::btnCreateFoldersForMoviesClick() {
+void TMovieBatchPage::onFoldersForMovies() {
   if (BusyJob::CancelIfRunning(btnCreateFoldersForMovies, app.flags.CreateFolderForEachMovieRunning,
                                Captions(MovieRun::Folders)))
     return;
@@ -428,14 +547,14 @@ void TAboutImagesTab::btnCreateFoldersForMoviesClick() {
       "Include Release Year?", true);
   const bool english = app.settings.LoadAboutImage().IMDBLanguageForceEnglish;
   const MovieNameContext names{SiteHostKey(MovieSiteInUse(app.services, english)), app.rules.MovieRep.items(),
-                               chkIncludeReleaseYear->isChecked()};
+                               tab.Choices().includeReleaseYear};
   RunFrame frame(*this, app, MovieRun::Folders, btnCreateFoldersForMovies, app.flags.CreateFolderForEachMovieRunning);
   MovieBatchContext c = frame.Context();
   const bool done = RunFolderPerMovie(rows, c, year, names);
   frame.End(!done);
 }
 
-void TAboutImagesTab::btnCreateDummiesClick() {
+void TMovieBatchPage::onCreateDummies() {
   if (BusyJob::CancelIfRunning(btnCreateDummies, app.flags.DummyFileActionRunning, Captions(MovieRun::Dummies))) {
     QApplication::processEvents();
     return;
@@ -447,7 +566,7 @@ void TAboutImagesTab::btnCreateDummiesClick() {
   const MovieRunTexts t = RunTexts(MovieRun::Dummies);
   if (!app.prompts.Question(t.confirm, t.confirmTitle, t.confirmDefaultYes)) return;
   bool ok = true;
-  const QString folder = ChooseOutputFolder(&ok);
+  const QString folder = tab.ChooseOutputFolder(&ok);
   if (!ok || folder.isEmpty()) return;
   RunFrame frame(*this, app, MovieRun::Dummies, btnCreateDummies, app.flags.DummyFileActionRunning);
   MovieBatchContext c = frame.Context();
@@ -455,14 +574,14 @@ void TAboutImagesTab::btnCreateDummiesClick() {
   frame.End(!done);
 }
 
-void TAboutImagesTab::btnCreateAllAboutImagesClick() {
+void TMovieBatchPage::onCreateAll() {
   if (BusyJob::CancelIfRunning(btnCreateAllAboutImages, app.flags.CreateAboutImageRunning,
                                Captions(MovieRun::Create))) {
     app.flags.CreateBulkAboutImageRunning = false;
     return;
   }
   if (!app.web.Connected()) {
-    app.prompts.Message(kNoConnection);
+    app.prompts.Message(kNoConnectionMessage);
     return;
   }
   if (app.fileList->CountNonBlankLines() == 0) {
@@ -472,68 +591,34 @@ void TAboutImagesTab::btnCreateAllAboutImagesClick() {
   const MovieRunTexts t = RunTexts(MovieRun::Create);
   if (!app.prompts.Question(t.confirm, t.confirmTitle, t.confirmDefaultYes)) return;
   QString folder;
-  if (chkCreateAboutImageFolders->isChecked()) {
+  if (tab.CurrentOutputOptions().createAboutImageFolders) {
     bool ok = true;
-    folder = ChooseOutputFolder(&ok);
+    folder = tab.ChooseOutputFolder(&ok);
     if (!ok || folder.isEmpty()) return;
   }
-  const bool firstResult = chkGetFirstResult->isChecked(), firstPoster = chkUseFirstPoster->isChecked();
+  const MovieRunChoices choices = tab.Choices();
   BusyFlag bulk(app.flags.CreateBulkAboutImageRunning);
   RunFrame frame(*this, app, MovieRun::Create, btnCreateAllAboutImages, app.flags.CreateAboutImageRunning);
-  lblCurrFileLabel->show();
-  lblCurrFileDisp->show();
+  detail.ShowRunRow(true);
   const bool english = app.settings.LoadAboutImage().IMDBLanguageForceEnglish;
   const QString site = MovieSiteInUse(app.services, english);
   CreateImagesRun run{
       MovieLookup{MakeRetrieveContext(app), site,
-                  MovieNameContext{SiteHostKey(site), app.rules.MovieRep.items(), chkIncludeReleaseYear->isChecked()},
-                  true},
-      CurrentWork(),
+                  MovieNameContext{SiteHostKey(site), app.rules.MovieRep.items(), choices.includeReleaseYear}, true},
+      tab.CurrentWork(),
       folder,
       {},
       {}};
   run.lookup.retrieve.prompts = nullptr;  // failures go to the run's log
-  run.showing = [this](const QString& path, bool searching) {
-    ShowPage(1);
-    lblCurrFile->setText(path);
-    const QString shown = txt::ReplaceAll(ParentAndName(path), "&", "&&");
-    lblCurrFileDisp->setText((searching ? "Searching for .." : "..") + shown);
-  };
-  run.choose = [this, firstResult](const MovieResults& found, const QString&) {
-    ShowResults(found);
-    if (firstResult) return ChooseFirstResult(found);
-    // Wait for the user's choice on the Detail page.
-    ItemSelected = false;
-    lblSelect->setEnabled(true);
-    cmbMovieResults->setEnabled(true);
-    cmbMovieResults->setPlaceholderText("Please select movie!");
-    cmbMovieResults->setCurrentIndex(-1);
-    QApplication::restoreOverrideCursor();
-    while (!ItemSelected && app.flags.CreateAboutImageRunning) {
-      QApplication::processEvents(QEventLoop::AllEvents, 100);
-      QThread::msleep(20);
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    cmbMovieResults->setPlaceholderText(QString());
-    if (!app.flags.CreateAboutImageRunning) {
-      ShowResults({});
-      lblCurrFile->clear();
-      return kChooseCancel;
-    }
-    lblSelect->setEnabled(false);
-    cmbMovieResults->setEnabled(false);
-    const int chosen = cmbMovieResults->currentIndex();
-    return chosen <= 0 ? kChooseSkip : chosen;
+  run.showing = [this](const QString& path, bool searching) { detail.ShowRunMovie(path, searching); };
+  run.choose = [this, choices](const MovieResults& found, const QString&) {
+    return detail.ChooseResult(found, choices.firstResult);
   };
   MovieBatchContext c = frame.Context();
   const bool done = RunCreateImages(rows, c, run);
-  lblCurrFileLabel->hide();
-  lblCurrFileDisp->hide();
-  lblCurrFile->clear();
-  lblCurrFileDisp->clear();
-  chkGetFirstResult->setChecked(firstResult);
-  chkUseFirstPoster->setChecked(firstPoster);
-  ShowPage(0);
+  detail.ShowRunRow(false);
+  tab.RestoreChoices(choices);
+  tab.ShowBatchPage();
   bulk.End();
   frame.End(!done);
 }

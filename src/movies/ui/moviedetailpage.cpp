@@ -1,5 +1,4 @@
-// The Detail page of the "About" images tab: one movie's search, the choice of
-// a result, its detail record with poster and About preview, and the outputs.
+#include "movies/ui/moviedetailpage.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -7,21 +6,20 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QIntValidator>
+#include <QThread>
 #include <QVBoxLayout>
 
+#include "aboutimages/aboutrender.h"
 #include "core/textrules.h"
 #include "core/ui/busyjob.h"
 #include "imaging/imagehelpers.h"
 #include "movies/detailfiles.h"
 #include "movies/moviename.h"
-#include "movies/ui/abouttab.h"
 #include "titles/cleanup.h"
 
 using namespace movies;
 
 namespace {
-
-const QString kNoConnection = QStringLiteral("There seems to be a problem with the internet connection.");
 
 // The result list: opening it selects "SKIP THIS MOVIE" first, so a real choice must be made.
 class TResultCombo : public QComboBox {
@@ -47,8 +45,9 @@ QImage ReadPicture(const QString& path) {
 
 }  // namespace
 
-QWidget* TAboutImagesTab::BuildDetailPage() {
-  auto* page = new QWidget(PageControl4);
+TMovieDetailPage::TMovieDetailPage(AppState& state, TMovieTabContext& context, QWidget* parent)
+    : QWidget(parent), app(state), tab(context) {
+  QWidget* page = this;
   page->setObjectName("TabSheet12");
   auto* l = new QVBoxLayout(page);
   l->setSpacing(3);
@@ -76,7 +75,7 @@ QWidget* TAboutImagesTab::BuildDetailPage() {
   lblSelect = new QLabel("Select movie:", page);
   lblSelect->setObjectName("lblSelect");
   auto* combo = new TResultCombo(page);
-  combo->onDropDown = [this] { cmbMovieResultsDropDown(); };
+  combo->onDropDown = [this] { onResultsOpened(); };
   cmbMovieResults = combo;
   cmbMovieResults->setObjectName("cmbMovieResults");
   lblCurrFileLabel = new QLabel("Current File:", page);
@@ -199,22 +198,21 @@ QWidget* TAboutImagesTab::BuildDetailPage() {
   aboutRow->addWidget(pnlAboutImage);
   l->addLayout(aboutRow);
 
-  connect(edtSearch, &QLineEdit::textChanged, this, &TAboutImagesTab::edtSearchChange);
-  connect(edtIMDBID, &QLineEdit::textChanged, this, &TAboutImagesTab::edtIMDBIDChange);
+  connect(edtSearch, &QLineEdit::textChanged, this, &TMovieDetailPage::onSearchTextChanged);
+  connect(edtIMDBID, &QLineEdit::textChanged, this, &TMovieDetailPage::onIdTextChanged);
   for (QLineEdit* e : {edtSearch, edtIMDBID})
     connect(e, &QLineEdit::returnPressed, this, [this] {
       if (btnSearchMovie->isEnabled()) btnSearchMovie->click();
     });
-  connect(btnSearchMovie, &QPushButton::clicked, this, &TAboutImagesTab::btnSearchMovieClick);
-  connect(btnOpenLocMovie, &QPushButton::clicked, this, &TAboutImagesTab::btnOpenLocMovieClick);
-  connect(btnCreateAboutImage, &QPushButton::clicked, this, &TAboutImagesTab::btnCreateAboutImageClick);
-  connect(btnChangePoster, &QPushButton::clicked, this, &TAboutImagesTab::btnChangePosterClick);
-  connect(btnChangeBGPoster, &QPushButton::clicked, this, &TAboutImagesTab::btnChangeBGPosterClick);
-  connect(cmbMovieResults, &QComboBox::activated, this, &TAboutImagesTab::cmbMovieResultsCloseUp);
-  return page;
+  connect(btnSearchMovie, &QPushButton::clicked, this, &TMovieDetailPage::onSearch);
+  connect(btnOpenLocMovie, &QPushButton::clicked, this, &TMovieDetailPage::onOpenLocalMovie);
+  connect(btnCreateAboutImage, &QPushButton::clicked, this, &TMovieDetailPage::onCreateAboutImage);
+  connect(btnChangePoster, &QPushButton::clicked, this, &TMovieDetailPage::onChangePoster);
+  connect(btnChangeBGPoster, &QPushButton::clicked, this, &TMovieDetailPage::onChangeBackground);
+  connect(cmbMovieResults, &QComboBox::activated, this, &TMovieDetailPage::onResultChosen);
 }
 
-void TAboutImagesTab::edtSearchChange() {
+void TMovieDetailPage::onSearchTextChanged() {
   if (typingId_) return;
   typingSearch_ = true;
   edtIMDBID->clear();
@@ -222,7 +220,7 @@ void TAboutImagesTab::edtSearchChange() {
   btnSearchMovie->setEnabled(!txt::IsBlank(edtSearch->text()));
 }
 
-void TAboutImagesTab::edtIMDBIDChange() {
+void TMovieDetailPage::onIdTextChanged() {
   if (typingSearch_) return;
   typingId_ = true;
   edtSearch->clear();
@@ -230,7 +228,7 @@ void TAboutImagesTab::edtIMDBIDChange() {
   btnSearchMovie->setEnabled(!txt::IsBlank(edtIMDBID->text()));
 }
 
-void TAboutImagesTab::ShowResults(const MovieResults& r) {
+void TMovieDetailPage::ShowResults(const MovieResults& r) {
   results = r;
   const QSignalBlocker block(cmbMovieResults);
   cmbMovieResults->clear();
@@ -238,16 +236,16 @@ void TAboutImagesTab::ShowResults(const MovieResults& r) {
   cmbMovieResults->setCurrentIndex(r.selected);
 }
 
-SearchOutcome TAboutImagesTab::RunSearch(const QString& moviePath, const QString& typedId, bool bulk) {
+SearchOutcome TMovieDetailPage::RunSearch(const QString& moviePath, const QString& typedId, bool bulk) {
   ShowResults({});
   ClearMovieDetail();
   ClearMovieImages();
   QApplication::processEvents();
   const bool english = app.settings.LoadAboutImage().IMDBLanguageForceEnglish;
   const QString site = MovieSiteInUse(app.services, english);
-  MovieLookup lookup{
-      MakeRetrieveContext(app), site,
-      MovieNameContext{SiteHostKey(site), app.rules.MovieRep.items(), chkIncludeReleaseYear->isChecked()}, bulk};
+  MovieLookup lookup{MakeRetrieveContext(app), site,
+                     MovieNameContext{SiteHostKey(site), app.rules.MovieRep.items(), tab.Choices().includeReleaseYear},
+                     bulk};
   if (bulk) lookup.retrieve.prompts = nullptr;  // a run's failures go to its log
   SearchOutcome outcome;
   if (!moviePath.isEmpty() || !txt::IsBlank(typedId)) {
@@ -263,59 +261,57 @@ SearchOutcome TAboutImagesTab::RunSearch(const QString& moviePath, const QString
   return outcome;
 }
 
-void TAboutImagesTab::btnSearchMovieClick() {
+void TMovieDetailPage::onSearch() {
   if (!app.web.Connected()) {
-    app.prompts.Message(kNoConnection);
+    app.prompts.Message(kNoConnectionMessage);
     return;
   }
   lblCurrFile->clear();
   QString folder;
-  if (chkGetFirstResult->isChecked()) {
+  if (tab.Choices().firstResult) {
     bool ok = true;
-    folder = ChooseOutputFolder(&ok);
+    folder = tab.ChooseOutputFolder(&ok);
     if (!ok) return;
   }
   const QString typedId = edtIMDBID->text();
-  DisableMovieControls();
+  tab.DisableMovieControls();
   BusyFlag busy(app.flags.CreateAboutImageRunning);
   RunSearch({}, typedId, false);
   if (!txt::IsBlank(typedId) && !results.isEmpty()) {
     // A typed identifier names the movie: it is processed at once.
     busy.End();
     ProcessChosenResult();
-  } else if (!results.isEmpty() && chkGetFirstResult->isChecked()) {
+  } else if (!results.isEmpty() && tab.Choices().firstResult) {
     const int chosen = cmbMovieResults->currentIndex();
     if (chosen >= 0 && chosen < results.size()) {
       const ChosenOutcome out =
-          movies::ProcessChosenResult(CurrentWork(), results.texts[chosen], results.ids[chosen], {}, folder);
+          movies::ProcessChosenResult(tab.CurrentWork(), results.texts[chosen], results.ids[chosen], {}, folder);
       ShowRecord(out.detail);
       ShowAbout(out.about);
       if (out.retrieved && !out.Problem()) app.prompts.Message(out.Problem().message(), QString(), MsgKind::Error);
     }
   }
   busy.End();
-  EnableMovieControls();
+  tab.EnableMovieControls();
 }
 
-void TAboutImagesTab::cmbMovieResultsDropDown() {
+void TMovieDetailPage::onResultsOpened() {
   if (cmbMovieResults->count() > 1) cmbMovieResults->setCurrentIndex(0);
 }
 
-void TAboutImagesTab::cmbMovieResultsCloseUp() {
+void TMovieDetailPage::onResultChosen() {
   const int index = cmbMovieResults->currentIndex();
   if (index != 1 || cmbMovieResults->itemText(1) != QLatin1String(kCancelBulkAction)) {
     ProcessChosenResult();
     return;
   }
   ShowResults({});
-  JobCaptions captions;
-  captions.cancelling = captions.cancellingHint = RunTexts(MovieRun::Create).cancelling;
-  BusyJob::Cancel(btnCreateAllAboutImages, app.flags.CreateAboutImageRunning, captions);
-  ShowPage(0);
+  emit CreateRunCancelled();
+  tab.ShowBatchPage();
   QApplication::processEvents();
 }
 
-void TAboutImagesTab::ProcessChosenResult() {
+void TMovieDetailPage::ProcessChosenResult() {
   if (app.flags.CreateAboutImageRunning) {
     ItemSelected = true;  // a run waits for this choice
     return;
@@ -329,34 +325,31 @@ void TAboutImagesTab::ProcessChosenResult() {
     QString folder = movie;
     if (movie.isEmpty()) {
       QApplication::restoreOverrideCursor();
-      folder = ChooseOutputFolder(&ok);
+      folder = tab.ChooseOutputFolder(&ok);
       QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     if (ok) {
-      DisableMovieControls();
+      tab.DisableMovieControls();
       BusyFlag busy(app.flags.CreateAboutImageRunning);
-      const ChosenOutcome out = movies::ProcessChosenResult(CurrentWork(), text, results.ids[chosen], movie, folder);
+      const ChosenOutcome out =
+          movies::ProcessChosenResult(tab.CurrentWork(), text, results.ids[chosen], movie, folder);
       busy.End();
       ShowRecord(out.detail);
       ShowAbout(out.about);
       if (!movie.isEmpty() && out.moviePath != movie) {
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-          if (rows[r].path != movie) continue;
-          SetRowPath(r, out.moviePath);
-          break;
-        }
+        emit MovieRenamed(movie, out.moviePath);
         app.fileList->ReplaceLine(movie, out.moviePath);
       }
       if (out.retrieved && !out.Problem()) app.prompts.Message(out.Problem().message(), QString(), MsgKind::Error);
     }
     QApplication::restoreOverrideCursor();
   }
-  EnableMovieControls();
+  tab.EnableMovieControls();
   lblCurrFile->clear();
   lblCurrFileDisp->clear();
 }
 
-MovieDetail TAboutImagesTab::RecordFromControls() const {
+MovieDetail TMovieDetailPage::RecordFromControls() const {
   MovieDetail d;
   d.ImdbID = lblImdbID->text();
   d.Title = edtTitle->text();
@@ -379,7 +372,7 @@ MovieDetail TAboutImagesTab::RecordFromControls() const {
   return d;
 }
 
-void TAboutImagesTab::ShowRecord(const MovieDetail& d) {
+void TMovieDetailPage::ShowRecord(const MovieDetail& d) {
   lblImdbID->setText(d.ImdbID);
   edtTitle->setText(d.Title);
   edtYear->setText(d.Year);
@@ -402,7 +395,7 @@ void TAboutImagesTab::ShowRecord(const MovieDetail& d) {
   CurrBGPosterImage = d.CurrBGPosterImage && !d.Background.isNull();
 }
 
-void TAboutImagesTab::ClearMovieDetail() {
+void TMovieDetailPage::ClearMovieDetail() {
   for (QLineEdit* e : {edtTitle, edtYear, edtRuntime, edtTagLine, edtRating, edtDirector, edtWriter, edtGenre, edtMPAA,
                        edtReleaseDate})
     e->clear();
@@ -412,7 +405,7 @@ void TAboutImagesTab::ClearMovieDetail() {
   lblPosterSize->clear();
 }
 
-void TAboutImagesTab::ClearMovieImages() {
+void TMovieDetailPage::ClearMovieImages() {
   const QColor face = palette().color(QPalette::Button);
   imgPoster->setPixmap(QPixmap::fromImage(ImagePaintColour(imgPoster->size(), face)));
   imgAbout->setPixmap(QPixmap::fromImage(ImagePaintColour(imgAbout->size(), face)));
@@ -423,7 +416,7 @@ void TAboutImagesTab::ClearMovieImages() {
   CurrBGPosterImage = false;
 }
 
-void TAboutImagesTab::SetPoster(const QImage& poster) {
+void TMovieDetailPage::SetPoster(const QImage& poster) {
   posterImage = poster;
   CurrPosterImage = !poster.isNull();
   imgPoster->setPixmap(QPixmap::fromImage(
@@ -432,22 +425,22 @@ void TAboutImagesTab::SetPoster(const QImage& poster) {
   imgPoster->setEnabled(true);
 }
 
-void TAboutImagesTab::ShowAbout(const QImage& about) {
+void TMovieDetailPage::ShowAbout(const QImage& about) {
   aboutImage = about;
   if (about.isNull()) return;
   imgAbout->setPixmap(
       QPixmap::fromImage(about.scaled(imgAbout->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-void TAboutImagesTab::btnCreateAboutImageClick() {
+void TMovieDetailPage::onCreateAboutImage() {
   bool ok = true;
-  const QString folder = ChooseOutputFolder(&ok);
+  const QString folder = tab.ChooseOutputFolder(&ok);
   if (!ok) return;
-  DisableMovieControls();
+  tab.DisableMovieControls();
   const MovieDetail d = RecordFromControls();
-  ShowAbout(DrawMovieAbout(CurrentDrawing(), d));
+  ShowAbout(DrawMovieAbout(tab.CurrentDrawing(), d));
   const QString text = cmbMovieResults->currentText();
-  const AboutOutputOptions o = CurrentOutputOptions();
+  const AboutOutputOptions o = tab.CurrentOutputOptions();
   Result problem;
   if (!folder.isEmpty()) {
     const SaveAboutOutcome saved = SaveAboutImage(true, text, folder, text, aboutImage, d, o);
@@ -455,10 +448,10 @@ void TAboutImagesTab::btnCreateAboutImageClick() {
   }
   if (const Result r = SaveMovieDetail(app.home.movieDetail(), text, d, folder, o.Xml()); problem && !r) problem = r;
   if (!problem) app.prompts.Message(problem.message(), QString(), MsgKind::Error);
-  EnableMovieControls();
+  tab.EnableMovieControls();
 }
 
-void TAboutImagesTab::btnOpenLocMovieClick() {
+void TMovieDetailPage::onOpenLocalMovie() {
   FileDialogOptions o;
   o.title = "Open Summary File";
   o.filter = "Summary File/Text File|*.txt|All Files|*.*";
@@ -468,7 +461,7 @@ void TAboutImagesTab::btnOpenLocMovieClick() {
   if (!path.isEmpty()) OpenLocalMovie(false, path);
 }
 
-void TAboutImagesTab::OpenLocalMovie(bool fromMovieFolder, const QString& path) {
+void TMovieDetailPage::OpenLocalMovie(bool fromMovieFolder, const QString& path) {
   ShowResults({});
   ClearMovieDetail();
   ClearMovieImages();
@@ -479,15 +472,15 @@ void TAboutImagesTab::OpenLocalMovie(bool fromMovieFolder, const QString& path) 
   typingSearch_ = typingId_ = false;
   if (!QFileInfo(path).isFile()) {
     app.prompts.Message("The local files could not be located!");
-    EnableMovieControls();
+    tab.EnableMovieControls();
     return;
   }
-  ShowPage(1);
+  tab.ShowDetailPage();
   typingSearch_ = true;
   edtSearch->setText(txt::ChangeFileExt(txt::ExtractFileName(path), QString()));
   typingSearch_ = false;
   const LocalMovieFiles files =
-      FindLocalMovieFiles(fromMovieFolder, path, app.home.movieDetail(), CurrentOutputOptions());
+      FindLocalMovieFiles(fromMovieFolder, path, app.home.movieDetail(), tab.CurrentOutputOptions());
   bool failed = false;
   if (!files.detail.isEmpty()) {
     MovieDetail d = ReadDetailFile(files.detail);
@@ -511,36 +504,154 @@ void TAboutImagesTab::OpenLocalMovie(bool fromMovieFolder, const QString& path) 
       failed |= bgPosterImage.isNull();
       CurrBGPosterImage = !bgPosterImage.isNull();
     }
-    ShowAbout(DrawMovieAbout(CurrentDrawing(), RecordFromControls()));
+    ShowAbout(DrawMovieAbout(tab.CurrentDrawing(), RecordFromControls()));
   }
   if (failed) app.prompts.Message("Could not open File");
-  EnableMovieControls();
+  tab.EnableMovieControls();
 }
 
-void TAboutImagesTab::lblImdbIDClick() {
+void TMovieDetailPage::onOpenTitlePage() {
   if (txt::IsBlank(lblImdbID->text())) return;
   if (!app.web.Connected()) {
-    app.prompts.Message(kNoConnection);
+    app.prompts.Message(kNoConnectionMessage);
     return;
   }
   OpenExternal(app.web, TitlePageUrl(app.services.MovieSite, lblImdbID->text()));
 }
 
-void TAboutImagesTab::ShowPictureInViewer(const QImage& picture) {
+void TMovieDetailPage::ShowPictureInViewer(const QImage& picture) {
   if (!ImageContainsPic(picture)) return;
   const QString copy = SaveViewerCopy(picture, app.home.coversTemp());
   if (!copy.isEmpty()) OpenExternal(app.web, copy);
 }
 
-void TAboutImagesTab::btnChangePosterClick() {
+void TMovieDetailPage::onChangePoster() {
   MovieDetail d = RecordFromControls();
-  if (searchPosters) searchPosters(false, d);
+  tab.SearchPosters(false, d);
   if (d.CurrPosterImage && !d.Poster.isNull()) SetPoster(d.Poster);
 }
 
-void TAboutImagesTab::btnChangeBGPosterClick() {
+void TMovieDetailPage::onChangeBackground() {
   MovieDetail d = RecordFromControls();
-  if (searchBackgrounds) searchBackgrounds(false, d);
+  tab.SearchBackgrounds(false, d);
   bgPosterImage = d.Background;
   CurrBGPosterImage = d.CurrBGPosterImage && !d.Background.isNull();
+}
+
+void TMovieDetailPage::ApplyEnabledRules(bool connected, bool useQuadBackground) {
+  btnSearchMovie->setEnabled(connected && !(txt::IsBlank(edtSearch->text()) && txt::IsBlank(edtIMDBID->text())));
+  const bool haveMovie = !txt::IsBlank(edtTitle->text()) && !txt::IsBlank(lblImdbID->text());
+  btnChangePoster->setEnabled(connected && haveMovie);
+  btnChangeBGPoster->setEnabled(connected && haveMovie && useQuadBackground);
+  btnCreateAboutImage->setEnabled(cmbMovieResults->count() > 0);
+  pnlAboutImage->setEnabled(true);
+}
+
+void TMovieDetailPage::DisableExtras() {
+  imgPoster->setEnabled(false);
+  pnlAboutImage->setEnabled(false);
+}
+
+void TMovieDetailPage::FocusSearch() { edtSearch->setFocus(); }
+
+void TMovieDetailPage::SizeAboutPreview(int backgroundAspect) {
+  const int width = AboutPreviewWidth(backgroundAspect);
+  imgAbout->setFixedSize(width, 168);
+  pnlAboutImage->setFixedSize(width + 6, 168 + 6);
+  if (!aboutImage.isNull()) ShowAbout(aboutImage);
+}
+
+void TMovieDetailPage::SetCurrentMovie(const QString& path) {
+  lblCurrFile->setText(path);
+  lblCurrFileDisp->setText(txt::ReplaceAll(path, "&", "&&"));
+}
+
+void TMovieDetailPage::OpenListedMovie(bool fromMovieFolder, const QString& path) {
+  lblCurrFile->setText(path);
+  OpenLocalMovie(fromMovieFolder, path);
+}
+
+std::optional<QString> TMovieDetailPage::Rescrape(const QString& path) {
+  SetCurrentMovie(path);
+  tab.DisableMovieControls();
+  tab.ShowDetailPage();
+  BusyFlag busy(app.flags.CreateAboutImageRunning);
+  RunSearch(path, {}, false);
+  typingSearch_ = true;
+  edtSearch->setText(txt::ChangeFileExt(txt::ExtractFileName(path), QString()));
+  typingSearch_ = false;
+  std::optional<QString> processed;
+  if (results.FirstReal() >= 0 && tab.Choices().firstResult) {
+    const int chosen = cmbMovieResults->currentIndex();
+    const ChosenOutcome out =
+        movies::ProcessChosenResult(tab.CurrentWork(), results.texts[chosen], results.ids[chosen], path, path);
+    ShowRecord(out.detail);
+    ShowAbout(out.about);
+    if (out.moviePath != path) app.fileList->ReplaceLine(path, out.moviePath);
+    processed = out.moviePath;
+    if (out.retrieved && !out.Problem()) app.prompts.Message(out.Problem().message(), QString(), MsgKind::Error);
+    lblCurrFile->clear();
+    lblCurrFileDisp->clear();
+  }
+  // Without the first-result option the user chooses on this page, which goes on for this movie.
+  busy.End();
+  return processed;
+}
+
+void TMovieDetailPage::ShowRunRow(bool shown) {
+  lblCurrFileLabel->setVisible(shown);
+  lblCurrFileDisp->setVisible(shown);
+  if (shown) return;
+  lblCurrFile->clear();
+  lblCurrFileDisp->clear();
+}
+
+void TMovieDetailPage::ShowRunMovie(const QString& path, bool searching) {
+  tab.ShowDetailPage();
+  lblCurrFile->setText(path);
+  const QString shown = txt::ReplaceAll(ParentAndName(path), "&", "&&");
+  lblCurrFileDisp->setText((searching ? "Searching for .." : "..") + shown);
+}
+
+int TMovieDetailPage::ChooseResult(const MovieResults& found, bool firstResult) {
+  ShowResults(found);
+  if (firstResult) return ChooseFirstResult(found);
+  // Wait for the user's choice.
+  ItemSelected = false;
+  lblSelect->setEnabled(true);
+  cmbMovieResults->setEnabled(true);
+  cmbMovieResults->setPlaceholderText("Please select movie!");
+  cmbMovieResults->setCurrentIndex(-1);
+  QApplication::restoreOverrideCursor();
+  while (!ItemSelected && app.flags.CreateAboutImageRunning) {
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+    QThread::msleep(20);
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  cmbMovieResults->setPlaceholderText(QString());
+  if (!app.flags.CreateAboutImageRunning) {
+    ShowResults({});
+    lblCurrFile->clear();
+    return kChooseCancel;
+  }
+  lblSelect->setEnabled(false);
+  cmbMovieResults->setEnabled(false);
+  const int chosen = cmbMovieResults->currentIndex();
+  return chosen <= 0 ? kChooseSkip : chosen;
+}
+
+bool TMovieDetailPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblImdbID && event->type() == QEvent::MouseButtonRelease) {
+    onOpenTitlePage();
+    return true;
+  }
+  if (watched == lblImdbID && event->type() == QEvent::Enter) {
+    lblImdbID->setToolTip(txt::IsBlank(lblImdbID->text()) ? QString()
+                                                          : TitlePageUrl(app.services.MovieSite, lblImdbID->text()));
+  }
+  if ((watched == imgPoster || watched == imgAbout) && event->type() == QEvent::MouseButtonDblClick) {
+    ShowPictureInViewer(watched == imgPoster ? (CurrPosterImage ? posterImage : QImage()) : aboutImage);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
