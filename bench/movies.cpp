@@ -1,6 +1,10 @@
 // Movie data costs: reading a title page into the movie record (today's 809 KB
 // page and a 70 KB page of 2011), and building Mede8er.db for 10,000 movie
 // folders, compared with only reading their XML files (find | xargs cat).
+// Hostile pages: each shape at two sizes (2 MiB and the 16 MiB page cap), read
+// the way a fetched page is read (decoded, parsed as a document, escapes turned
+// back, split into lines and joined) and then parsed; time per byte should not
+// grow with the size.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "core/textrules.h"
 #include "movies/mede8erdb.h"
+#include "movies/moviesearch.h"
 #include "movies/titlepage.h"
 #include "web/htmldocument.h"
 #include "web/retrieve.h"
@@ -49,6 +55,85 @@ BENCHMARK(BM_ParseTitlePage2022)->Unit(benchmark::kMillisecond);
 
 void BM_ParseTitlePage2011(benchmark::State& state) { ParsePage(state, "tt1401252_2011-06_combined-h5.http"); }
 BENCHMARK(BM_ParseTitlePage2011)->Unit(benchmark::kMillisecond);
+
+// A page of one repeated piece, bytes long, after a head.
+QByteArray Repeated(const QByteArray& head, const QByteArray& piece, qint64 bytes) {
+  QByteArray page = head;
+  page.reserve(bytes + piece.size());
+  while (page.size() < bytes) page += piece;
+  return page;
+}
+
+// What the retrieval hands on for a fetched page.
+QString AsFetched(const QByteArray& body) {
+  const web::HtmlDocument doc =
+      web::ParseDocument(web::DecodePage(body, "text/html; charset=utf-8"), QUrl("https://www.imdb.com/find"));
+  return txt::SplitLines(ReplaceHTMLEscapes(doc.outerHtml)).join(u'\n');
+}
+
+enum class Reader { Search, Title, Credits };
+
+void ReadHostile(benchmark::State& state, const QByteArray& head, const QByteArray& piece, Reader reader) {
+  const QByteArray body = Repeated(head, piece, state.range(0));
+  for (auto _ : state) {
+    const QString page = AsFetched(body);
+    switch (reader) {
+      case Reader::Search:
+        benchmark::DoNotOptimize(movies::ParseSearchResults(page, false));
+        break;
+      case Reader::Title:
+        benchmark::DoNotOptimize(movies::ParseTitlePage(page, QStringLiteral("https://www.imdb.com")));
+        break;
+      case Reader::Credits:
+        benchmark::DoNotOptimize(movies::ParseFullCreditsPage(page));
+        break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * body.size());
+}
+
+void BM_HostileSearchCellsWithoutRowEnd(benchmark::State& state) {
+  ReadHostile(state, "<h3><a name=tt></a>Titles</h3><table>",
+              "<tr><td class=\"result_text\"><a href=\"/title/tt0133093/\">The Matrix</a> (1999) ", Reader::Search);
+}
+void BM_HostileSearchUnclosedScripts(benchmark::State& state) {
+  ReadHostile(state, "<html><body>", "<script type=\"text/javascript\">var a = 1; ", Reader::Search);
+}
+void BM_HostileSearchUnclosedLinkTags(benchmark::State& state) {
+  ReadHostile(state, "<html><body>", "<a href=\"/title/tt0133093/\" class=x ", Reader::Search);
+}
+void BM_HostileSearchUnclosedLinks(benchmark::State& state) {
+  ReadHostile(state, "<html><body>", "<a href=\"/title/tt0133093/\">The Matrix ", Reader::Search);
+}
+void BM_HostileTitleUnclosedJsonLd(benchmark::State& state) {
+  ReadHostile(state, "<html><head><title>Movie (2004) - IMDb</title>",
+              "<script type=\"application/ld+json\">{\"name\":\"Movie\",\"duration\":\"PT2H\", ", Reader::Title);
+}
+void BM_HostileTitleUnclosedTags(benchmark::State& state) {
+  ReadHostile(state, "<html><head><title>Movie (2004) - IMDb</title>",
+              "<meta name=x <link rel=canonical <a href=", Reader::Title);
+}
+void BM_HostileCreditsRowsWithoutEnd(benchmark::State& state) {
+  ReadHostile(state, "<table class=\"cast\">",
+              "<tr class=odd><td class=nm><a href=\"/name/nm0000001/\">Actor Name</a></td><td class=char>"
+              "<a href=\"/character/ch1/\">Role</a></td>",
+              Reader::Credits);
+}
+void BM_HostileCreditsManyRows(benchmark::State& state) {
+  ReadHostile(state, "<table class=\"cast\">",
+              "<tr class=odd><td class=nm><a href=\"/name/nm0000001/\">Actor Name</a></td><td class=char>"
+              "<a href=\"/character/ch1/\">Role</a></td></tr>\n",
+              Reader::Credits);
+}
+#define HOSTILE(name) BENCHMARK(name)->Arg(2 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->Iterations(2)
+HOSTILE(BM_HostileSearchCellsWithoutRowEnd);
+HOSTILE(BM_HostileSearchUnclosedScripts);
+HOSTILE(BM_HostileSearchUnclosedLinkTags);
+HOSTILE(BM_HostileSearchUnclosedLinks);
+HOSTILE(BM_HostileTitleUnclosedJsonLd);
+HOSTILE(BM_HostileTitleUnclosedTags);
+HOSTILE(BM_HostileCreditsRowsWithoutEnd);
+HOSTILE(BM_HostileCreditsManyRows);
 
 QByteArray MovieXml(int i) {
   static const char* const kGenres[] = {"Action", "Comedy", "Drama", "Sci-Fi", "War"};

@@ -37,13 +37,14 @@ SearchOutcome SearchMovie(const MovieLookup& lookup, const QString& moviePath, c
     }
     const QString page = FetchPage(lookup, TitlePageUrl(lookup.site, id), outcome);
     SaveDebugCopy(lookup, page);
-    if (!page.isEmpty()) outcome.results = ParseTitlePageAsResult(page);
+    if (!page.isEmpty()) outcome.results = ParseTitlePageAsResult(page, id);
     if (outcome.results.size() < 2) outcome.results = {};
     return outcome;
   }
 
   QString address;
-  if (const QString id = FindImdbIdForPath(moviePath, lookup.names.siteHost); !id.isEmpty()) {
+  const QString id = FindImdbIdForPath(moviePath, lookup.names.siteHost);
+  if (!id.isEmpty()) {
     address = TitlePageUrl(lookup.site, id);
   } else {
     outcome.searchText = ExtractMovieName(moviePath, lookup.names);
@@ -52,7 +53,7 @@ SearchOutcome SearchMovie(const MovieLookup& lookup, const QString& moviePath, c
   if (address.isEmpty()) return outcome;
   const QString page = FetchPage(lookup, address, outcome);
   SaveDebugCopy(lookup, page);
-  if (!page.isEmpty()) outcome.results = ParseSearchResults(page, lookup.bulkRunning);
+  if (!page.isEmpty()) outcome.results = ParseSearchResults(page, lookup.bulkRunning, id);
   return outcome;
 }
 

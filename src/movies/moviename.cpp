@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "core/textrules.h"
 #include "rules/rulelists.h"
@@ -64,16 +67,87 @@ int BracketYear(const QString& name, QChar open, QChar close) {
   return Pos(open + year + close, name);
 }
 
-// The replacement rules in list order, each at every whole-word match ("TS" leaves
-// "LIGHTS" alone), trimming after each.
-QString ApplyMovieRules(const QString& s, const QStringList& rules) {
-  QString result = s;
-  for (const QString& entry : rules) {
-    const Rule rule = SplitRule(entry);
-    if (rule.find.isEmpty()) continue;
-    result = Trim(ReplaceRuleMatches(result, rule));
+// The movie rules prepared for one walk over a name. Applied one after the other in list
+// order, each at every whole-word match ("TS" leaves "LIGHTS" alone) and trimming after
+// each, the rules give the same name as this does: a walk over the name finds the rules
+// whose find text occurs in it at all (indexed by its first character), only those are
+// tried in list order, and after a rule changed the name the rules after it are looked
+// for again.
+class MovieRuleIndex {
+ public:
+  explicit MovieRuleIndex(const QStringList& entries) {
+    for (const QString& entry : entries) {
+      Rule rule = SplitRule(entry);
+      if (rule.find.isEmpty()) continue;
+      byFirst_[rule.find.at(0).unicode()].append(static_cast<int>(rules_.size()));
+      rules_.append(std::move(rule));
+    }
   }
-  return result;
+
+  QString Apply(const QString& s) const {
+    if (rules_.isEmpty()) return s;
+    QString r = Trim(s);
+    std::vector<int> candidates = Occurring(r, -1);
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      const int index = candidates[k];
+      QString replaced = ReplaceRuleMatches(r, rules_[index]);
+      if (replaced == r) continue;
+      r = Trim(replaced);
+      candidates = Occurring(r, index);
+      k = static_cast<std::size_t>(-1);
+    }
+    return r;
+  }
+
+ private:
+  // The rules after index after whose find text occurs in s, in list order.
+  std::vector<int> Occurring(const QString& s, int after) const {
+    std::vector<int> found;
+    const QStringView view(s);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+      const auto bucket = byFirst_.constFind(view[i].unicode());
+      if (bucket == byFirst_.constEnd()) continue;
+      for (int index : *bucket)
+        if (index > after && view.mid(i).startsWith(rules_[index].find)) found.push_back(index);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+  }
+
+  QList<Rule> rules_;
+  QHash<char16_t, QList<int>> byFirst_;
+};
+
+QString ApplyMovieRules(const QString& s, const QStringList& rules) {
+  // A run names many paths with one rule list: its index is built once.
+  thread_local QStringList cachedRules;
+  thread_local std::shared_ptr<const MovieRuleIndex> cachedIndex;
+  if (!cachedIndex || cachedRules != rules) {
+    cachedIndex = std::make_shared<const MovieRuleIndex>(rules);
+    cachedRules = rules;
+  }
+  return cachedIndex->Apply(s);
+}
+
+// Where the name is cut at a hyphen: the first one with a blank, "_" or "." beside it
+// ("Movie - Extras", "Movie_-_CD1"); a hyphen inside a word ("Spider-Man") is part of the title.
+// 1-based, 0 when there is none.
+int CuttingHyphen(const QString& s) {
+  auto separator = [](QChar c) { return c == u' ' || c == u'_' || c == u'.'; };
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] != u'-') continue;
+    if ((i > 0 && separator(s[i - 1])) || (i + 1 < s.size() && separator(s[i + 1]))) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+// ASCII digits only, as many as an identifier has at most.
+bool IsTitleId(QStringView id) {
+  if (id.isEmpty() || id.size() > 10) return false;
+  for (QChar c : id)
+    if (!IsDigit(c)) return false;
+  return true;
 }
 
 // The episode markers S01E01, 1X01, 01X01, S01XE01 and S01 E01 at a 1-based position.
@@ -130,17 +204,23 @@ QString ReadSmallTextFile(const QString& path, qint64 maxBytes) {
 }
 
 QString ReadImdbIdFromNfo(const QString& nfoPath, const QString& siteHost) {
-  if (siteHost.isEmpty() || !QFileInfo(nfoPath).isFile()) return {};
+  if (!QFileInfo(nfoPath).isFile()) return {};
+  // .nfo files written elsewhere link to the site's canonical host; the configured host
+  // (a mirror, the alternative-titles host) counts as well.
+  static const QString kCanonicalHost = SiteHostKey(Services::Defaults().MovieSite);
+  QString hosts = QRegularExpression::escape(kCanonicalHost);
+  if (!siteHost.isEmpty() && siteHost != kCanonicalHost) hosts += u'|' + QRegularExpression::escape(siteHost);
+  const QRegularExpression key(QStringLiteral("https?://(?:www\\.)?(?:") + hosts + QStringLiteral(")/title/tt"));
   const QString text = ReadSmallTextFile(nfoPath);
-  // Links of every era: http or https, with or without "www.".
-  const QRegularExpression key(QStringLiteral("https?://(www\\.)?") + QRegularExpression::escape(siteHost) +
-                               QStringLiteral("/title/tt"));
-  const QRegularExpressionMatch m = key.match(txt::LowerAscii(text));
-  if (!m.hasMatch()) return {};
-  // Seven digits for most titles, eight for the newer ones.
-  qsizetype end = m.capturedEnd();
-  while (end < text.size() && text[end].isDigit() && end - m.capturedEnd() < 10) ++end;
-  return end > m.capturedEnd() ? text.mid(m.capturedEnd(), end - m.capturedEnd()) : text.mid(m.capturedEnd(), 7);
+  const QString lower = txt::LowerAscii(text);
+  // The first link that carries an identifier: ASCII digits, seven for most titles, eight for the newer ones.
+  for (auto it = key.globalMatch(lower); it.hasNext();) {
+    const qsizetype start = it.next().capturedEnd();
+    qsizetype end = start;
+    while (end < text.size() && IsDigit(text[end]) && end - start < 10) ++end;
+    if (end > start) return text.mid(start, end - start);
+  }
+  return {};
 }
 
 QString FindImdbIdForPath(const QString& path, const QString& siteHost) {
@@ -160,7 +240,9 @@ QString FindImdbIdForPath(const QString& path, const QString& siteHost) {
     if (CharAt(fileName, tag + 8) == u']') return {};
     QString id = Trim(Copy(fileName, tag + 9, 10));
     if (const int close = Pos(QStringLiteral("]"), id); close > 0) id = Copy(id, 1, close - 1);
-    return Trim(id);
+    id = Trim(id);
+    // Only digits make an identifier; anything else leaves the name to be searched for.
+    return IsTitleId(id) ? id : QString();
   }
   return ReadImdbIdFromNfo(txt::ChangeFileExt(path, QStringLiteral(".nfo")), siteHost);
 }
@@ -195,7 +277,7 @@ QString ExtractMovieName(const QString& path, const MovieNameContext& context) {
   if (s.isEmpty()) return {};
 
   if (s.contains(u'/')) s = txt::ChangeFileExt(txt::ExtractFileName(s), QString());
-  if (s.contains(u'-')) s = Trim(Copy(s, 1, Pos(QStringLiteral("-"), s) - 1));
+  if (const int hyphen = CuttingHyphen(s); hyphen > 0) s = Trim(Copy(s, 1, hyphen - 1));
   for (QChar& c : s)
     if (c == u' ' || c == u'_' || c == u'.') c = u'%';
 
@@ -230,6 +312,9 @@ QString ExtractMovieName(const QString& path, const MovieNameContext& context) {
   }
 
   s = ApplyMovieRules(s, context.movieRules);
+  // A search text carries no bracket that a year or tag left behind.
+  for (QChar& c : s)
+    if (c == u'(' || c == u')' || c == u'[' || c == u']') c = u' ';
   return RemoveExtraSpaces(s);
 }
 

@@ -15,7 +15,7 @@ namespace movies {
 // What the name helpers need of the program's settings.
 struct MovieNameContext {
   // Host of the movie site in use (lower case, port kept, no leading "www."),
-  // as SiteHostKey gives it: .nfo links are recognised on this host only.
+  // as SiteHostKey gives it: .nfo links count on this host and on the site's canonical one.
   QString siteHost;
   QStringList movieRules;           // the movie replacement rules, "find|replace"
   bool includeReleaseYear = false;  // "Append Release Year to filenames"
@@ -29,9 +29,9 @@ QString SiteHostKey(const QString& siteAddress);
 // A year is four digits whose value lies between 1901 and 2049.
 bool IsYear(const QString& fourDigits);
 
-// The identifier linked from an .nfo file (the seven characters after
-// "/title/tt" of a link to the site in use, with either scheme and with or
-// without "www."), or empty.
+// The identifier linked from an .nfo file: the digits after "/title/tt" of the first
+// link (either scheme, with or without "www.") to the site in use or to the site's
+// canonical host that carries digits; empty when there is none.
 QString ReadImdbIdFromNfo(const QString& nfoPath, const QString& siteHost);
 // The identifier for the movie at the path: from an "[ID IMDB nnnnnnn]" tag in the
 // file name, else from the movie's .nfo file (disc folders: beside or inside the folder).

@@ -5,6 +5,7 @@
 
 #include "core/textrules.h"
 #include "movies/pagetext.h"
+#include "web/htmldocument.h"
 #include "web/services.h"
 
 using txt::Copy;
@@ -17,10 +18,10 @@ namespace movies {
 namespace {
 
 // Code points a reference may stand for: the printable characters of Windows-1252.
-bool IsDecodableCode(qint64 v) {
+bool IsDecodableCode(char32_t v) {
   if ((v >= 32 && v <= 126) || (v >= 161 && v <= 255)) return true;
-  static const QSet<qint64> kExtra = {338,  339,  352,  353,  376,  402,  8211, 8212, 8216, 8217, 8218,
-                                      8220, 8221, 8222, 8224, 8225, 8226, 8230, 8240, 8364, 8482};
+  static const QSet<char32_t> kExtra = {338,  339,  352,  353,  376,  402,  8211, 8212, 8216, 8217, 8218,
+                                        8220, 8221, 8222, 8224, 8225, 8226, 8230, 8240, 8364, 8482};
   return kExtra.contains(v);
 }
 
@@ -33,7 +34,15 @@ void AddFixedItems(MovieResults& r, bool bulkRunning) {
 QString TitleFromPageTitle(const QString& text) {
   QString title = page::PageTitleName(text);
   title.remove(u'"');
-  return DecodeHexCharRefs(Trim(title));
+  return Trim(title);
+}
+
+// A title identifier: ASCII digits only (seven for most titles, eight for the newer ones).
+bool IsTitleId(QStringView id) {
+  if (id.isEmpty() || id.size() > 10) return false;
+  for (QChar c : id)
+    if (c < u'0' || c > u'9') return false;
+  return true;
 }
 
 // One entry of the result table, from "/title/tt" to the end of its row.
@@ -42,6 +51,7 @@ void AddTableEntry(MovieResults& r, QString entry) {
   static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
   entry = page::DropThrough(entry, QStringLiteral("title/tt"));
   const QString id = page::Before(entry, QStringLiteral("/"));
+  if (!IsTitleId(id)) return;
   entry = page::DropThrough(entry, QStringLiteral(">"));
   QString title = Trim(page::RemoveAll(Trim(entry), QStringLiteral("</A>")));
   if (title.toLower().contains(QLatin1String("<small>")) && title.toLower().contains(QLatin1String("</small>"))) {
@@ -56,12 +66,13 @@ void AddTableEntry(MovieResults& r, QString entry) {
     title = Trim(title.replace(lineBreak, QStringLiteral(" ")));
     for (const char* tag : {"<I>", "</I>"}) title = Trim(page::RemoveAll(title, QLatin1String(tag)));
   }
-  title = DecodeHexCharRefs(title).remove(u'"').simplified();
-  if (!id.isEmpty() && !title.isEmpty()) r.Add(title, id);
+  title = title.remove(u'"').simplified();
+  if (!title.isEmpty()) r.Add(title, id);
 }
 
-// The result table after "Titles</h3>": one entry per result_text cell, with the row's
-// end written tightly or with blanks ("</td></tr>", "</td> </tr>").
+// The result table after "Titles</h3>": one entry per result_text cell, up to its row's
+// end written tightly or with blanks ("</td></tr>", "</td> </tr>"), or up to the next cell
+// when the row does not end before it.
 bool ParseResultTable(const QString& text, MovieResults& r) {
   const int marker = page::Find(QStringLiteral("</A>Titles</H3>"), text);
   if (marker == 0) return false;
@@ -70,13 +81,30 @@ bool ParseResultTable(const QString& text, MovieResults& r) {
   if (const int end = page::Find(QStringLiteral("</table>"), s); end > 0) s = Copy(s, 1, end - 1);
   static const QRegularExpression cell(QStringLiteral("class\\s*=\\s*\"?result_text\\b\"?"),
                                        QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression rowEnd(QStringLiteral("</td>\\s*</tr>|$"), QRegularExpression::CaseInsensitiveOption);
-  for (auto it = cell.globalMatch(s); it.hasNext();) {
-    const int start = static_cast<int>(it.next().capturedEnd());
-    const int end = static_cast<int>(rowEnd.match(s, start).capturedStart());
-    const QString row = s.mid(start, end - start);
-    const int link = row.indexOf(QLatin1String("/title/tt"), 0, Qt::CaseInsensitive);
-    if (link >= 0) AddTableEntry(r, row.mid(link));
+  QList<qsizetype> starts;
+  for (auto it = cell.globalMatch(s); it.hasNext();) starts << it.next().capturedEnd();
+  web::ForwardFinder cellEnd(s, QStringLiteral("</td>"), Qt::CaseInsensitive);
+  qsizetype rowEnd = -1;  // the row end found last; the table's end when there is none
+  web::ForwardFinder link(s, QStringLiteral("/title/tt"), Qt::CaseInsensitive);
+  for (qsizetype i = 0; i < starts.size(); ++i) {
+    const qsizetype start = starts[i];
+    const qsizetype limit = i + 1 < starts.size() ? starts[i + 1] : s.size();
+    if (rowEnd < start) {
+      // "</td>", blanks, "</tr>": the first from start (each stretch of text is searched once).
+      rowEnd = -1;
+      for (qsizetype at = cellEnd.From(start); at >= 0; at = cellEnd.From(at + 1)) {
+        qsizetype k = at + 5;
+        while (k < s.size() && s[k].isSpace()) ++k;
+        if (QStringView(s).mid(k, 5).compare(QLatin1StringView("</tr>"), Qt::CaseInsensitive) == 0) {
+          rowEnd = at;
+          break;
+        }
+      }
+      if (rowEnd < 0) rowEnd = s.size();
+    }
+    const qsizetype end = std::min(rowEnd, limit);
+    const qsizetype at = link.From(start);
+    if (at >= 0 && at < end) AddTableEntry(r, s.mid(at, end - at));
   }
   return true;
 }
@@ -92,16 +120,34 @@ bool ParseSingleTitle(const QString& text, MovieResults& r) {
   s = page::DropThrough(s, QStringLiteral("data-title="));
   QString id = Trim(Copy(s, page::Find(QStringLiteral("tt"), s) + 2, 10));
   id = Trim(page::Before(id, QStringLiteral("\"")));
-  title = Trim(DecodeHexCharRefs(title).remove(u'"'));
-  if (!id.isEmpty() && !title.isEmpty()) r.Add(title, id);
+  title = Trim(title.remove(u'"'));
+  if (IsTitleId(id) && !title.isEmpty()) r.Add(title, id);
   return true;
 }
 
+// The one movie of a title page; knownId names it when the page was fetched for it.
+MovieResults TitlePageResult(const QString& text, const QString& knownId) {
+  MovieResults r;
+  AddFixedItems(r, false);
+  QString name = page::MetaContent(text, QStringLiteral("title"));
+  if (name.isEmpty()) name = page::MetaContent(text, QStringLiteral("og:title"));
+  if (name.isEmpty())
+    name = page::Before(page::DropThrough(page::From(text, QStringLiteral("<title>"), 512), QStringLiteral(">")),
+                        QStringLiteral("</title"));
+  const QString title = TitleFromPageTitle(name);
+  QString id = page::CanonicalTitleId(text);
+  if (!IsTitleId(id)) id = knownId;
+  if (IsTitleId(id) && !title.isEmpty()) {
+    r.Add(title, id);
+    r.selected = 1;
+  }
+  return r;
+}
+
 // A title page (an exact match redirects there): its one movie.
-bool ParseRedirectedTitlePage(const QString& text, MovieResults& r) {
-  const QString id = page::CanonicalTitleId(text);
-  if (id.isEmpty()) return false;
-  const MovieResults single = ParseTitlePageAsResult(text);
+bool ParseRedirectedTitlePage(const QString& text, const QString& knownId, MovieResults& r) {
+  if (knownId.isEmpty() && page::CanonicalTitleId(text).isEmpty()) return false;
+  const MovieResults single = TitlePageResult(text, knownId);
   if (single.size() > 1) r.Add(single.texts[1], single.ids[1]);
   return true;
 }
@@ -109,21 +155,34 @@ bool ParseRedirectedTitlePage(const QString& text, MovieResults& r) {
 // Any other page of results (the 2009 lists, today's pages): every link to a title page
 // that has a text, once per title, with the year written just after it.
 void ParseTitleLinks(const QString& text, MovieResults& r) {
-  static const QRegularExpression link(
-      QStringLiteral("<a\\s[^>]*href\\s*=\\s*[\"']?[^\"'>]*/title/tt(\\d{7,})[^>]*>(.{0,2000}?)</a>(?=(.{0,400}))"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression year(QStringLiteral("^\\(?((?:19|20)\\d\\d)"));
+  const QStringView s(text);
+  web::ForwardFinder open(s, QStringLiteral("<a"), Qt::CaseInsensitive);
+  web::ForwardFinder tagEnd(s, QStringLiteral(">"));
+  web::ForwardFinder close(s, QStringLiteral("</a>"), Qt::CaseInsensitive);
   QSet<QString> seen;
-  for (auto it = link.globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    const QString id = m.captured(1);
-    QString title = page::StripTags(m.captured(2));
+  for (qsizetype at = open.From(0); at >= 0; at = open.From(at + 1)) {
+    if (at + 2 >= s.size() || !s[at + 2].isSpace()) continue;
+    const qsizetype gt = tagEnd.From(at + 2);
+    if (gt < 0) break;  // no tag closes after this one
+    const QString href = web::TagAttribute(s.mid(at, gt - at), u"href");
+    const qsizetype tt = href.indexOf(QLatin1StringView("/title/tt"), 0, Qt::CaseInsensitive);
+    if (tt < 0) continue;
+    qsizetype digits = tt + 9;
+    while (digits < href.size() && href[digits] >= u'0' && href[digits] <= u'9') ++digits;
+    if (digits - (tt + 9) < 7) continue;
+    const QString id = href.mid(tt + 9, digits - tt - 9);
+    // The link's text: up to its "</a>" within 2,000 characters.
+    const qsizetype end = close.From(gt + 1);
+    if (end < 0 || end - (gt + 1) > 2000) continue;
+    QString title = page::StripTags(text.mid(gt + 1, end - gt - 1));
+    at = end + 3;
     if (title.isEmpty() || seen.contains(id)) continue;
-    const QString after = page::StripTags(m.captured(3));
+    const QString after = page::StripTags(text.mid(end + 4, 400));
     if (page::Has(QStringLiteral("(Video Game)"), after.left(40))) continue;
     const QRegularExpressionMatch y = year.match(after);
     if (y.hasMatch()) title += QStringLiteral(" (") + y.captured(1) + u')';
-    title = Trim(DecodeHexCharRefs(title).remove(u'"'));
+    title = Trim(title.remove(u'"'));
     if (title.isEmpty()) continue;
     seen.insert(id);
     r.Add(title, id);
@@ -160,88 +219,37 @@ QString TitlePageUrl(const QString& site, const QString& id) {
 QString NormaliseTypedId(const QString& typed) {
   QString t = Trim(typed);
   if (t.startsWith(QLatin1String("tt"), Qt::CaseInsensitive)) t = t.mid(2);
-  bool ok = false;
-  const qulonglong value = t.toULongLong(&ok);
-  if (!ok || t.size() > 10) return {};
+  if (!IsTitleId(t)) return {};
+  const qulonglong value = t.toULongLong();
   return QStringLiteral("%1").arg(value, 7, 10, QLatin1Char('0'));
 }
 
 QString DecodeHexCharRef(const QString& reference) {
-  QString digits = Copy(CopyFrom(reference, Pos(QStringLiteral("x"), reference) + 1), 1, 10);
-  if (const int end = Pos(QStringLiteral(";"), digits); end > 0) digits = Copy(digits, 1, end - 1);
-  qint64 value = 0;
-  for (QChar c : digits) {
-    if (c < u'0') continue;
-    int d;
-    if (c >= u'0' && c <= u'9')
-      d = c.unicode() - '0';
-    else if (c >= u'a' && c <= u'f')
-      d = c.unicode() - 'a' + 10;
-    else if (c >= u'A' && c <= u'F')
-      d = c.unicode() - 'A' + 10;
-    else
-      break;
-    value = value * 16 + d;
-    if (value > 0x10FFFF) return {};
-  }
-  if (!IsDecodableCode(value)) return {};
-  const char32_t code = static_cast<char32_t>(value);
-  return QString::fromUcs4(&code, 1);
+  const QString decoded = DecodeHexCharRefs(reference);
+  return decoded == reference ? QString() : decoded;
 }
 
-QString DecodeHexCharRefs(const QString& text) {
-  // One pass: a replacement is never decoded again, and an "&#x" that does not close
-  // within its ten characters stays as it is.
-  const QString marker = QStringLiteral("&#x");
-  QString out;
-  qsizetype at = 0;
-  qsizetype ref = text.indexOf(marker);
-  if (ref < 0) return text;
-  out.reserve(text.size());
-  while (ref >= 0) {
-    out += QStringView(text).mid(at, ref - at);
-    const qsizetype close = text.indexOf(u';', ref);
-    if (close >= 0 && close - ref < 10) {
-      out += DecodeHexCharRef(text.mid(ref, close - ref + 1));
-      at = close + 1;
-    } else {
-      out += marker;
-      at = ref + marker.size();
-    }
-    ref = text.indexOf(marker, at);
-  }
-  out += QStringView(text).mid(at);
-  return out;
-}
+QString DecodeHexCharRefs(const QString& text) { return web::DecodeCharRefs(text, IsDecodableCode); }
 
-MovieResults ParseSearchResults(const QString& pageText, bool bulkRunning) {
+MovieResults ParseSearchResults(const QString& pageText, bool bulkRunning, const QString& knownId) {
   MovieResults r;
   AddFixedItems(r, bulkRunning);
   const int fixed = r.size();
   const QString text = DecodeHexCharRefs(pageText);
-  if (!ParseResultTable(text, r) && !ParseSingleTitle(text, r) && !ParseRedirectedTitlePage(text, r))
+  const QString id = IsTitleId(knownId) ? knownId : QString();
+  // A page fetched for an identifier is that title's page.
+  if (!id.isEmpty()) {
+    ParseRedirectedTitlePage(text, id, r);
+  } else if (!ParseResultTable(text, r) && !ParseSingleTitle(text, r) && !ParseRedirectedTitlePage(text, {}, r)) {
     ParseTitleLinks(text, r);
+  }
   if (r.size() == fixed) return {};
   r.selected = r.FirstReal();
   return r;
 }
 
-MovieResults ParseTitlePageAsResult(const QString& pageText) {
-  MovieResults r;
-  AddFixedItems(r, false);
-  const QString text = DecodeHexCharRefs(pageText);
-  QString name = page::MetaContent(text, QStringLiteral("title"));
-  if (name.isEmpty()) name = page::MetaContent(text, QStringLiteral("og:title"));
-  if (name.isEmpty())
-    name = page::Before(page::DropThrough(page::From(text, QStringLiteral("<title>"), 512), QStringLiteral(">")),
-                        QStringLiteral("</title"));
-  const QString title = TitleFromPageTitle(name);
-  const QString id = page::CanonicalTitleId(text);
-  if (!id.isEmpty() && !title.isEmpty()) {
-    r.Add(title, id);
-    r.selected = 1;
-  }
-  return r;
+MovieResults ParseTitlePageAsResult(const QString& pageText, const QString& knownId) {
+  return TitlePageResult(DecodeHexCharRefs(pageText), IsTitleId(knownId) ? knownId : QString());
 }
 
 }  // namespace movies

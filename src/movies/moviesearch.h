@@ -42,18 +42,21 @@ QString TitlePageUrl(const QString& site, const QString& id);
 // A typed identifier ("133093", "tt0133093") as seven digits, or empty when it is not a number.
 QString NormaliseTypedId(const QString& typed);
 
-// The character one "&#x..;" reference stands for, or empty for codes outside the
-// printable Windows-1252 repertoire.
+// The character one reference ("&#x27;", "&#39;", "&apos;") stands for; empty for codes
+// outside the printable Windows-1252 repertoire and for a text that is no reference.
 QString DecodeHexCharRef(const QString& reference);
-// Every "&#x..;" reference replaced; an "&#x" without ";" in its first ten characters is
-// left as it stands.
+// Every character reference of the site's pages decoded once (hexadecimal, decimal and
+// named); a numeric one outside the printable Windows-1252 repertoire is removed, and one
+// that does not close with ";" is left as it stands.
 QString DecodeHexCharRefs(const QString& text);
 
 // The results of a search page (result table, single-title page, a title page the
 // search was redirected to, or a page of /title/tt links). No result empties the list
-// entirely, the fixed items too.
-MovieResults ParseSearchResults(const QString& page, bool bulkRunning);
-// The one movie of a title page, after "SKIP THIS MOVIE" (no cancel item).
-MovieResults ParseTitlePageAsResult(const QString& page);
+// entirely, the fixed items too. A page fetched for an identifier (knownId) is read as
+// that title's page, whether or not it names itself.
+MovieResults ParseSearchResults(const QString& page, bool bulkRunning, const QString& knownId = {});
+// The one movie of a title page, after "SKIP THIS MOVIE" (no cancel item). knownId is the
+// identifier the page was fetched for; the page's canonical link wins when it has one.
+MovieResults ParseTitlePageAsResult(const QString& page, const QString& knownId = {});
 
 }  // namespace movies

@@ -2,8 +2,10 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/textrules.h"
+#include "web/htmldocument.h"
 
 namespace movies::page {
 
@@ -31,10 +33,19 @@ QString RemoveAll(const QString& s, const QString& marker) {
 }
 
 QString StripTags(const QString& html) {
-  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  // Each tag (to its ">") becomes a blank; a "<" that no ">" follows stays as text.
+  QString s;
+  s.reserve(html.size());
+  const qsizetype lastGt = html.lastIndexOf(u'>');
+  for (qsizetype i = 0; i < html.size(); ++i) {
+    if (html[i] == u'<' && i < lastGt) {
+      i = html.indexOf(u'>', i);
+      s += u' ';
+    } else {
+      s += html[i];
+    }
+  }
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
-  QString s = html;
-  s.replace(tag, QStringLiteral(" "));
   s.replace(blanks, QStringLiteral(" "));
   return txt::Trim(s);
 }
@@ -57,42 +68,52 @@ QString FirstYear(const QString& text) {
 
 namespace {
 
-// The value of an attribute in a tag's text: "v", 'v' or v.
-QString AttributeValue(const QString& tag, const QString& name) {
-  const QRegularExpression re(QStringLiteral("\\b") + QRegularExpression::escape(name) +
-                                  QStringLiteral("\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
-                              QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch m = re.match(tag);
-  if (!m.hasMatch()) return {};
-  for (int i = 1; i <= 3; ++i)
-    if (m.capturedStart(i) >= 0) return m.captured(i);
-  return {};
+// Every start tag named name ("<meta", "<link", "<script"), in order, as the text from its
+// "<" up to its ">" and the index just past it; visit answers where the search goes on
+// (at the latest just past the tag), or -1 to stop.
+template <typename Visit>
+void ForEachTag(const QString& page, QLatin1StringView name, Visit visit) {
+  const QStringView s(page);
+  web::ForwardFinder open(s, QStringLiteral("<") + QString(name), Qt::CaseInsensitive);
+  web::ForwardFinder close(s, QStringLiteral(">"));
+  for (qsizetype at = open.From(0); at >= 0; at = open.From(at + 1)) {
+    const qsizetype after = at + 1 + name.size();
+    if (after >= s.size() || !(s[after].isSpace() || s[after] == u'>' || s[after] == u'/')) continue;
+    const qsizetype gt = close.From(after);
+    if (gt < 0) return;  // no tag closes any more
+    const qsizetype next = visit(s.mid(at, gt - at), gt + 1);
+    if (next < 0) return;
+    at = std::max(next, gt + 1) - 1;
+  }
 }
 
 }  // namespace
 
 QString MetaContent(const QString& page, const QString& name) {
-  static const QRegularExpression metaTag(QStringLiteral("<meta\\s[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-  for (auto it = metaTag.globalMatch(page); it.hasNext();) {
-    const QString tag = it.next().captured(0);
-    const QString key = AttributeValue(tag, QStringLiteral("name")) + AttributeValue(tag, QStringLiteral("property"));
-    if (key.compare(name, Qt::CaseInsensitive) == 0) return AttributeValue(tag, QStringLiteral("content"));
-  }
-  return {};
+  QString content;
+  ForEachTag(page, QLatin1StringView("meta"), [&](QStringView tag, qsizetype) {
+    const QString key = web::TagAttribute(tag, u"name") + web::TagAttribute(tag, u"property");
+    if (key.compare(name, Qt::CaseInsensitive) != 0) return qsizetype(0);
+    content = web::TagAttribute(tag, u"content");
+    return qsizetype(-1);
+  });
+  return content;
 }
 
 QString CanonicalTitleId(const QString& page) {
-  static const QRegularExpression linkTag(QStringLiteral("<link\\s[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression titleId(QStringLiteral("/title/tt(\\d+)"), QRegularExpression::CaseInsensitiveOption);
   QString address;
-  for (auto it = linkTag.globalMatch(page); it.hasNext() && address.isEmpty();) {
-    const QString tag = it.next().captured(0);
-    if (AttributeValue(tag, QStringLiteral("rel")).compare(QLatin1String("canonical"), Qt::CaseInsensitive) == 0)
-      address = AttributeValue(tag, QStringLiteral("href"));
-  }
+  ForEachTag(page, QLatin1StringView("link"), [&](QStringView tag, qsizetype) {
+    if (web::TagAttribute(tag, u"rel").compare(QLatin1String("canonical"), Qt::CaseInsensitive) != 0)
+      return qsizetype(0);
+    address = web::TagAttribute(tag, u"href");
+    return address.isEmpty() ? qsizetype(0) : qsizetype(-1);
+  });
   if (address.isEmpty()) address = MetaContent(page, QStringLiteral("og:url"));
-  const QRegularExpressionMatch m = titleId.match(address);
-  return m.hasMatch() ? m.captured(1) : QString();
+  const qsizetype tt = address.indexOf(QLatin1StringView("/title/tt"), 0, Qt::CaseInsensitive);
+  if (tt < 0) return {};
+  qsizetype end = tt + 9;
+  while (end < address.size() && end - (tt + 9) < 10 && address[end] >= u'0' && address[end] <= u'9') ++end;
+  return address.mid(tt + 9, end - tt - 9);
 }
 
 namespace {
@@ -133,16 +154,21 @@ QString RepairJsonQuotes(const QString& json) {
 }  // namespace
 
 QJsonObject LdJson(const QString& page) {
-  static const QRegularExpression block(
-      QStringLiteral("<script[^>]*type\\s*=\\s*[\"']?application/ld\\+json[\"']?[^>]*>(.*?)</script>"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-  for (auto it = block.globalMatch(page); it.hasNext();) {
-    const QString json = it.next().captured(1);
+  QJsonObject found;
+  web::ForwardFinder end(page, QStringLiteral("</script"), Qt::CaseInsensitive);
+  ForEachTag(page, QLatin1StringView("script"), [&](QStringView tag, qsizetype body) {
+    const QString type = web::TagAttribute(tag, u"type");
+    if (type.compare(QLatin1String("application/ld+json"), Qt::CaseInsensitive) != 0) return qsizetype(0);
+    const qsizetype close = end.From(body);
+    if (close < 0) return qsizetype(-1);  // no block closes any more
+    const QString json = page.mid(body, close - body);
     QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
     if (!doc.isObject()) doc = QJsonDocument::fromJson(RepairJsonQuotes(json).toUtf8());
-    if (doc.isObject()) return doc.object();
-  }
-  return {};
+    if (!doc.isObject()) return close;  // the next block starts after this one's end
+    found = doc.object();
+    return qsizetype(-1);
+  });
+  return found;
 }
 
 }  // namespace movies::page

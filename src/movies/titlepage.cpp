@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
+#include <iterator>
+#include <set>
 
 #include "core/fileops.h"
 #include "core/textrules.h"
@@ -363,32 +365,60 @@ QStringList PersonNames(const QJsonValue& v, int limit) {
   return names;
 }
 
-// "PT2H22M" -> "142 min".
+// "PT2H22M" -> "142 min". A duration of more than 1,000 hours is no film's: left empty.
 QString IsoDurationMinutes(const QString& iso) {
-  static const QRegularExpression re(QStringLiteral("^P(?:(\\d+)D)?T?(?:(\\d+)H)?(?:(\\d+)M)?(?:(\\d+)S)?$"));
+  static const QRegularExpression re(
+      QStringLiteral("^P(?:([0-9]{1,9})D)?T?(?:([0-9]{1,9})H)?(?:([0-9]{1,9})M)?(?:([0-9]{1,9})S)?$"));
   const QRegularExpressionMatch m = re.match(iso.trimmed());
   if (!m.hasMatch() || iso.trimmed().size() < 3) return {};
-  const int minutes = m.captured(1).toInt() * 1440 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
-  return minutes > 0 ? QString::number(minutes) + QStringLiteral(" min") : QString();
+  constexpr qint64 kMostMinutes = 1000 * 60;
+  const qint64 minutes =
+      m.captured(1).toLongLong() * 1440 + m.captured(2).toLongLong() * 60 + m.captured(3).toLongLong();
+  return minutes > 0 && minutes <= kMostMinutes ? QString::number(minutes) + QStringLiteral(" min") : QString();
 }
 
 }  // namespace
 
 QString StripAnchors(const QString& text) {
-  QString s = text;
-  const QString marker = QStringLiteral("<A href=");
-  for (int at = page::Find(marker, s); at > 0; at = page::Find(marker, s)) {
-    QString before = Copy(s, 1, at - 1);
-    QString rest = CopyFrom(s, at + marker.size());
-    if (rest.contains(u'>')) rest = DropThrough(rest, QStringLiteral(">"));
-    QString after;
-    if (const int end = page::Find(QStringLiteral("</A>"), rest); end > 0) {
-      before += Copy(rest, 1, end - 1);
-      after = CopyFrom(rest, end + 4);
+  // One walk from left to right. A link's text is read again for links inside it, and the
+  // "</A>" that closed a link is gone for the links after it.
+  const QString lower = txt::LowerAscii(text);
+  web::ForwardFinder open(lower, QStringLiteral("<a href="));
+  web::ForwardFinder close(lower, QStringLiteral("</a>"));
+  web::ForwardFinder tagEnd(text, QStringLiteral(">"));
+  std::set<qsizetype> consumed;  // where the "</A>" of a link already taken starts
+  auto inConsumed = [&consumed](qsizetype at) {
+    auto it = consumed.upper_bound(at);
+    return it != consumed.begin() && at < *std::prev(it) + 4;
+  };
+  QString out;
+  out.reserve(text.size());
+  auto copy = [&](qsizetype from, qsizetype to) {
+    for (auto it = consumed.lower_bound(from); it != consumed.end() && *it < to; ++it) {
+      out += QStringView(text).mid(from, *it - from);
+      from = *it + 4;
     }
-    s = before + after;
+    if (from < to) out += QStringView(text).mid(from, to - from);
+  };
+  qsizetype i = 0;
+  for (;;) {
+    const qsizetype at = open.From(i);
+    if (at < 0) {
+      copy(i, text.size());
+      break;
+    }
+    copy(i, at);
+    qsizetype j = at + 8;
+    qsizetype gt = tagEnd.From(j);
+    while (gt >= 0 && inConsumed(gt)) gt = tagEnd.From(gt + 1);
+    if (gt >= 0) j = gt + 1;
+    qsizetype end = close.From(j);
+    while (end >= 0 && consumed.count(end)) end = close.From(end + 1);
+    if (end < 0) break;  // a link that does not close takes the rest with it
+    consumed.insert(end);
+    i = j;
   }
-  return s;
+  return out;
 }
 
 bool NormaliseYear(QString& text) {
@@ -478,33 +508,44 @@ QString ParsePlotSummaryPage(const QString& pageText) {
 
 QStringList ParseFullCreditsPage(const QString& pageText) {
   const Page pg(pageText);
-  QString p = pg.text;
+  const QString& text = pg.text;
+  const QStringView lower(pg.lower);
+  qsizetype pos = 0;
+  qsizetype stop = text.size();
   // Only the cast table: the crew tables around it have linked names too.
   int start = pg.Find(QStringLiteral("name=\"cast\""));
   if (start == 0) start = pg.Find(QStringLiteral("class=\"cast_list\""));
   if (start == 0) start = pg.Find(QStringLiteral("class=\"cast\""));
   if (start > 0) {
-    p = CopyFrom(p, start);
-    const int table = page::Find(QStringLiteral("<table"), p);
-    const int end = page::Find(QStringLiteral("</table>"), p, table > 0 ? table : 1);
-    if (end > 0) p = Copy(p, 1, end - 1);
+    pos = start - 1;
+    const qsizetype table = lower.indexOf(QLatin1StringView("<table"), pos);
+    const qsizetype end = lower.indexOf(QLatin1StringView("</table>"), table >= 0 ? table : pos);
+    if (end >= 0) stop = end;
   }
+  web::ForwardFinder rowStart(lower, QStringLiteral("<tr "));
+  web::ForwardFinder cell(lower, QStringLiteral("<td class"));
+  web::ForwardFinder rowEnd(lower, QStringLiteral("</tr>"));
+  auto before = [stop](qsizetype at) { return at >= 0 && at < stop ? at : -1; };
   QStringList cast;
-  while (Has(p, QStringLiteral("<tr "))) {
-    p = DropThrough(p, QStringLiteral("<td class"));
-    QString r = Copy(p, 1, page::Find(QStringLiteral("</tr>"), p) - 1);
-    if (!Has(p, QStringLiteral("</tr>"))) r = p;
-    while (Has(r, QStringLiteral("/name/"))) r = DropThrough(r, QStringLiteral("/name/"));
+  while (before(rowStart.From(pos)) >= 0) {
+    if (const qsizetype td = before(cell.From(pos)); td >= 0) pos = td + 9;
+    const qsizetype end = before(rowEnd.From(pos));
+    // The row: after its last linked name, up to its end (the rest when it has none).
+    const qsizetype rowStop = end >= 0 ? end : stop;
+    qsizetype from = pos;
+    if (const qsizetype name = lower.mid(pos, rowStop - pos).lastIndexOf(QLatin1StringView("/name/")); name >= 0)
+      from = pos + name + 6;
+    QString r = text.mid(from, rowStop - from);
     QString actor = After(r, QStringLiteral(">"), 120);
     if (Has(actor, QStringLiteral("<SPAN class=")))
       actor = DropThrough(DropThrough(actor, QStringLiteral("<SPAN class=")), QStringLiteral(">"));
     actor = Before(actor, QStringLiteral("<")).simplified();
-    while (Has(r, QStringLiteral("td class"))) r = CopyFrom(r, page::Find(QStringLiteral("td class"), r) + 6);
-    if (Has(r, QStringLiteral("/character/"))) {
-      while (Has(r, QStringLiteral("/character/"))) r = CopyFrom(r, page::Find(QStringLiteral("/character/"), r) + 6);
-    } else {
+    const QString rLower = txt::LowerAscii(r);
+    if (const qsizetype td = rLower.lastIndexOf(QLatin1StringView("td class")); td >= 0) r = r.mid(td + 6);
+    if (const qsizetype ch = txt::LowerAscii(r).lastIndexOf(QLatin1StringView("/character/")); ch >= 0)
+      r = r.mid(ch + 6);
+    else
       r = page::RemoveAll(r, QStringLiteral("<DIV>"));
-    }
     const QString role = Before(After(r, QStringLiteral(">"), 100), QStringLiteral("<")).simplified();
     QString line;
     if (role.isEmpty())
@@ -514,8 +555,8 @@ QStringList ParseFullCreditsPage(const QString& pageText) {
     else if (!actor.isEmpty())
       line = actor + QStringLiteral(" as ") + role;
     if (!Trim(line).isEmpty()) cast << Trim(line);
-    if (!Has(p, QStringLiteral("</tr>"))) break;
-    p = DropThrough(p, QStringLiteral("</tr>"));
+    if (end < 0) break;
+    pos = end + 5;
   }
   return cast;
 }

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QUrl>
+#include <utility>
 
 namespace web {
 
@@ -33,7 +35,37 @@ HtmlDocument ParseDocument(const QString& source, const QUrl& url);
 // block ends turned into line breaks, character references decoded.
 QString HtmlToText(const QString& html);
 
-// &name; (a common subset), &#n; and &#xh; decoded.
-QString DecodeCharRefs(const QString& text);
+// Which code points a character reference may stand for (see DecodeCharRefs).
+using CharCodeFilter = bool (*)(char32_t code);
+
+// Every character reference decoded once, left to right: "&#38;", "&#x26;", "&#X26;" and
+// the named entities of HTML 4 ("&amp;", "&eacute;", ...). A replacement is never read
+// again, and a reference that does not close with ";" (or names no entity) stays as text.
+// Without a filter a number that is no character stays as text; with one, a numeric
+// reference to a code the filter refuses is removed.
+QString DecodeCharRefs(const QString& text, CharCodeFilter keep = nullptr);
+
+// The next occurrence of one needle in one text, asked from positions that do not go
+// back: what a search found, or that it found nothing, is remembered, so a whole walk
+// over the text costs one scan however often it asks.
+class ForwardFinder {
+ public:
+  ForwardFinder(QStringView text, QString needle, Qt::CaseSensitivity cs = Qt::CaseSensitive)
+      : text_(text), needle_(std::move(needle)), cs_(cs) {}
+  // Index of the first occurrence at or after from, -1 when there is none.
+  qsizetype From(qsizetype from);
+
+ private:
+  QStringView text_;
+  QString needle_;
+  Qt::CaseSensitivity cs_;
+  qsizetype askedFrom_ = -1;  // the last search started here ...
+  qsizetype found_ = -1;      // ... and found this (-1: nothing up to the end)
+};
+
+// The attributes of one start tag, read as a browser reads them: name=value, 'value',
+// "value" or a bare name; names compared without case, the first of a name counts.
+// tag is the text from "<" up to (not including) its ">".
+QString TagAttribute(QStringView tag, QStringView name);
 
 }  // namespace web

@@ -19,15 +19,31 @@ QString ReplaceHTMLEscapes(const QString& strHTML) {
 }
 
 QString UnescapeHexCodes(const QString& text) {
-  QString s = text;
-  s.replace(QLatin1String("x3c"), QLatin1String("<"));
-  s.replace(QLatin1String("x3d"), QLatin1String("="));
-  s.replace(QLatin1String("x3e"), QLatin1String(">"));
-  s.replace(QLatin1String("x3f"), QLatin1String("?"));
-  s.replace(QLatin1String("x26"), QLatin1String("&"));
-  s.replace(QLatin1String("x2b"), QLatin1String("+"));
-  s.remove(QLatin1Char('\\'));
-  return s;
+  static const std::pair<QLatin1StringView, QChar> kCodes[] = {
+      {QLatin1StringView("x3c"), u'<'}, {QLatin1StringView("x3d"), u'='}, {QLatin1StringView("x3e"), u'>'},
+      {QLatin1StringView("x3f"), u'?'}, {QLatin1StringView("x26"), u'&'}, {QLatin1StringView("x2b"), u'+'}};
+  const QStringView s(text);
+  QString r;
+  r.reserve(text.size());
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (c == u'\\') continue;
+    // A character reference ("&#x26;") is the page's own text, read by its decoder.
+    const bool inReference = i >= 2 && s[i - 1] == u'#' && s[i - 2] == u'&';
+    bool replaced = false;
+    if (c == u'x' && !inReference) {
+      for (const auto& [code, ch] : kCodes) {
+        if (s.mid(i, 3) == code) {
+          r += ch;
+          i += 2;
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) r += c;
+  }
+  return r;
 }
 
 namespace {

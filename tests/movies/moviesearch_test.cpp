@@ -120,3 +120,81 @@ TEST(ParseTitlePageAsResult, EveryGenerationGivesItsMovie) {
   }
   EXPECT_TRUE(ParseTitlePageAsResult("<html>no movie</html>").texts.size() == 1);
 }
+
+// Every way a page writes "&" gives "&" once, in each place a result name is read from.
+TEST(ParseSearchResults, CharacterReferencesDecodeOnceInEveryForm) {
+  const char* const refs[] = {"&#x26;", "&#X26;", "&#38;", "&#0038;", "&amp;"};
+  for (const char* ref : refs) {
+    const QString name = QString("Fish %1 Chips").arg(ref);
+    const QString pages[] = {
+        "<h3><a name=tt></a>Titles</h3><table><tr><td class=\"result_text\"><a href=\"/title/tt0012345/\">" + name +
+            "</a> (2004)</td></tr></table>",
+        "<p>Title: <strong>" + name + "</strong></p><a data-title=\"tt0012345\">x</a>",
+        "<ul><li><a href=\"/title/tt0012345/?ref_=fn\">" + name + "</a> (2004)</li></ul>",
+        "<html><head><title>" + name +
+            " (2004) - IMDb</title><link rel=\"canonical\" "
+            "href=\"https://www.imdb.com/title/tt0012345/\"></head></html>",
+    };
+    for (const QString& page : pages) {
+      const MovieResults r = ParseSearchResults(page, false);
+      ASSERT_EQ(r.size(), 2) << ref << " " << page.toStdString();
+      EXPECT_TRUE(r.texts[1] == "Fish & Chips (2004)" || r.texts[1] == "Fish & Chips") << r.texts[1].toStdString();
+      EXPECT_EQ(r.ids[1], "0012345");
+    }
+    const MovieResults title = ParseTitlePageAsResult(pages[3]);
+    ASSERT_EQ(title.size(), 2) << ref;
+    EXPECT_EQ(title.texts[1], "Fish & Chips");
+  }
+  // A reference that does not close stays as text; one that stands for an escaped
+  // reference is decoded once only.
+  const struct {
+    const char* in;
+    const char* out;
+  } once[] = {
+      {"Fish &#x26 Chips", "Fish &#x26 Chips"},
+      {"Fish &#38 Chips", "Fish &#38 Chips"},
+      {"Fish &amp Chips", "Fish &amp Chips"},
+      {"&#38;#38;", "&#38;"},
+      {"&#x26;amp;", "&amp;"},
+      {"&#x;&#;&#xZZ;", "&#x;&#;&#xZZ;"},
+      {"caf&eacute; &Eacute;t&eacute; &#233;", "café Été é"},
+      {"&#8592;&larr;&#x41;", "&larr;A"},  // outside the table: removed as a number, kept as a name
+  };
+  for (const auto& c : once) EXPECT_EQ(DecodeHexCharRefs(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(ParseSearchResults, OnlyAsciiDigitsMakeAnIdentifier) {
+  const char* const links[] = {"/title/tt../", "/title/tt12%0a34/", "/title/tt/", "/title/tt١٢٣٤٥٦٧/",
+                               "/title/ttabc1234/"};
+  for (const char* link : links) {
+    const QString table = QString::fromUtf8(
+                              "<h3><a name=tt></a>Titles</h3><table><tr><td class=result_text><a href=\"%1\">Bad</a>"
+                              "</td></tr><tr><td class=result_text><a href=\"/title/tt0000002/\">Good</a></td></tr>"
+                              "</table>")
+                              .arg(QString::fromUtf8(link));
+    const MovieResults r = ParseSearchResults(table, false);
+    EXPECT_EQ(r.texts, QStringList({kSkipThisMovie, "Good"})) << link;
+    const QString single =
+        QString::fromUtf8("<p>Title: <strong>Bad</strong></p><a data-title=\"%1\">x</a>").arg(QString::fromUtf8(link));
+    EXPECT_TRUE(ParseSearchResults(single, false).isEmpty()) << link;
+  }
+  EXPECT_EQ(NormaliseTypedId("+133093"), "");
+  EXPECT_EQ(NormaliseTypedId(" tt0133093 "), "0133093");
+}
+
+// A title page fetched for an identifier is that title's page, canonical link or not.
+TEST(ParseTitlePageAsResult, PageFetchedForAnIdentifier) {
+  const QString bare = "<html><head><title>Fish &#x26; Chips (2004) - IMDb</title></head><body></body></html>";
+  EXPECT_EQ(ParseTitlePageAsResult(bare).size(), 1);
+  const MovieResults typed = ParseTitlePageAsResult(bare, "0012345");
+  EXPECT_EQ(typed.texts, QStringList({kSkipThisMovie, "Fish & Chips"}));
+  EXPECT_EQ(typed.ids, QStringList({kNoMovieId, "0012345"}));
+  EXPECT_EQ(typed.selected, 1);
+  const MovieResults linked = ParseSearchResults(bare, true, "0012345");
+  EXPECT_EQ(linked.texts, QStringList({kSkipThisMovie, kCancelBulkAction, "Fish & Chips"}));
+  EXPECT_EQ(linked.selected, 2);
+  // The page's own canonical link wins over the identifier asked for.
+  const QString canonical = "<title>Merged (2004) - IMDb</title><link rel=canonical href=/title/tt0099999/>";
+  EXPECT_EQ(ParseTitlePageAsResult(canonical, "0012345").ids.last(), "0099999");
+  EXPECT_EQ(ParseTitlePageAsResult(bare, "12%0a").size(), 1);  // not an identifier
+}

@@ -200,3 +200,77 @@ TEST(RetrieveMovieDetail, ThreePagesFromTheConfiguredSite) {
   EXPECT_TRUE(stopped.detail.Cast.isEmpty());
   EXPECT_EQ(server.CountRequests("/title/tt0133093/fullcredits"), 2);
 }
+
+// Each field of an older page, and the plot and cast pages, with "&" written every way.
+TEST(ParseTitlePage, EveryFieldDecodesCharacterReferencesOnce) {
+  const char* const refs[] = {"&#x26;", "&#X26;", "&#38;", "&amp;"};
+  for (const char* ref : refs) {
+    const QString a = QString::fromLatin1(ref);
+    const QString page = "<title>Fish " + a +
+                         " Chips (2004) - IMDb</title>"
+                         "<h5>Director:</h5><a href=\"/name/nm1/\">Sam " +
+                         a +
+                         " Max</a><br/>"
+                         "<h5>Writer:</h5><a href=\"/name/nm2/\">Ann " +
+                         a +
+                         " Bo</a><br/>"
+                         "<h5>Genre:</h5><a href=\"/genre/A\">Crime " +
+                         a +
+                         " Drama</a></div>"
+                         "<h5>Tagline:</h5> Salt " +
+                         a +
+                         " vinegar <a href=x>more</a>"
+                         "<h5>Runtime:</h5> 90 min " +
+                         a +
+                         " more</div>"
+                         "<h2>Storyline</h2><p>Cod " +
+                         a + " haddock.<em class=x>by</em></p>";
+    const TitlePage t = ParseTitlePage(page, "https://www.imdb.com");
+    EXPECT_EQ(Fields(t.detail),
+              "Fish & Chips | 2004 | 90 min & more | Salt & vinegar |  | Sam & Max | Ann & Bo | "
+              "Crime & Drama |  | ")
+        << ref;
+    EXPECT_EQ(t.story, "Cod & haddock.") << ref;
+    EXPECT_EQ(ParsePlotSummaryPage("<p class=\"plotpar\">Cod " + a + " chips.</p>"), "Cod & chips.") << ref;
+    EXPECT_EQ(ParseFullCreditsPage("<table class=\"cast\"><tr class=odd><td class=nm><a href=\"/name/nm1/\">Sam " + a +
+                                   " Max</a></td><td class=char><a href=\"/character/ch1/\">Salt " + a +
+                                   " Pepper</a></td></tr></table>"),
+              QStringList({"Sam & Max as Salt & Pepper"}))
+        << ref;
+    const QString ld = "<script type=\"application/ld+json\">{\"name\":\"Fish " + a + " Chips\",\"genre\":[\"Crime " +
+                       a + " Drama\"]}</script>";
+    const MovieDetail d = ParseTitlePage(ld, "https://www.imdb.com").detail;
+    EXPECT_EQ(d.Title + " | " + d.Genre, "Fish & Chips | Crime & Drama") << ref;
+  }
+}
+
+TEST(ParseTitlePage, SchemaDurationsThatNoFilmHasAreLeftEmpty) {
+  const struct {
+    const char* iso;
+    const char* runtime;
+  } cases[] = {
+      {"PT2H22M", "142 min"}, {"PT90M", "90 min"},   {"P1DT2H", "1560 min"}, {"PT1000H", "60000 min"},
+      {"PT1000H1M", ""},      {"PT35791394H7M", ""}, {"PT2147483647M", ""},  {"P99999999999999999999D", ""},
+      {"PT0M", ""},           {"PT-5M", ""},         {"2 hours", ""},
+  };
+  for (const auto& c : cases) {
+    const QString page =
+        QString("<script type=\"application/ld+json\">{\"name\":\"Long\",\"duration\":\"%1\"}</script>")
+            .arg(QString::fromLatin1(c.iso));
+    EXPECT_EQ(ParseTitlePage(page, "https://www.imdb.com").detail.Runtime, c.runtime) << c.iso;
+  }
+}
+
+TEST(PlotAndCredits, LinksInsideLinksAndUnclosedLinks) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a <A href=x>b</A> c <a href=y>d</a> e", "a b c d e"},
+      {"<a href=x>a <a href=y>b</a> c</a> d", "a b c d"},
+      {"a <a href=x>b", "a "},
+      {"a <a href=x>b <a href=y>c</a>", "a b "},
+      {"plain", "plain"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StripAnchors(c.in), c.out) << c.in;
+}

@@ -17,14 +17,15 @@ using namespace movies;
 namespace {
 
 const char* kUsage =
-    "usage: quillon movies name PATH...\n"
+    "usage: quillon movies name (--list FILE | PATH...)\n"
     "       quillon movies search (TEXT... | --id N)\n"
     "       quillon movies scrape N [--movie PATH] [--detail-out FILE.txt] [--xml-out FILE.xml]\n"
     "       quillon movies db FOLDER\n"
     "       quillon movies about PATH [--first-result] [--template NAME] [--out FOLDER]\n"
     "       quillon movies batch create|recreate|clean-names|folders|dummies (--list FILE | PATHS...)\n"
     "                            [--first-result] [--out FOLDER] [--template NAME] [--year]\n"
-    "name prints one line per path: the identifier, else the search text, else an empty line.\n"
+    "name prints one line per path: the identifier, else the search text, else an empty line (--list: the\n"
+    "  paths of FILE, one a line).\n"
     "search prints one result per line: identifier, a tab and the text.\n"
     "scrape reads a title's pages into the movie record (--movie: the movie whose .nfo file names pictures).\n"
     "db builds FOLDER/Mede8er.db from the XML detail files below FOLDER.\n"
@@ -82,13 +83,33 @@ bool ReportStatus(CliContext& c, const Result& fetched, const QString& address) 
   }
 }
 
-int RunName(CliContext& c, const QStringList& paths) {
-  if (paths.isEmpty()) return Usage(c, "name needs at least one PATH");
+int RunName(CliContext& c, CliArgs& a) {
+  const std::optional<QString> list = a.Take("--list");
+  if (!a.UnknownOption().isEmpty()) return Usage(c, "unknown option " + a.UnknownOption());
+  QStringList paths = a.rest();
+  if (list) {
+    if (!paths.isEmpty()) return Usage(c, "give --list FILE or PATHS, not both");
+    const ResultOr<QByteArray> read = ReadRegularFile(*list, 256 * 1024 * 1024);
+    if (!read) {
+      c.err << "quillon movies: " << *list << ": " << read.message() << "\n";
+      return 1;
+    }
+    paths = txt::SplitLines(QString::fromUtf8(*read));
+  } else if (paths.isEmpty()) {
+    return Usage(c, "name needs at least one PATH");
+  }
   const MovieNameContext names = NameContext(c);
+  QString text;
   for (const QString& path : paths) {
     const QString id = FindImdbIdForPath(path, names.siteHost);
-    c.out << (id.isEmpty() ? ExtractMovieName(path, names) : id) << "\n";
+    text += id.isEmpty() ? ExtractMovieName(path, names) : id;
+    text += u'\n';
+    if (text.size() > 64 * 1024) {
+      c.out << text;
+      text.clear();
+    }
   }
+  c.out << text;
   return 0;
 }
 
@@ -411,10 +432,7 @@ int RunMoviesCli(CliContext& c) {
   if (c.args.isEmpty()) return Usage(c);
   const QString sub = c.args.first();
   CliArgs a(c.args.mid(1));
-  if (sub == "name") {
-    if (!a.UnknownOption().isEmpty()) return Usage(c, "unknown option " + a.UnknownOption());
-    return RunName(c, a.rest());
-  }
+  if (sub == "name") return RunName(c, a);
   if (sub == "search") return RunSearch(c, a);
   if (sub == "scrape") return RunScrape(c, a);
   if (sub == "about") return RunAbout(c, a);
