@@ -117,8 +117,8 @@ void DrawWrappedText(QPainter& p, const QString& text, const TemplateFont& f, co
   for (int i = 0; i < lines.size(); ++i) DrawTextAt(p, lines[i], f, box.left(), box.top() + th * i);
 }
 
-// The part area (in canvas pixels) of the panel's shape, on a black working
-// bitmap: only what the canvas shows is made, however large the panel.
+// The panel's shape within area (canvas pixels) on a black working bitmap:
+// only what the canvas shows is made, however large the panel.
 QImage PanelBitmap(const TemplatePanel& panel, const QRect& area) {
   QImage work(area.size(), QImage::Format_RGB32);
   work.fill(Qt::black);
