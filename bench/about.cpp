@@ -1,6 +1,7 @@
 // About images: drawing the 16:9 default template (two panels) with a
-// 1000 x 1500 poster over a quad background, and saving the result as JPEG
-// and as GIF. Run: QT_QPA_PLATFORM=offscreen build/bench/bench_about
+// 1000 x 1500 poster over a quad background, with a normal plot and with a
+// megabyte of plot; saving the result as JPEG, GIF and BMP; reading template
+// files of growing size. Run: QT_QPA_PLATFORM=offscreen build/bench/bench_about
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -84,6 +85,35 @@ void BM_SaveBmp(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(EncodeAboutImage(img, AboutFileFormat::Bmp));
 }
 BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
+
+// The same drawing with a megabyte of plot: wrapping stops when the plot box is
+// full, so it should cost what the normal plot costs (BM_DrawAboutImage).
+void BM_DrawAboutImageMegabytePlot(benchmark::State& state) {
+  Inputs in = Shared();
+  const QString sentence = in.movie.Plot.left(in.movie.Plot.size() / 4);
+  in.movie.Plot = sentence.repeated((1 << 20) / sentence.size() + 1);
+  for (auto _ : state) benchmark::DoNotOptimize(in.Draw());
+}
+BENCHMARK(BM_DrawAboutImageMegabytePlot)->Unit(benchmark::kMillisecond);
+
+// Reading a template file of n bytes (the default file, then one long panel
+// entry): time per byte should stay the same from 64 KB to 16 MB.
+void BM_ParseTemplate(benchmark::State& state) {
+  QByteArray bytes = DefaultTemplate169Text().toLatin1();
+  bytes += "Panel03=1|0|0|10|10|FILL|0|0|0|0|" + QByteArray(state.range(0) - bytes.size(), '7') + "\r\n";
+  for (auto _ : state) benchmark::DoNotOptimize(ParseAboutTemplate(bytes));
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ParseTemplate)->RangeMultiplier(16)->Range(64 << 10, 16 << 20)->Unit(benchmark::kMillisecond);
+
+// The same with the bytes spread over many short lines.
+void BM_ParseTemplateManyLines(benchmark::State& state) {
+  QByteArray bytes = DefaultTemplate169Text().toLatin1();
+  bytes += QByteArray("Unknown=1\r\n").repeated(state.range(0) / 11);
+  for (auto _ : state) benchmark::DoNotOptimize(ParseAboutTemplate(bytes));
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ParseTemplateManyLines)->RangeMultiplier(16)->Range(64 << 10, 16 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

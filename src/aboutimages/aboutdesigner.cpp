@@ -95,7 +95,9 @@ QString SampleText(int textField) {
 
 QString SampleCastLine(int n) { return QStringLiteral("Cast member %1").arg(n); }
 
-SampleHit HitTestSample(const AboutImageTemplate& t, int x, int y) {
+SampleHit HitTestSample(const AboutImageTemplate& given, int x, int y) {
+  // The boxes as the sample draws them.
+  const AboutImageTemplate t = SaneTemplate(given);
   if (t.PosterInclude && Inside(QRect(t.PosterPosX, t.PosterPosY, t.PosterWidth, t.PosterHeight), x, y))
     return {dfPoster, 0};
   for (int i = 0; i < tiIconCount; ++i) {
@@ -125,9 +127,10 @@ SampleHit HitTestSample(const AboutImageTemplate& t, int x, int y) {
   for (int field : {dfDirector, dfWriter, dfReleaseDate})
     if (textHit(field)) return {field, 0};
   for (int n = kPanelCount; n >= 1; --n) {
-    TemplatePanel p;
-    if (ParsePanel(t.Panel(n), &p) == PanelParse::Ok && Inside(QRect(p.PosX, p.PosY, p.Width, p.Height), x, y))
-      return {dfPanels, n};
+    TemplatePanel read;
+    if (ParsePanel(t.Panel(n), &read) != PanelParse::Ok) continue;
+    const TemplatePanel p = SanePanel(read, PanelName(n));
+    if (Inside(QRect(p.PosX, p.PosY, p.Width, p.Height), x, y)) return {dfPanels, n};
   }
   const QSize canvas = AboutCanvasSize(t.BackGroundAspect);
   if (x >= 0 && x <= canvas.width() && y >= 0 && y <= canvas.height()) return {dfBackground, 0};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <type_traits>
 
 #include "core/textrules.h"
 #include "imaging/imagehelpers.h"
@@ -29,6 +30,22 @@ struct AboutContent {
 };
 
 bool IsBlank(const QString& s) { return txt::Trim(s).isEmpty(); }
+
+// A line of text as far as it is laid out: no picture shows more than the first
+// few thousand characters of one line, and laying out megabytes costs seconds.
+QString DrawnLine(const QString& s) {
+  if (s.size() <= kMaxDrawnLineChars) return s;
+  qsizetype n = kMaxDrawnLineChars;
+  if (s[n - 1].isHighSurrogate()) --n;
+  return s.left(n);
+}
+
+int Clamped(int v, int lo, int hi, const QString& key, QStringList* notes) {
+  if (v >= lo && v <= hi) return v;
+  const int c = std::clamp(v, lo, hi);
+  if (notes) *notes << QStringLiteral("%1=%2 is outside %3..%4: %5 is used").arg(key).arg(v).arg(lo).arg(hi).arg(c);
+  return c;
+}
 
 QString FirstChars(const QString& s, qsizetype n) { return n <= 0 ? QString() : s.left(n); }
 
@@ -72,7 +89,8 @@ void SetTextFont(QPainter& p, const TemplateFont& f) {
 }
 
 // Text with its top-left corner at (left, top) on its background colour.
-void DrawTextAt(QPainter& p, const QString& text, const TemplateFont& f, int left, int top) {
+void DrawTextAt(QPainter& p, const QString& whole, const TemplateFont& f, int left, int top) {
+  const QString text = DrawnLine(whole);
   SetTextFont(p, f);
   const QFontMetrics fm = p.fontMetrics();
   if (f.FontBGColor != kNoColour)
@@ -81,7 +99,8 @@ void DrawTextAt(QPainter& p, const QString& text, const TemplateFont& f, int lef
 }
 
 // A caption centred under a box, a seventh of its height below it.
-void DrawIconCaption(QPainter& p, const QString& text, const TemplateFont& f, const QRect& box) {
+void DrawIconCaption(QPainter& p, const QString& whole, const TemplateFont& f, const QRect& box) {
+  const QString text = DrawnLine(whole);
   SetTextFont(p, f);
   const QFontMetrics fm = p.fontMetrics();
   const int tw = fm.horizontalAdvance(text), th = fm.height();
@@ -90,14 +109,18 @@ void DrawIconCaption(QPainter& p, const QString& text, const TemplateFont& f, co
 
 void DrawWrappedText(QPainter& p, const QString& text, const TemplateFont& f, const QRect& box) {
   const QFont font = TemplateQFont(f.FontName, f.FontSize, f.FontStyle);
-  const QStringList lines = WrapPlotLines(text, font, box.width(), box.height());
-  const int th = QFontMetrics(font).height();
+  const int th = std::max(1, QFontMetrics(font).height());
+  // Lines whose top is below the picture are not drawn, so they need not be made.
+  const int below = p.device()->height() - box.top();
+  const int maxLines = below <= 0 ? 0 : (below + th - 1) / th;
+  const QStringList lines = WrapPlotLines(text, font, box.width(), box.height(), maxLines);
   for (int i = 0; i < lines.size(); ++i) DrawTextAt(p, lines[i], f, box.left(), box.top() + th * i);
 }
 
-// The panel shape on a black working bitmap.
-QImage PanelBitmap(const TemplatePanel& panel) {
-  QImage work(panel.Width, panel.Height, QImage::Format_RGB32);
+// The panel's shape within area (canvas pixels) on a black working bitmap:
+// only what the canvas shows is made, however large the panel.
+QImage PanelBitmap(const TemplatePanel& panel, const QRect& area) {
+  QImage work(area.size(), QImage::Format_RGB32);
   work.fill(Qt::black);
   const QColor inner = ColourFromNumber(panel.Colour);
   const QColor border = ColourFromNumber(panel.BorderColour);
@@ -105,17 +128,19 @@ QImage PanelBitmap(const TemplatePanel& panel) {
   if (panel.style == TemplatePanel::Fill) {
     work.fill(inner);
   } else if (panel.style == TemplatePanel::Frame) {
-    // The frame line is centred on the bitmap's edge, so half of it (the
+    // The frame line is centred on the panel's edge, so half of it (the
     // middle pixel included) lies inside.
     work.fill(panel.BorderWidth > 0 ? border : inner);
     const int inside = panel.BorderWidth > 0 ? panel.BorderWidth / 2 + panel.BorderWidth % 2 : 0;
     if (w > 2 * inside && h > 2 * inside) {
-      QPainter p(&work);
-      p.fillRect(inside, inside, w - 2 * inside, h - 2 * inside, inner);
+      const QRect middle =
+          QRect(panel.PosX + inside, panel.PosY + inside, w - 2 * inside, h - 2 * inside).intersected(area);
+      if (!middle.isEmpty()) QPainter(&work).fillRect(middle.translated(-area.topLeft()), inner);
     }
   } else {
     QPainter p(&work);
     p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(panel.PosX - area.x(), panel.PosY - area.y());
     p.setBrush(inner);
     if (panel.BorderWidth > 0)
       p.setPen(QPen(border, panel.BorderWidth));
@@ -143,19 +168,21 @@ void BlendOnto(QImage& canvas, const QImage& work, int x0, int y0, int opacity) 
   }
 }
 
+QString PanelKey(int n) { return QStringLiteral("Panel%1").arg(n, 2, 10, QChar(u'0')); }
+
 void DrawPanels(QImage& canvas, const AboutImageTemplate& t, AboutDrawReport* report) {
   for (int n = 1; n <= kPanelCount; ++n) {
-    TemplatePanel panel;
-    const PanelParse parsed = ParsePanel(t.Panel(n), &panel);
-    if (parsed == PanelParse::Malformed && report)
-      report->skippedPanels << QStringLiteral("Panel%1").arg(n, 2, 10, QChar(u'0'));
-    if (parsed != PanelParse::Ok || panel.style == TemplatePanel::Unknown) continue;
+    TemplatePanel read;
+    const PanelParse parsed = ParsePanel(t.Panel(n), &read);
+    if (parsed == PanelParse::Malformed && report) report->skippedPanels << PanelKey(n);
+    if (parsed != PanelParse::Ok || read.style == TemplatePanel::Unknown) continue;
+    const TemplatePanel panel = SanePanel(read, PanelKey(n), report ? &report->adjusted : nullptr);
     if (panel.Width <= 0 || panel.Height <= 0) continue;
-    // Only the part on the canvas matters; the shape is drawn at full size so
-    // its frame stays at the panel's edges.
-    if (!QRect(panel.PosX, panel.PosY, panel.Width, panel.Height).intersects(canvas.rect())) continue;
-    if (qint64(panel.Width) * panel.Height > kMaxPicturePixels) continue;
-    BlendOnto(canvas, PanelBitmap(panel), panel.PosX, panel.PosY, panel.Opacity);
+    // Only the part on the canvas is made; the shape keeps its frame and
+    // corners at the panel's own edges.
+    const QRect area = QRect(panel.PosX, panel.PosY, panel.Width, panel.Height).intersected(canvas.rect());
+    if (area.isEmpty()) continue;
+    BlendOnto(canvas, PanelBitmap(panel, area), area.x(), area.y(), panel.Opacity);
   }
 }
 
@@ -188,8 +215,9 @@ QImage IconPicture(const TemplateIcon& icon, int field, bool* usable) {
   return img;
 }
 
-QImage Compose(const AboutImageTemplate& t, const AboutContent& c, const QImage& quad, bool cropQuad, bool useQuad,
+QImage Compose(const AboutImageTemplate& given, const AboutContent& c, const QImage& quad, bool cropQuad, bool useQuad,
                AboutDrawReport* report) {
+  const AboutImageTemplate t = SaneTemplate(given, report ? &report->adjusted : nullptr);
   QImage canvas(AboutCanvasSize(t.BackGroundAspect), QImage::Format_RGB32);
   canvas.fill(Qt::white);
   DrawBackground(canvas, t, quad, cropQuad, useQuad);
@@ -231,10 +259,10 @@ QImage Compose(const AboutImageTemplate& t, const AboutContent& c, const QImage&
     label.FontBGColor = 0;
     label.FontSize = 30;
     for (int n = 1; n <= kPanelCount; ++n) {
-      TemplatePanel panel;
-      if (ParsePanel(t.Panel(n), &panel) != PanelParse::Ok) continue;
-      DrawIconCaption(p, QStringLiteral("Panel%1").arg(n, 2, 10, QChar(u'0')), label,
-                      QRect(panel.PosX, panel.PosY, panel.Width, 0));
+      TemplatePanel read;
+      if (ParsePanel(t.Panel(n), &read) != PanelParse::Ok) continue;
+      const TemplatePanel panel = SanePanel(read, PanelKey(n));
+      DrawIconCaption(p, PanelKey(n), label, QRect(panel.PosX, panel.PosY, panel.Width, 0));
     }
   }
   return canvas;
@@ -249,15 +277,87 @@ QString OneLine(const QString& s) {
 }
 
 bool IsBreakChar(QChar c) { return c == u' ' || c == u'.' || c == u',' || c == u'-' || c == u'&'; }
+bool IsLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
-// The prefix up to and including the first break character, or all of s.
-QString NextWordChunk(const QString& s) {
-  for (qsizetype i = 0; i < s.size(); ++i)
-    if (IsBreakChar(s[i])) return s.left(i + 1);
-  return s;
+// The plot read chunk by chunk as running text: a chunk runs up to and
+// including the next break character (the rest of the text when there is
+// none), and a line end counts as a blank.
+class ChunkReader {
+ public:
+  explicit ChunkReader(const QString& s) : s_(s) {}
+  bool AtEnd() const { return pos_ >= s_.size(); }
+  // Whether only blanks and control characters are left.
+  bool RestIsBlank() {
+    qsizetype i = std::max(blankFrom_, pos_);
+    while (i < s_.size() && s_[i].unicode() <= 32) ++i;
+    blankFrom_ = i;
+    return i >= s_.size();
+  }
+  // The next chunk, and how many characters of the text it takes.
+  QString Peek(qsizetype* taken) const {
+    qsizetype i = pos_;
+    while (i < s_.size() && !IsBreakChar(s_[i]) && !IsLineEnd(s_[i])) ++i;
+    if (i == s_.size()) {
+      *taken = i - pos_;
+      return s_.mid(pos_);
+    }
+    QString chunk = s_.mid(pos_, i - pos_ + 1);
+    qsizetype end = i + 1;
+    if (IsLineEnd(s_[i])) {
+      chunk.back() = u' ';
+      if (s_[i] == u'\r' && end < s_.size() && s_[end] == u'\n') ++end;
+    }
+    *taken = end - pos_;
+    return chunk;
+  }
+  void Skip(qsizetype n) { pos_ += n; }
+
+ private:
+  const QString& s_;
+  qsizetype pos_ = 0;
+  qsizetype blankFrom_ = 0;  // the characters from pos_ up to here are known blanks
+};
+
+// Whether the plot is one line: it fits the width, or has no break character.
+// A text too long to lay out is measured by its first part, which is already
+// far wider than any box when it is made of visible characters.
+bool PlotIsOneLine(const QString& text, const QFontMetrics& fm, int w) {
+  if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return IsBreakChar(c) || IsLineEnd(c); })) return true;
+  constexpr qsizetype kMeasured = 4 * kMaxDrawnLineChars;
+  const QString measured = text.size() <= kMeasured ? text : text.left(kMeasured);
+  return fm.horizontalAdvance(OneLine(measured)) <= w;
 }
 
 }  // namespace
+
+AboutImageTemplate SaneTemplate(const AboutImageTemplate& given, QStringList* notes) {
+  AboutImageTemplate t = given;
+  ForEachTemplateKey(t, [notes](const QString& key, auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int>) {
+      if (key.endsWith(QLatin1String("PosX")) || key.endsWith(QLatin1String("PosY")))
+        value = Clamped(value, -kMaxTemplatePosition, kMaxTemplatePosition, key, notes);
+      else if (key.endsWith(QLatin1String("Width")) || key.endsWith(QLatin1String("Height")))
+        value = Clamped(value, 0, kMaxTemplateSize, key, notes);
+      else if (key.endsWith(QLatin1String("FontSize")))
+        value = Clamped(value, 0, kMaxTemplateFontSize, key, notes);
+      else if (key == QLatin1String("CastMemberDisplayCount"))
+        value = Clamped(value, 0, kMaxTemplateCastLines, key, notes);
+    }
+  });
+  return t;
+}
+
+TemplatePanel SanePanel(const TemplatePanel& given, const QString& name, QStringList* notes) {
+  TemplatePanel p = given;
+  const QString key = name + u' ';
+  p.PosX = Clamped(p.PosX, -kMaxTemplatePosition, kMaxTemplatePosition, key + QLatin1String("PosX"), notes);
+  p.PosY = Clamped(p.PosY, -kMaxTemplatePosition, kMaxTemplatePosition, key + QLatin1String("PosY"), notes);
+  p.Width = Clamped(p.Width, 0, kMaxTemplateSize, key + QLatin1String("Width"), notes);
+  p.Height = Clamped(p.Height, 0, kMaxTemplateSize, key + QLatin1String("Height"), notes);
+  p.BorderWidth = Clamped(p.BorderWidth, 0, kMaxTemplateSize, key + QLatin1String("BorderWidth"), notes);
+  p.Radius = Clamped(p.Radius, 0, kMaxTemplateSize, key + QLatin1String("Radius"), notes);
+  return p;
+}
 
 QSize AboutCanvasSize(int aspect) {
   switch (aspect) {
@@ -313,37 +413,38 @@ QString MPAACaption(const QString& mpaa) {
   return r;
 }
 
-QStringList WrapPlotLines(const QString& plot, const QFont& font, int w, int h) {
-  const QString text = OneLine(plot);
+QStringList WrapPlotLines(const QString& plot, const QFont& font, int w, int h, int maxLines) {
   const QFontMetrics fm(font);
   const int th = fm.height();
-  if (fm.horizontalAdvance(text) <= w || std::none_of(text.cbegin(), text.cend(), IsBreakChar)) return {text};
+  if (PlotIsOneLine(plot, fm, w)) return {DrawnLine(OneLine(DrawnLine(plot)))};
 
-  QStringList built;
-  QString rest = text;
-  while (!IsBlank(rest)) {
+  // Lines whose top is at or below the box's bottom are not drawn: they are not made either.
+  qint64 wanted = h <= 0 ? 0 : th <= 0 ? qint64(h) : (qint64(h) + th - 1) / th;
+  if (maxLines >= 0) wanted = std::min<qint64>(wanted, maxLines);
+
+  QStringList shown;
+  ChunkReader rest(plot);
+  while (shown.size() < wanted && !rest.RestIsBlank()) {
     QString line;
-    while (!IsBlank(rest)) {
-      const QString chunk = NextWordChunk(rest);
-      if (fm.horizontalAdvance(line + chunk) > w) {
+    while (!rest.RestIsBlank()) {
+      qsizetype taken = 0;
+      const QString chunk = rest.Peek(&taken);
+      // A line longer than any picture shows ends where it is, unmeasured.
+      const bool tooLong = line.size() + chunk.size() > kMaxDrawnLineChars;
+      if (tooLong || fm.horizontalAdvance(line + chunk) > w) {
         // A chunk wider than the box goes on a line of its own, so wrapping always ends.
         if (line.isEmpty()) {
-          line = chunk;
-          rest.remove(0, chunk.size());
+          line = DrawnLine(chunk);
+          rest.Skip(taken);
         }
         break;
       }
       line += chunk;
-      rest.remove(0, chunk.size());
+      rest.Skip(taken);
     }
-    built << txt::Trim(line);
-  }
-
-  QStringList shown;
-  for (int i = 0; i < built.size(); ++i) {
-    if (qint64(th) * i >= h) break;  // its top is at or below the box's bottom
-    QString line = built[i];
-    if (qint64(th) * (i + 1) >= h) {
+    line = txt::Trim(line);
+    const qsizetype i = shown.size();
+    if (qint64(th) * (i + 1) >= h) {  // its bottom reaches the box's bottom
       const qsizetype blank = line.lastIndexOf(u' ');
       if (blank >= 0) line = txt::Trim(line.left(blank));
       line += QLatin1String(" ...");
@@ -424,7 +525,8 @@ QImage DrawTemplateSample(const AboutImageTemplate& t, AboutDrawReport* report) 
              QStringLiteral("Writer Writer Writer"),
              QStringLiteral("Release date Release date")};
   c.plot = QStringLiteral("Plot") + QStringLiteral(" Plot").repeated(1001);
-  for (int n = 1; n <= t.CastMemberDisplayCount; ++n) c.cast << QStringLiteral("Cast member %1").arg(n);
+  const int castLines = std::clamp(t.CastMemberDisplayCount, 0, kMaxTemplateCastLines);
+  for (int n = 1; n <= castLines; ++n) c.cast << QStringLiteral("Cast member %1").arg(n);
   c.labelPanels = true;
   return Compose(t, c, QImage(), false, false, report);
 }

@@ -23,10 +23,30 @@ struct AboutDrawOptions {
   bool useQuadBackground = true;
 };
 
-// What a drawing skipped (panel entries that cannot be read).
+// What a drawing skipped (panel entries that cannot be read) and which
+// template values it had to bring into range.
 struct AboutDrawReport {
   QStringList skippedPanels;  // "Panel03", ...
+  QStringList adjusted;       // "PosterPosX=2147483647 is outside -32768..32768: 32768 is used", ...
 };
+
+// The range a template value must lie in to be drawn: positions within a
+// margin around the largest picture, sizes no larger than a few pictures.
+// Anything outside changes nothing visible or cannot be meant, and would
+// overflow the drawing's arithmetic or its memory.
+constexpr int kMaxTemplatePosition = 32768;  // -32768 .. 32768
+constexpr int kMaxTemplateSize = 4096;       // 0 .. 4096 (widths, heights, frame widths, radii)
+constexpr int kMaxTemplateFontSize = 500;    // 0 .. 500 points
+constexpr int kMaxTemplateCastLines = 1000;  // 0 .. 1000
+// The most characters of one line of text that are laid out: far more than
+// the widest picture shows.
+constexpr int kMaxDrawnLineChars = 4096;
+
+// The template with every position, size, font size and count brought into
+// its range; each change is described in notes when given.
+AboutImageTemplate SaneTemplate(const AboutImageTemplate& t, QStringList* notes = nullptr);
+// The same for a panel entry (name: "Panel03").
+TemplatePanel SanePanel(const TemplatePanel& p, const QString& name, QStringList* notes = nullptr);
 
 // The canvas size of an aspect ratio (0 4:3, 1 16:9, 2 16:10); an unknown
 // value draws at 16:9.
@@ -49,8 +69,9 @@ QString RuntimeCaption(const QString& runtime);
 QString MPAACaption(const QString& mpaa);
 
 // The lines of a wrapped plot as drawn (the ellipsis applied), for a box of
-// width w and height h; lineHeight is the text height in the font.
-QStringList WrapPlotLines(const QString& text, const QFont& font, int w, int h);
+// width w and height h. Wrapping stops when the box is full, or after
+// maxLines lines when the rest would fall outside the picture (-1: no limit).
+QStringList WrapPlotLines(const QString& text, const QFont& font, int w, int h, int maxLines = -1);
 
 // A template font as drawn: points at 96 dots an inch, style bits.
 QFont TemplateQFont(const QString& name, int sizePt, int style);

@@ -2,8 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+#include <algorithm>
+#include <climits>
 #include <type_traits>
 
+#include "core/regularfile.h"
 #include "core/textrules.h"
 #include "settings/inifile.h"
 
@@ -23,6 +29,14 @@ std::optional<int> ParseTemplateInt(const QString& text) {
     n = v.toInt(&ok, 10);
   if (!ok) return std::nullopt;
   return n;
+}
+
+// Without the blanks and control characters at both ends.
+QStringView TrimView(QStringView s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && s[b].unicode() <= 32) ++b;
+  while (e > b && s[e - 1].unicode() <= 32) --e;
+  return s.mid(b, e - b);
 }
 
 }  // namespace
@@ -72,28 +86,91 @@ QString TemplateFilePath(const QString& templateDir, const QString& name) {
   return dir + txt::Trim(name) + QStringLiteral(".ait");
 }
 
-AboutImageTemplate LoadAboutTemplate(const QString& path) {
-  const IniFile ini(path, IniFile::Encoding::Latin1UnlessUtf8);
+AboutImageTemplate ParseAboutTemplate(const QByteArray& bytes) {
+  // Which keys a template has, by their lower-case names; only these are kept.
+  static const QSet<QString> known = [] {
+    QSet<QString> keys;
+    AboutImageTemplate probe;
+    ForEachTemplateKey(probe, [&keys](const QString& key, auto&) { keys.insert(txt::LowerAscii(key)); });
+    return keys;
+  }();
+
+  QByteArray data = bytes;
+  bool bom = false;
+  if (data.startsWith("\xEF\xBB\xBF")) {
+    bom = true;
+    data.remove(0, 3);
+  }
+  // 8-bit text unless there is a byte-order mark or the non-ASCII bytes form valid UTF-8.
+  QString text;
+  if (bom) {
+    text = QString::fromUtf8(data);
+  } else {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = decoder.decode(data);
+    if (decoder.hasError()) text = QString::fromLatin1(data);
+  }
+  data = QByteArray();
+
+  // One pass over the lines: the first [AboutImage] section, the first line of each key.
+  QHash<QString, QString> values;
+  bool inSection = false, sectionSeen = false;
+  const QStringView all(text);
+  qsizetype start = 0;
+  const qsizetype n = all.size();
+  while (start < n) {
+    qsizetype end = start;
+    while (end < n && all[end] != u'\r' && all[end] != u'\n') ++end;
+    const QStringView line = all.mid(start, end - start);
+    start = end + 1;
+    if (end + 1 < n && all[end] == u'\r' && all[end + 1] == u'\n') ++start;
+
+    const QStringView trimmed = TrimView(line);
+    if (trimmed.startsWith(u'[')) {
+      const qsizetype close = trimmed.indexOf(u']');
+      if (trimmed.size() >= 2 && close >= 0) {
+        const bool ours = !sectionSeen && txt::LowerAscii(TrimView(trimmed.mid(1, close - 1)).toString()) ==
+                                              QLatin1String("aboutimage");
+        if (ours) sectionSeen = true;
+        inSection = ours;
+        continue;
+      }
+    }
+    if (!inSection) continue;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq <= 0) continue;
+    const QString key = txt::LowerAscii(TrimView(line.left(eq)).toString());
+    if (!known.contains(key) || values.contains(key)) continue;
+    values.insert(key, line.mid(eq + 1).toString());
+  }
+
   AboutImageTemplate t;
   ForEachTemplateKey(t, [&](const QString& key, auto& value) {
     using V = std::decay_t<decltype(value)>;
     // The plot box fills the width beside the poster unless the file says otherwise.
     if constexpr (std::is_same_v<V, int>)
-      if (key == QLatin1String("PlotWidth")) value = 1920 - 3 * t.PosterPosX - t.PosterWidth;
-    if (!ini.ValueExists(kSection, key)) return;
-    const QString raw = ini.ReadString(kSection, key, QString());
+      if (key == QLatin1String("PlotWidth"))
+        value = int(std::clamp<qint64>(1920 - 3 * qint64(t.PosterPosX) - t.PosterWidth, INT_MIN, INT_MAX));
+    const auto it = values.constFind(txt::LowerAscii(key));
+    if (it == values.constEnd()) return;
     if constexpr (std::is_same_v<V, QString>) {
-      value = raw;
+      value = *it;
     } else {
-      const std::optional<int> n = ParseTemplateInt(raw);
-      if (!n) return;
+      const std::optional<int> number = ParseTemplateInt(*it);
+      if (!number) return;
       if constexpr (std::is_same_v<V, bool>)
-        value = *n != 0;
+        value = *number != 0;
       else
-        value = *n;
+        value = *number;
     }
   });
   return t;
+}
+
+AboutImageTemplate LoadAboutTemplate(const QString& path) {
+  // A file that is missing, not a regular file or absurdly large reads as the built-in template.
+  ResultOr<QByteArray> data = ReadRegularFile(path, IniFile::kMaxBytes);
+  return ParseAboutTemplate(data ? *data : QByteArray());
 }
 
 Result SaveAboutTemplate(const AboutImageTemplate& t, const QString& path) {

@@ -119,6 +119,9 @@ QString TemplateFilePath(const QString& templateDir, const QString& name);
 // of the values read. Encoding: ISO-8859-1 unless the file has a UTF-8
 // byte-order mark or is valid UTF-8.
 AboutImageTemplate LoadAboutTemplate(const QString& path);
+// The same from the bytes of a template file: one pass over the text, keeping
+// only the values of known keys, so time and memory grow linearly with the input.
+AboutImageTemplate ParseAboutTemplate(const QByteArray& bytes);
 
 // Writes every key; keys already in the file are replaced where they stand,
 // a new file gets them in the order of the 4:3 default file.

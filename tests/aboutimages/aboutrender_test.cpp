@@ -238,3 +238,57 @@ TEST(AboutRender, CastLinesUpToTheDisplayCount) {
   for (int i = 0; i < 5; ++i) m.Cast << "Extra Person";
   EXPECT_EQ(inkedBands(Draw(t, m)), 5);
 }
+
+TEST(AboutRender, APlotLongerThanItsBoxDrawsWhatItsFirstLinesDraw) {
+  // Wrapping stops when the box is full: a megabyte of plot gives the picture
+  // its first few thousand characters give, ellipsis included.
+  AboutImageTemplate t = Bare(taAspect16_9, 0);
+  t.PlotInclude = true;
+  const QString sentence = "A keeper finds the log-books of the man before him, and reads them night & day. ";
+  AboutMovieText m;
+  m.Plot = sentence.repeated(40);
+  const QImage start = Draw(t, m);
+  m.Plot = sentence.repeated((1 << 20) / sentence.size());
+  EXPECT_EQ(Draw(t, m), start);
+  // The same where the box runs past the bottom of the picture.
+  t.PlotPosY = 1000;
+  t.PlotHeight = 400;
+  const QImage low = Draw(t, m);
+  m.Plot = sentence.repeated(40);
+  EXPECT_EQ(Draw(t, m), low);
+  EXPECT_FALSE(AllOf(low, {450, 1000, 1420, 80}, 0));
+}
+
+TEST(AboutRender, PlotWrappingReadsLineEndsAsBlanksAndStopsWhereAsked) {
+  const QFont font = TemplateQFont("Arial", 20, 0);
+  const int th = QFontMetrics(font).height();
+  const QString words = QString("Night falls. The keeper, alone - lights the lamp & waits. ").repeated(30);
+  const QStringList plain = WrapPlotLines(words, font, 500, th * 10);
+  ASSERT_EQ(plain.size(), 10);
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    QString broken = words;
+    broken.replace(". ", QString(".") + end);
+    EXPECT_EQ(WrapPlotLines(broken, font, 500, th * 10), plain) << end;
+  }
+  // The first lines of the same wrap when the rest would lie outside the picture.
+  EXPECT_EQ(WrapPlotLines(words, font, 500, th * 10, 3), plain.mid(0, 3));
+  EXPECT_EQ(WrapPlotLines(words, font, 500, th * 10, 0), QStringList());
+  // Text without a place to break stays one line, laid out only as far as a picture can show.
+  const QStringList one = WrapPlotLines(QString(300000, u'x'), font, 500, th * 10);
+  ASSERT_EQ(one.size(), 1);
+  EXPECT_EQ(one.first(), QString(kMaxDrawnLineChars, u'x'));
+}
+
+TEST(AboutRender, APanelPartlyOffThePictureShowsThePixelsOfTheWholePanel) {
+  // Only the part on the picture is made; it must match the same part of the panel drawn whole.
+  for (const char* shape : {"RNDRECT|255|200|65280|7|80", "FRAME|255|200|65280|9|0", "FILL|255|90|0|0|0"}) {
+    SCOPED_TRACE(shape);
+    AboutImageTemplate t = Bare(taAspect16_9, 0x3264C8);
+    t.Panel(1) = QString("1|100|100|500|300|%1").arg(shape);
+    const QImage whole = Draw(t);
+    t.Panel(1) = QString("1|-130|-140|500|300|%1").arg(shape);
+    EXPECT_EQ(Draw(t).copy(0, 0, 370, 160), whole.copy(230, 240, 370, 160));
+    t.Panel(1) = QString("1|1720|980|500|300|%1").arg(shape);
+    EXPECT_EQ(Draw(t).copy(1720, 980, 200, 100), whole.copy(100, 100, 200, 100));
+  }
+}

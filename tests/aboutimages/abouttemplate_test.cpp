@@ -5,6 +5,7 @@
 
 #include "aboutimages/abouttemplate.h"
 #include "aboutimages/defaulttemplates.h"
+#include "settings/inifile.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -185,4 +186,55 @@ TEST(AboutTemplate, PanelEntries) {
   EXPECT_EQ(p.ToEntry(), "1|5|6|7|8|RNDRECT|255|64|65280|3|40");
   ASSERT_EQ(ParsePanel("1|5|6|7|8|STAR|255|64|65280|3|40", &p), PanelParse::Ok);
   EXPECT_EQ(p.style, TemplatePanel::Unknown);
+}
+
+TEST(AboutTemplate, BytesAreReadAsTheSettingsFileReaderReadsThem) {
+  // The template reader is its own single pass; what it finds must be what the
+  // file writer (the settings file reader) sees in the same bytes.
+  TempHome home;
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    int posterPosX;
+  };
+  const Case cases[] = {
+      {"any letter case", "[aboutIMAGE]\nposterposx=7\n", 7},
+      {"the first of a repeated key", "[AboutImage]\nPosterPosX=7\nPosterPosX=8\n", 7},
+      {"the first of a repeated section", "[AboutImage]\nPosterPosX=7\n[AboutImage]\nPosterPosX=8\n", 7},
+      {"a repeated section adds nothing", "[AboutImage]\n[Other]\nx=1\n[ABOUTIMAGE]\nPosterPosX=8\n", 50},
+      {"keys before any section", "PosterPosX=7\n[AboutImage]\n", 50},
+      {"keys of another section", "[Other]\nPosterPosX=7\n[ AboutImage ]\nPosterPosY=1\n", 50},
+      {"CR line ends", "[AboutImage]\rPosterPosX=7\r", 7},
+      {"blanks around header, key and value", "  [AboutImage]  \r\n \tPosterPosX  = 7 \r\n", 7},
+      {"no line end at the end", "[AboutImage]\r\nPosterPosX=0x10", 16},
+      {"a comment", "[AboutImage]\n;PosterPosX=7\n", 50},
+      {"no key name", "[AboutImage]\n=7\n", 50},
+      {"a header without its bracket", "[AboutImage\nPosterPosX=7\n", 50},
+      {"a header with text after it", "[AboutImage] old\nPosterPosX=7\n", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AboutImageTemplate t = ParseAboutTemplate(c.bytes);
+    EXPECT_EQ(t.PosterPosX, c.posterPosX);
+    const QString path = home.WriteFile("case.ait", c.bytes);
+    EXPECT_EQ(IniFile(path, IniFile::Encoding::Latin1UnlessUtf8).ReadInteger("AboutImage", "PosterPosX", 50),
+              c.posterPosX);
+    EXPECT_EQ(LoadAboutTemplate(path), t);
+  }
+}
+
+TEST(AboutTemplate, JunkOfAnySizeReadsAsTheBuiltInLayout) {
+  const AboutImageTemplate builtIn;
+  const QByteArray junk[] = {
+      QByteArray(1 << 22, '\n'),
+      QByteArray(1 << 22, '['),
+      QByteArray(1 << 22, '='),
+      "[AboutImage]\n" + QByteArray("=\r").repeated(1 << 21),
+      "[AboutImage]\n" + QByteArray("PosterPosX", 10).repeated(1 << 18),
+      QByteArray("\xEF\xBB\xBF") + QByteArray(1 << 20, '\xFF'),
+  };
+  for (const QByteArray& bytes : junk) EXPECT_EQ(ParseAboutTemplate(bytes), builtIn) << bytes.left(20).toStdString();
+  // A megabyte of panel text is kept as it is.
+  const QByteArray panel = "1|0|0|10|10|FILL|0|0|0|0|" + QByteArray(1 << 20, '7');
+  EXPECT_EQ(ParseAboutTemplate("[AboutImage]\nPanel01=" + panel + "\n").Panel(1), QString::fromLatin1(panel));
 }

@@ -84,22 +84,29 @@ void TRuler::paintEvent(QPaintEvent*) {
   p.setFont(f);
   const bool horizontal = orientation_ == Qt::Horizontal;
   const int offset = horizontal ? 21 : 0;  // the vertical ruler's width in front of the sample
-  // Ticks every 50 image pixels, numbers every 200.
+  const QFontMetrics fm(f);
+  const int end = horizontal ? width() : height();
+  // Ticks every 50 image pixels, numbers every 200. A number runs along the
+  // ruler after its tick, or before it where the ruler ends too soon.
   for (int v = 0; v <= int(length_ * scale_); v += 50) {
     const int at = offset + int(v / scale_);
     const int tick = v % 200 == 0 ? 8 : 4;
-    if (horizontal) {
+    if (horizontal)
       p.drawLine(at, height() - tick, at, height());
-      if (v % 200 == 0) p.drawText(at + 2, height() - 9, QString::number(v));
-    } else {
+    else
       p.drawLine(width() - tick, at, width(), at);
-      if (v % 200 == 0) {
-        p.save();
-        p.translate(width() - 10, at + 2);
-        p.rotate(90);
-        p.drawText(0, 0, QString::number(v));
-        p.restore();
-      }
+    if (v % 200 != 0) continue;
+    const QString number = QString::number(v);
+    const int length = fm.horizontalAdvance(number);
+    const int start = at + 2 + length <= end ? at + 2 : at - 2 - length;
+    if (horizontal) {
+      p.drawText(start, height() - 9, number);
+    } else {
+      p.save();
+      p.translate(width() - 10, start);
+      p.rotate(90);
+      p.drawText(0, 0, number);
+      p.restore();
     }
   }
 }

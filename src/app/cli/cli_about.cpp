@@ -142,6 +142,7 @@ int Render(CliContext& c, CliArgs& a) {
     c.err << "quillon about: cannot write " << *out << ": " << saved.message() << "\n";
     return 1;
   }
+  for (const QString& note : report.adjusted) c.err << "quillon about: template value " << note << "\n";
   for (const QString& panel : report.skippedPanels)
     c.err << "quillon about: " << panel << " of the template is not a valid panel entry and was not drawn\n";
   c.out << "wrote " << *out << " (" << image.width() << " x " << image.height() << ")\n";

@@ -185,8 +185,15 @@ TMovieDetailPage::TMovieDetailPage(AppState& state, TMovieTabContext& context, Q
   btnCreateAboutImage->setToolTip("Draw the About image again from the details shown and save it");
   pnlAboutImage = new QFrame(page);
   pnlAboutImage->setObjectName("pnlAboutImage");
-  pnlAboutImage->setFrameShape(QFrame::Panel);
-  pnlAboutImage->setFrameShadow(QFrame::Sunken);
+  // A plain line on all four sides: a sunken panel draws its right and bottom
+  // edges in the light colour, which vanishes against the page.
+  pnlAboutImage->setFrameShape(QFrame::Box);
+  pnlAboutImage->setFrameShadow(QFrame::Plain);
+  {
+    QPalette framePalette = pnlAboutImage->palette();
+    framePalette.setColor(QPalette::WindowText, framePalette.color(QPalette::Dark));
+    pnlAboutImage->setPalette(framePalette);
+  }
   imgAbout = new QLabel(pnlAboutImage);
   imgAbout->setObjectName("imgAbout");
   imgAbout->setAlignment(Qt::AlignCenter);
