@@ -40,7 +40,6 @@ template     65536    -
 aboutrender  65536    fuzz/seeds/template/template.ait
 id3          65536    tests/fixtures/tagging
 jpeghead     65536    src/aboutimages/art/*.jpg
-httpresponse 1048576  web:*/*.http
 "
 
 # Copies the seeds of one target into dir.

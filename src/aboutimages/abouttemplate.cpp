@@ -177,17 +177,16 @@ Result SaveAboutTemplate(const AboutImageTemplate& t, const QString& path) {
   IniFile ini(path, IniFile::Encoding::Latin1UnlessUtf8);
   // A file that exists but could not be read is left alone.
   if (!ini.loadError().isEmpty()) return Result::Fail(ini.loadError());
-  ini.BeginUpdate();
   ForEachTemplateKey(t, [&](const QString& key, const auto& value) {
     using V = std::decay_t<decltype(value)>;
     if constexpr (std::is_same_v<V, QString>)
-      (void)ini.WriteString(kSection, key, value);
+      ini.SetString(kSection, key, value);
     else if constexpr (std::is_same_v<V, bool>)
-      (void)ini.WriteString(kSection, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+      ini.SetString(kSection, key, value ? QStringLiteral("1") : QStringLiteral("0"));
     else
-      (void)ini.WriteString(kSection, key, QString::number(value));
+      ini.SetString(kSection, key, QString::number(value));
   });
-  return ini.EndUpdate();
+  return ini.Commit();
 }
 
 QStringList ListAboutTemplates(const QString& templateDir) {

@@ -106,16 +106,15 @@ Result WriteDetailFile(const QString& path, const MovieDetail& detail) {
   if (!ini.loadError().isEmpty()) return Result::Fail(ini.loadError());
   MovieDetail d = detail;
   d.Plot = Trim(OneLine(d.Plot));
-  ini.BeginUpdate();
   const QString section = QString::fromLatin1(kDetailSection);
-  for (int i = 0; i < 12; ++i) (void)ini.WriteString(section, kKeys[i], OneLine(*Field(d, i)));
+  for (int i = 0; i < 12; ++i) ini.SetString(section, kKeys[i], OneLine(*Field(d, i)));
   int count = 0;
   for (const QString& line : detail.Cast) {
     if (Trim(line).isEmpty()) continue;
-    (void)ini.WriteString(section, QStringLiteral("Cast") + QString::number(++count), Trim(OneLine(line)));
+    ini.SetString(section, QStringLiteral("Cast") + QString::number(++count), Trim(OneLine(line)));
   }
-  (void)ini.WriteInteger(section, QStringLiteral("CastCnt"), count);
-  return ini.EndUpdate();
+  ini.SetInteger(section, QStringLiteral("CastCnt"), count);
+  return ini.Commit();
 }
 
 namespace {

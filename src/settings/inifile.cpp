@@ -264,10 +264,6 @@ Result IniFile::DeleteKey(const QString& section, const QString& key) {
 }
 
 Result IniFile::Save() {
-  if (updateDepth_ > 0) {
-    dirty_ = true;
-    return Result::Ok();
-  }
   dirty_ = false;
   // A file that could not be read is not replaced by the few keys written now.
   if (!loadError_.isEmpty()) return Result::Fail(loadError_);
@@ -282,11 +278,4 @@ Result IniFile::Save() {
   if (bom_) data += "\xEF\xBB\xBF";
   data += latin1_ && FitsLatin1(text) ? text.toLatin1() : text.toUtf8();
   return WriteFileAtomically(path_, data);
-}
-
-Result IniFile::EndUpdate() {
-  if (updateDepth_ > 0 && --updateDepth_ > 0) return Result::Ok();
-  if (!dirty_) return Result::Ok();
-  dirty_ = false;
-  return Save();
 }

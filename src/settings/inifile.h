@@ -60,11 +60,6 @@ class IniFile {
   void SetBool(const QString& section, const QString& key, bool value);
   [[nodiscard]] Result Commit();
 
-  // Older form of the same: writes between BeginUpdate and EndUpdate change the
-  // file's lines in memory; EndUpdate writes them at once.
-  void BeginUpdate() { ++updateDepth_; }
-  [[nodiscard]] Result EndUpdate();
-
  private:
   // The lines before the first header, or a header line and the lines up to the next one.
   struct Section {
@@ -86,7 +81,6 @@ class IniFile {
   bool crlf_ = false;
   bool bom_ = false;
   bool latin1_ = false;  // the file was read (or will be written) as ISO-8859-1
-  int updateDepth_ = 0;
   bool dirty_ = false;
   QString loadError_;
 };

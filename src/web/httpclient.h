@@ -4,10 +4,14 @@
 // click is seen. Always fetched fresh from the network: no cache is read or
 // written. Both the page loader and the download component stand on this.
 //
-// The answer is read by our own HTTP/1.1 reader (web/httpresponse.h), which
-// refuses what arrives cut short or damaged instead of passing on a part of
-// it: a bad chunk size, a length given twice, a connection closed early, a
-// redirect without an address.
+// The transfer itself is libcurl's (web/curlengine.h), which refuses answers
+// that arrive cut short or damaged (a bad chunk size, a connection closed
+// early, a damaged compressed body). What it lets through is refused here from
+// the answer's head: a length given twice or not a number, a transfer coding
+// other than chunked, a head cut off, a redirect without an address. The
+// connections of one thread are kept open and reused, so a batch run talks to
+// one host over one connection. The proxy the user has set is used
+// (web/proxy.h).
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +34,7 @@ struct FetchOptions {
   // break could smuggle headers of its own into the request: such a pair is refused.
   QList<QPair<QByteArray, QByteArray>> headers;
   int timeoutMs = kDefaultTimeoutMs;  // whole request, redirects included
+  // The body as it reaches the caller (after decompression); 0: no cap.
   qint64 maxBytes = kMaxDownloadBytes;
   // Asked for every redirect target; false stops the request (outcome Refused).
   std::function<bool(const QUrl&)> allowRedirect;

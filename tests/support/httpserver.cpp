@@ -159,6 +159,7 @@ int HttpTestServer::CountRequests(const QString& path) const {
 void HttpTestServer::OnNewConnection() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
     socket->setParent(nullptr);
+    ++connections_;
     buffers_.insert(socket, QByteArray());
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
     connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { StreamMore(socket); });
@@ -240,7 +241,8 @@ void HttpTestServer::Answer(QTcpSocket* socket, const Route& route) {
   for (const auto& h : route.headers) head += h.first + ": " + h.second + "\r\n";
   const qint64 length = route.streamBytes > 0 ? route.streamBytes : route.body.size();
   if (!route.omitLength) head += "Content-Length: " + QByteArray::number(length) + "\r\n";
-  head += "Connection: close\r\n\r\n";
+  const bool keepOpen = keepAlive_ && !route.omitLength && route.streamBytes == 0;
+  head += keepOpen ? "\r\n" : "Connection: close\r\n\r\n";
   socket->write(head);
   if (route.streamBytes > 0) {
     streamLeft_.insert(socket, route.streamBytes);
@@ -248,7 +250,7 @@ void HttpTestServer::Answer(QTcpSocket* socket, const Route& route) {
     return;
   }
   socket->write(route.body);
-  socket->disconnectFromHost();
+  if (!keepOpen) socket->disconnectFromHost();
 }
 
 void HttpTestServer::StreamMore(QTcpSocket* socket) {
@@ -264,6 +266,74 @@ void HttpTestServer::StreamMore(QTcpSocket* socket) {
   const qint64 n = qMin(kStreamChunk, it.value());
   it.value() -= n;
   socket->write(QByteArray(n, 'x'));
+}
+
+HttpTestProxy::HttpTestProxy(QObject* parent) : QObject(parent) {
+  connect(&server_, &QTcpServer::newConnection, this, &HttpTestProxy::OnNewConnection);
+  server_.listen(QHostAddress::LocalHost, 0);
+}
+
+HttpTestProxy::~HttpTestProxy() {
+  server_.close();
+  for (QTcpSocket* s : std::as_const(sockets_)) {
+    s->disconnect(this);
+    s->abort();
+    delete s;
+  }
+}
+
+QString HttpTestProxy::Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+void HttpTestProxy::OnNewConnection() {
+  while (QTcpSocket* client = server_.nextPendingConnection()) {
+    client->setParent(nullptr);
+    sockets_.append(client);
+    heads_.insert(client, QByteArray());
+    connect(client, &QTcpSocket::readyRead, this, [this, client] { OnClientData(client); });
+  }
+}
+
+void HttpTestProxy::OnClientData(QTcpSocket* client) {
+  if (!heads_.contains(client)) return;  // the request is on its way already
+  QByteArray& head = heads_[client];
+  head += client->readAll();
+  const qsizetype end = head.indexOf("\r\n\r\n");
+  if (end < 0) return;
+  QList<QByteArray> lines = head.left(end).split('\n');
+  heads_.remove(client);
+  const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+  const QUrl target = QUrl::fromEncoded(first.value(1));
+  if (first.value(0) != "GET" || target.scheme() != QLatin1String("http")) {
+    client->write("HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    client->disconnectFromHost();
+    return;
+  }
+  requested_.append(target.toString());
+
+  // The request goes on in origin form, one per connection.
+  QByteArray request = "GET " + target.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\n";
+  if (!request.startsWith("GET /")) request.insert(4, '/');
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QByteArray line = lines[i].trimmed();
+    const QByteArray name = line.left(line.indexOf(':')).trimmed().toLower();
+    if (name == "proxy-connection" || name == "connection" || name == "keep-alive") continue;
+    request += line + "\r\n";
+  }
+  request += "Connection: close\r\n\r\n";
+
+  auto* upstream = new QTcpSocket;
+  sockets_.append(upstream);
+  connect(upstream, &QTcpSocket::connected, this, [upstream, request] { upstream->write(request); });
+  connect(upstream, &QTcpSocket::readyRead, this, [client, upstream] { client->write(upstream->readAll()); });
+  connect(upstream, &QTcpSocket::disconnected, this, [client, upstream] {
+    client->write(upstream->readAll());
+    client->disconnectFromHost();
+  });
+  connect(upstream, &QTcpSocket::errorOccurred, this, [client](QAbstractSocket::SocketError e) {
+    if (e != QAbstractSocket::RemoteHostClosedError) client->abort();
+  });
+  connect(client, &QTcpSocket::disconnected, this, [upstream] { upstream->abort(); });
+  upstream->connectToHost(target.host(), static_cast<quint16>(target.port(80)));
 }
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 
 class QTcpSocket;
@@ -72,6 +73,12 @@ class HttpTestServer : public QObject {
   void Hang(const QString& path);
   void Delay(const QString& path, int ms);  // keeps the route's answer, adds a delay
 
+  // Keeps each connection open after an answer of its own length (not raw,
+  // streamed or dropped ones), for the client to send its next request on it.
+  void KeepAlive(bool on) { keepAlive_ = on; }
+  // How many connections clients have opened.
+  int Connections() const { return connections_; }
+
   const QList<Request>& Requests() const { return requests_; }
   int CountRequests(const QString& path) const;
   void ClearRequests() { requests_.clear(); }
@@ -90,6 +97,35 @@ class HttpTestServer : public QObject {
   QHash<QTcpSocket*, QByteArray> buffers_;
   QHash<QTcpSocket*, qint64> streamLeft_;
   QList<QTcpSocket*> hanging_;
+  bool keepAlive_ = false;
+  int connections_ = 0;
+};
+
+// A forward proxy for plain http on 127.0.0.1 (ephemeral port): takes
+// requests in absolute form ("GET http://host:port/path HTTP/1.1"), records the
+// addresses and relays each to its server over a connection of its own. Runs
+// on the calling thread's event loop like the server.
+class HttpTestProxy : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit HttpTestProxy(QObject* parent = nullptr);
+  ~HttpTestProxy() override;
+
+  bool IsListening() const { return server_.isListening(); }
+  // "http://127.0.0.1:<port>", as a proxy setting names it.
+  QString Address() const;
+  // Every address asked for through the proxy, in order.
+  const QStringList& Requested() const { return requested_; }
+
+ private:
+  void OnNewConnection();
+  void OnClientData(QTcpSocket* client);
+
+  QTcpServer server_;
+  QStringList requested_;
+  QHash<QTcpSocket*, QByteArray> heads_;  // a client's request until its head is complete
+  QList<QTcpSocket*> sockets_;            // clients and their upstream connections
 };
 
 }  // namespace testsupport

@@ -6,6 +6,7 @@
 #include "app/cli/cli.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
+#include "web/downloader.h"
 #include "web/httpclient.h"
 #include "web/web.h"
 
@@ -22,6 +23,8 @@ QByteArray Chunked(const QByteArray& chunks) {
 
 TEST(HttpAnswers, DamagedOrCutShortAnswersAreErrors) {
   HttpTestServer server;
+  const QByteArray deflated = qCompress(QByteArray("hello world")).mid(4);       // zlib stream without Qt's size
+  const QByteArray bomb = qCompress(QByteArray(20 * 1024 * 1024, '\0')).mid(4);  // 20 KB that inflate to 20 MB
   struct Case {
     const char* name;
     QByteArray raw;
@@ -30,11 +33,15 @@ TEST(HttpAnswers, DamagedOrCutShortAnswersAreErrors) {
       {"chunked", Chunked("5\r\nhello\r\n6;ext=1\r\n world\r\n0\r\nX-Trailer: 1\r\n\r\n"), ""},
       {"lf-only", "HTTP/1.1 200 OK\nContent-Length: 11\n\nhello world", ""},
       {"until-close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhello world", ""},
-      {"garbage-chunk-size", Chunked("5\r\nhello\r\nzz\r\n world\r\n0\r\n\r\n"), "chunk size \"zz\""},
-      {"absurd-chunk-size", Chunked("5\r\nhello\r\nffffffffffffffffffff\r\n world\r\n0\r\n\r\n"), "chunk size"},
-      {"huge-chunk-size", Chunked("5\r\nhello\r\n7fffffffffff\r\n world\r\n0\r\n\r\n"), "larger than"},
-      {"negative-chunk-size", Chunked("5\r\nhello\r\n-6\r\n world\r\n0\r\n\r\n"), "chunk size"},
-      {"chunk-longer-than-size", Chunked("3\r\nhello\r\n0\r\n\r\n"), "longer than its size"},
+      {"deflate",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: " + QByteArray::number(deflated.size()) +
+           "\r\n\r\n" + deflated,
+       ""},
+      {"garbage-chunk-size", Chunked("5\r\nhello\r\nzz\r\n world\r\n0\r\n\r\n"), "is damaged ("},
+      {"absurd-chunk-size", Chunked("5\r\nhello\r\nffffffffffffffffffff\r\n world\r\n0\r\n\r\n"), "is damaged ("},
+      {"huge-chunk-size", Chunked("5\r\nhello\r\n7fffffffffff\r\n world\r\n0\r\n\r\n"), "before the last chunk"},
+      {"negative-chunk-size", Chunked("5\r\nhello\r\n-6\r\n world\r\n0\r\n\r\n"), "is damaged ("},
+      {"chunk-longer-than-size", Chunked("3\r\nhello\r\n0\r\n\r\n"), "is damaged ("},
       {"no-last-chunk", Chunked("5\r\nhello\r\n"), "before the last chunk"},
       {"two-lengths", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 11\r\n\r\nhello world",
        "length more than once"},
@@ -46,7 +53,18 @@ TEST(HttpAnswers, DamagedOrCutShortAnswersAreErrors) {
       {"long-head-line",
        "HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(20000, 'a') + "\r\nContent-Length: 11\r\n\r\nhello world",
        "line of the answer's head is too long"},
+      {"damaged-header", "HTTP/1.1 200 OK\r\nno colon here\r\nContent-Length: 11\r\n\r\nhello world", "is damaged ("},
       {"gzip-coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", "transfer coding"},
+      {"damaged-deflate", "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: 11\r\n\r\nhello world",
+       "is damaged ("},
+      {"unknown-content-coding", "HTTP/1.1 200 OK\r\nContent-Encoding: foo\r\nContent-Length: 11\r\n\r\nhello world",
+       "is damaged ("},
+      // The cap counts the body as it comes out of the decompression.
+      {"deflate-bomb",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: " + QByteArray::number(bomb.size()) +
+           "\r\n\r\n" + bomb,
+       "larger than 1 MB"},
+      {"announced-too-big", "HTTP/1.1 200 OK\r\nContent-Length: 2000000\r\n\r\nhello world", "larger than 1 MB"},
       {"empty-location", "HTTP/1.1 302 Found\r\nLocation: \r\nContent-Length: 5\r\n\r\nmoved", "names no address"},
       {"no-location", "HTTP/1.1 301 Moved\r\nContent-Length: 5\r\n\r\nmoved", "names no address"},
   };
@@ -68,6 +86,27 @@ TEST(HttpAnswers, DamagedOrCutShortAnswersAreErrors) {
   }
 }
 
+// One connection to a host carries every request of a run when the server keeps it open.
+TEST(HttpAnswers, RequestsToOneHostShareAConnection) {
+  TempHome home;
+  HttpTestServer site;
+  site.KeepAlive(true);
+  AppState& app = home.app();
+  app.services.MovieSite = site.BaseUrl();
+  site.ServeText("/a", "<html>a</html>");
+  site.ServeText("/b", "<html>b</html>");
+  site.Redirect("/hop", "/a");
+  for (const char* path : {"/a", "/b", "/hop", "/a", "/b"}) {
+    QStringList lines;
+    ASSERT_TRUE(RetrieveResults(app, site.Url(path), lines, true).ok()) << path;
+    EXPECT_FALSE(lines.isEmpty()) << path;
+  }
+  web::Downloader downloader;
+  EXPECT_TRUE(downloader.Download(site.Url("/b"), web::kCoverIdentification).ok);
+  EXPECT_EQ(site.Requests().size(), 7);
+  EXPECT_EQ(site.Connections(), 1);
+}
+
 // quillon fetch: nothing or a part fetched is an error, with its own message.
 TEST(FetchCommand, ExitsNonZeroWhenNothingOrOnlyAPartWasFetched) {
   TempHome home;
@@ -87,7 +126,7 @@ TEST(FetchCommand, ExitsNonZeroWhenNothingOrOnlyAPartWasFetched) {
       {site.Url("/ok"), 0, ""},
       {stranger.Url("/x"), 1, "is not one of the configured sites"},
       {site.Url("/away"), 1, "redirects to"},
-      {site.Url("/cut"), 1, "chunk size"},
+      {site.Url("/cut"), 1, "is damaged ("},
       {site.Url("/twice"), 1, "length more than once"},
       {site.Url("/nowhere"), 1, "names no address"},
   };
