@@ -21,6 +21,8 @@ TempHome::~TempHome() {
     qunsetenv("QUILLON_HOME");
 }
 
+bool SharedFixturesRequired() { return qEnvironmentVariableIsSet("QUILLON_REQUIRE_SHARED_FIXTURES"); }
+
 TempTrash::TempTrash() {
   hadHome_ = qEnvironmentVariableIsSet("HOME");
   oldHome_ = qgetenv("HOME");

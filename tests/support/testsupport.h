@@ -74,13 +74,19 @@ QByteArray WithClaimedSize(QByteArray jpeg, int width, int height);
 QString FixturePath(const QString& rel);
 // ../shared/fixtures/<rel>
 QString SharedFixturePath(const QString& rel);
+// Whether a missing shared fixture fails the test instead of skipping it
+// (QUILLON_REQUIRE_SHARED_FIXTURES set, as CI does where ../shared is there).
+bool SharedFixturesRequired();
 // Skips the running test when a shared fixture is missing: the shared
 // fixtures live beside the project, and a clone of the project alone must
 // still pass its tests.
-#define SKIP_WITHOUT_SHARED_FIXTURE(rel)                                                            \
-  do {                                                                                              \
-    if (!QFileInfo::exists(SharedFixturePath(rel)))                                                 \
-      GTEST_SKIP() << "shared fixture " << SharedFixturePath(rel).toStdString() << " is not there"; \
+#define SKIP_WITHOUT_SHARED_FIXTURE(rel)                                                             \
+  do {                                                                                               \
+    if (!QFileInfo::exists(SharedFixturePath(rel))) {                                                \
+      if (SharedFixturesRequired())                                                                  \
+        GTEST_FAIL() << "shared fixture " << SharedFixturePath(rel).toStdString() << " is required"; \
+      GTEST_SKIP() << "shared fixture " << SharedFixturePath(rel).toStdString() << " is not there";  \
+    }                                                                                                \
   } while (false)
 
 // Readable gtest output for Qt strings.
