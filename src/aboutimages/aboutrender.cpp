@@ -422,16 +422,29 @@ QStringList WrapPlotLines(const QString& plot, const QFont& font, int w, int h, 
   qint64 wanted = h <= 0 ? 0 : th <= 0 ? qint64(h) : (qint64(h) + th - 1) / th;
   if (maxLines >= 0) wanted = std::min<qint64>(wanted, maxLines);
 
+  // The line is measured whole only near the box's edge: far from it, the sum of its
+  // chunks' widths decides (joining chunks changes a width by far less than the slack).
+  // A tiny font of characters without width keeps every chunk near the edge: a budget
+  // on the characters measured whole keeps such a plot from taking minutes.
+  const int slack = std::max(16, 2 * fm.maxWidth());
+  qint64 wholeBudget = 1024 * 1024;
   QStringList shown;
   ChunkReader rest(plot);
-  while (shown.size() < wanted && !rest.RestIsBlank()) {
+  while (shown.size() < wanted && !rest.RestIsBlank() && wholeBudget > 0) {
     QString line;
+    qint64 lineWidth = 0;  // the sum of the chunks' widths
     while (!rest.RestIsBlank()) {
       qsizetype taken = 0;
       const QString chunk = rest.Peek(&taken);
       // A line longer than any picture shows ends where it is, unmeasured.
       const bool tooLong = line.size() + chunk.size() > kMaxDrawnLineChars;
-      if (tooLong || fm.horizontalAdvance(line + chunk) > w) {
+      const int chunkWidth = tooLong ? 0 : fm.horizontalAdvance(chunk);
+      bool wide = false;
+      if (!tooLong && lineWidth + chunkWidth + slack > w) {
+        wholeBudget -= line.size() + chunk.size();
+        wide = fm.horizontalAdvance(line + chunk) > w;
+      }
+      if (tooLong || wide || wholeBudget <= 0) {
         // A chunk wider than the box goes on a line of its own, so wrapping always ends.
         if (line.isEmpty()) {
           line = DrawnLine(chunk);
@@ -440,6 +453,7 @@ QStringList WrapPlotLines(const QString& plot, const QFont& font, int w, int h, 
         break;
       }
       line += chunk;
+      lineWidth += chunkWidth;
       rest.Skip(taken);
     }
     line = txt::Trim(line);

@@ -259,6 +259,18 @@ TEST(AboutRender, APlotLongerThanItsBoxDrawsWhatItsFirstLinesDraw) {
   EXPECT_FALSE(AllOf(low, {450, 1000, 1420, 80}, 0));
 }
 
+TEST(AboutRender, ATinyFontOfCharactersWithoutWidthStillEnds) {
+  // At the smallest font a run of full stops measures nothing, so every chunk lies
+  // near the box's edge: the whole-line measuring must not grow with the square of it.
+  AboutImageTemplate t = Bare(taAspect16_9, 0);
+  t.PlotInclude = true;
+  t.plotFont.FontSize = 0;
+  AboutMovieText m;
+  m.Plot = QString(200000, u'.');
+  const QImage drawn = Draw(t, m);
+  EXPECT_EQ(drawn.size(), QSize(1920, 1080));
+}
+
 TEST(AboutRender, PlotWrappingReadsLineEndsAsBlanksAndStopsWhereAsked) {
   const QFont font = TemplateQFont("Arial", 20, 0);
   const int th = QFontMetrics(font).height();
