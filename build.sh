@@ -17,7 +17,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools
   libtag1-dev libexiv2-dev libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev libimagequant-dev
-  libsqlite3-dev libgumbo-dev libcurl4-openssl-dev
+  libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth
   desktop-file-utils appstream groff-base clang-format
