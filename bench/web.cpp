@@ -13,24 +13,15 @@
 
 #include "app/appstate.h"
 #include "core/scriptedprompts.h"
+#include "savedpage.h"
 #include "web/htmldocument.h"
 #include "web/retrieve.h"
 #include "web/web.h"
 
 namespace {
 
-QByteArray SavedPage() {
-  // The shared saved pages sit beside the repository.
-  QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-          "/../../shared/fixtures/web/imdb-title/tt0111161_2009-06_tn15-h5.http");
-  if (!f.open(QIODevice::ReadOnly)) return QByteArray(70000, 'x');
-  const QByteArray raw = f.readAll();
-  const int body = raw.indexOf("\r\n\r\n");
-  return body < 0 ? raw : raw.mid(body + 4);
-}
-
 void BM_DecodeAndSplit(benchmark::State& state) {
-  const QByteArray page = SavedPage();
+  const QByteArray page = SavedTitlePageBody();
   for (auto _ : state) {
     const web::HtmlDocument doc =
         web::ParseDocument(web::DecodePage(page, "text/html; charset=iso-8859-1"), QUrl("http://www.imdb.com/"));
@@ -63,7 +54,7 @@ class PageServer : public QTcpServer {
 };
 
 void BM_RetrieveResultsLoopback(benchmark::State& state) {
-  PageServer server(SavedPage());
+  PageServer server(SavedTitlePageBody());
   QTemporaryDir dir;
   qputenv("QUILLON_HOME", QFile::encodeName(dir.path()));
   ScriptedPrompts prompts;

@@ -13,21 +13,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "savedpage.h"
 #include "web/httpclient.h"
 
 namespace {
 
 constexpr int kBatch = 200;
-
-QByteArray SavedPage() {
-  // The shared saved pages sit beside the repository.
-  QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-          "/../../shared/fixtures/web/imdb-title/tt0111161_2009-06_tn15-h5.http");
-  if (!f.open(QIODevice::ReadOnly)) return QByteArray(70000, 'x');
-  const QByteArray raw = f.readAll();
-  const int body = raw.indexOf("\r\n\r\n");
-  return body < 0 ? raw : raw.mid(body + 4);
-}
 
 // Answers every request with the page; closes after each answer unless keepAlive.
 class PageServer : public QTcpServer {
@@ -64,7 +55,7 @@ class PageServer : public QTcpServer {
 };
 
 void BM_Batch200(benchmark::State& state) {
-  PageServer server(SavedPage(), state.range(0) != 0);
+  PageServer server(SavedTitlePageBody(), state.range(0) != 0);
   const QUrl url(QStringLiteral("http://127.0.0.1:%1/title/tt0111161/").arg(server.serverPort()));
   web::FetchOptions options;
   options.maxBytes = web::kMaxPageBytes;

@@ -46,13 +46,6 @@ const char* const kCellHints[][2] = {{"About Image exists", "About Image does no
                                      {"Locally saved Summary File exists", "Locally saved Summary File does not exist"},
                                      {"Movie exists locally", "Movie does not exist locally"}};
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& hint = {}) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setToolTip(hint.isEmpty() ? text : hint);
-  return b;
-}
-
 }  // namespace
 
 TMovieBatchPage::TMovieBatchPage(AppState& state, TMovieTabContext& context, TMovieDetailPage& detailPage,
@@ -67,10 +60,10 @@ TMovieBatchPage::TMovieBatchPage(AppState& state, TMovieTabContext& context, TMo
   const MovieRunTexts create = RunTexts(MovieRun::Create), recreate = RunTexts(MovieRun::Recreate),
                       clean = RunTexts(MovieRun::CleanNames), folders = RunTexts(MovieRun::Folders),
                       dummies = RunTexts(MovieRun::Dummies);
-  btnCreateAllAboutImages = Button(page, "btnCreateAllAboutImages", create.idle, create.idleHint);
-  btnRecreateBulkImages = Button(page, "btnRecreateBulkImages", recreate.idle, recreate.idleHint);
-  btnCleanupFileNames = Button(page, "btnCleanupFileNames", clean.idle, clean.idleHint);
-  btnCreateFoldersForMovies = Button(page, "btnCreateFoldersForMovies", folders.idle, folders.idleHint);
+  btnCreateAllAboutImages = Named(new QPushButton(create.idle, page), "btnCreateAllAboutImages", create.idleHint);
+  btnRecreateBulkImages = Named(new QPushButton(recreate.idle, page), "btnRecreateBulkImages", recreate.idleHint);
+  btnCleanupFileNames = Named(new QPushButton(clean.idle, page), "btnCleanupFileNames", clean.idleHint);
+  btnCreateFoldersForMovies = Named(new QPushButton(folders.idle, page), "btnCreateFoldersForMovies", folders.idleHint);
   auto* runs = new QGridLayout;
   runs->setVerticalSpacing(0);
   runs->addWidget(btnCreateAllAboutImages, 0, 0);
@@ -107,9 +100,9 @@ TMovieBatchPage::TMovieBatchPage(AppState& state, TMovieTabContext& context, TMo
   pb->setTextVisible(false);
   pb->setValue(0);
   footer->addWidget(pb, 1);
-  btnCreateDummies = Button(page, "btnCreateDummies", dummies.idle);
+  btnCreateDummies = Named(new QPushButton(dummies.idle, page), "btnCreateDummies", dummies.idle);
   btnCreateDummies->hide();
-  btnDeleteDummies = Button(page, "btnDeleteDummies", "Delete dummy movies");
+  btnDeleteDummies = Named(new QPushButton("Delete dummy movies", page), "btnDeleteDummies", "Delete dummy movies");
   btnDeleteDummies->hide();
   btnDeleteDummies->setEnabled(false);  // nothing to do yet: dummies are plain files the user deletes
   footer->addWidget(btnCreateDummies);
